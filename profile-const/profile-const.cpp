@@ -1,0 +1,29 @@
+// Shows the basic types behind labels, a value to one decimal, and a named constant.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int main()
+{
+    int age = 15;
+    float height = 1.6F;
+    char blood_type = 'O';
+    const int constant = 1;
+    char message[13] = "Hello World!";
+
+    std::printf("%s \n", message);
+    std::printf("A idade de Telva e: ");
+    std::printf("%d\n", age);
+    std::printf("Ela possui a altura de: ");
+    std::printf("%.1f\n", static_cast<double>(height));
+    std::printf("O seu tipo de sangue e: ");
+    std::printf("%c\n", blood_type);
+    std::printf("Constante: %d", constant);
+
+    // A lost write must show in the exit status, or a script takes it for success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+        std::fprintf(stderr, "profile-const: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
