@@ -1,0 +1,336 @@
+// Runs each program as a process: its exact bytes, exit status and error stream.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Program {
+    const char *name;
+    std::string_view output;
+    std::size_t bytes;
+};
+
+// Written out by hand from what each program must print; never captured from a run.
+constexpr Program programs[] = {
+    {"profile",
+     "Hello World! \n"
+     "A idade de Telva e:15\n"
+     "Ela possui a altura de:1.600000\n"
+     "O seu tipo de sangue e:O\n",
+     93},
+    {"profile-const",
+     "Hello World! \n"
+     "A idade de Telva e: 15\n"
+     "Ela possui a altura de: 1.6\n"
+     "O seu tipo de sangue e: O\n"
+     "Constante: 1",
+     103},
+    {"logic",
+     "E:\n"
+     "1 \n"
+     "Ou:\n"
+     "1 \n"
+     "Nao:\n"
+     "0\n",
+     20},
+    {"greeting", "Hello World", 11},
+};
+
+constexpr bool sizes_agree()
+{
+    for (const Program &p : programs) {
+        if (p.output.size() != p.bytes) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(sizes_agree(), "an expected output has a byte too many or too few");
+
+void PrintTo(const Program &program, std::ostream *os) { *os << program.name; }
+
+enum class Input { null, idle_pipe, terminal };
+enum class Output { pipe, full, closed, broken_pipe };
+
+struct Result {
+    bool finished = false;  // false: killed after the time bound
+    int status = 0;         // as waitpid reports it
+    std::string out;
+    std::string err;
+};
+
+// Generous: a program that waits on its input must fail the test, not stall it.
+constexpr auto time_bound = std::chrono::seconds(10);
+
+std::string path_of(const Program &program)
+{
+    const char *dir = std::getenv("FIRST_STEPS_BIN_DIR");
+    return std::string(dir != nullptr ? dir : FIRST_STEPS_DEFAULT_BIN_DIR) + "/" + program.name;
+}
+
+bool can_open_terminal()
+{
+    int fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+void drain(int &fd, std::string &into)
+{
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+        into.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+Result run(const Program &program, const std::vector<std::string> &args, Input input,
+           Output output)
+{
+    Result result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
+    int terminal = -1;
+
+    switch (input) {
+    case Input::null:
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        break;
+    case Input::idle_pipe:
+        EXPECT_EQ(pipe2(in_pipe, O_CLOEXEC), 0);
+        posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
+        break;
+    case Input::terminal:
+        terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        EXPECT_GE(terminal, 0);
+        EXPECT_EQ(grantpt(terminal), 0);
+        EXPECT_EQ(unlockpt(terminal), 0);
+        posix_spawn_file_actions_addopen(&actions, 0, ptsname(terminal), O_RDWR | O_NOCTTY, 0);
+        break;
+    }
+    switch (output) {
+    case Output::pipe:
+    case Output::broken_pipe:
+        EXPECT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
+        posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+        break;
+    case Output::full:
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        break;
+    case Output::closed:
+        posix_spawn_file_actions_addclose(&actions, 1);
+        break;
+    }
+    EXPECT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    if (output == Output::broken_pipe) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
+
+    // The test runner may ignore SIGPIPE; the program must meet the platform's default.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &signals);
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attr, &signals);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::string path = path_of(program);
+    std::vector<char *> argv{path.data()};
+    for (const std::string &arg : args) {
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(spawned);
+        for (int fd : {in_pipe[1], out_pipe[0], err_pipe[0], terminal}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return result;
+    }
+
+    auto deadline = std::chrono::steady_clock::now() + time_bound;
+    int out_fd = out_pipe[0];
+    int err_fd = err_pipe[0];
+    while (out_fd >= 0 || err_fd >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            break;
+        }
+        if (fds[0].revents != 0) {
+            drain(out_fd, result.out);
+        }
+        if (fds[1].revents != 0) {
+            drain(err_fd, result.err);
+        }
+    }
+    result.finished = out_fd < 0 && err_fd < 0;
+    if (!result.finished) {
+        kill(pid, SIGKILL);
+    }
+    while (waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
+    }
+    for (int fd : {out_fd, err_fd, in_pipe[1], terminal}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    return result;
+}
+
+bool exited_with(const Result &result, int code)
+{
+    return result.finished && WIFEXITED(result.status) && WEXITSTATUS(result.status) == code;
+}
+
+std::string name_for(const char *text)
+{
+    std::string name(text);
+    for (char &c : name) {
+        if (c == '-') {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+// Whatever the arguments and whatever stands on standard input, the text is the same.
+struct Start {
+    const char *name;
+    std::vector<std::string> args;
+    Input input;
+};
+
+void PrintTo(const Start &start, std::ostream *os) { *os << start.name; }
+
+const Start starts[] = {
+    {"no_arguments", {}, Input::null},
+    {"format_conversions", {"%s%n", "%d %f %c", "%%", "%999999999s"}, Input::null},
+    {"empty_argument", {""}, Input::null},
+    {"option_like", {"--help", "--version", "-n", "-", "--"}, Input::null},
+    {"idle_pipe_stdin", {}, Input::idle_pipe},
+    {"terminal_stdin", {}, Input::terminal},
+};
+
+class Writes : public testing::TestWithParam<std::tuple<Program, Start>> {};
+
+TEST_P(Writes, ExactBytes)
+{
+    const auto &[program, start] = GetParam();
+    if (start.input == Input::terminal && !can_open_terminal()) {
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    }
+    Result result = run(program, start.args, start.input, Output::pipe);
+    EXPECT_TRUE(result.finished) << "still running after the time bound";
+    EXPECT_TRUE(exited_with(result, 0)) << "wait status " << result.status;
+    EXPECT_EQ(result.out, program.output);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Writes,
+                         testing::Combine(testing::ValuesIn(programs), testing::ValuesIn(starts)),
+                         [](const auto &info) {
+                             return name_for(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A write that does not arrive is reported once, with the system's reason, and status 1.
+struct Loss {
+    const char *name;
+    Output output;
+    int error;
+};
+
+void PrintTo(const Loss &loss, std::ostream *os) { *os << loss.name; }
+
+const Loss losses[] = {
+    {"full_device", Output::full, ENOSPC},
+    {"closed_stdout", Output::closed, EBADF},
+};
+
+class LosesOutput : public testing::TestWithParam<std::tuple<Program, Loss>> {};
+
+TEST_P(LosesOutput, ReportsWriteError)
+{
+    const auto &[program, loss] = GetParam();
+    if (loss.output == Output::full && access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full on this machine";
+    }
+    Result result = run(program, {}, Input::null, loss.output);
+    EXPECT_TRUE(result.finished) << "still running after the time bound";
+    EXPECT_TRUE(exited_with(result, 1)) << "wait status " << result.status;
+    EXPECT_EQ(result.err,
+              std::string(program.name) + ": write error: " + std::strerror(loss.error) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LosesOutput,
+                         testing::Combine(testing::ValuesIn(programs), testing::ValuesIn(losses)),
+                         [](const auto &info) {
+                             return name_for(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A reader that went away ends the program by SIGPIPE, silently, as for any filter.
+class ReaderGone : public testing::TestWithParam<Program> {};
+
+TEST_P(ReaderGone, DiesOfSigpipe)
+{
+    Result result = run(GetParam(), {}, Input::null, Output::broken_pipe);
+    EXPECT_TRUE(result.finished) << "still running after the time bound";
+    EXPECT_TRUE(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGPIPE)
+        << "wait status " << result.status;
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ReaderGone, testing::ValuesIn(programs),
+                         [](const auto &info) { return name_for(info.param.name); });
+
+}  // namespace
