@@ -1,12 +1,14 @@
 // Shows the logical operators and, or and not, with 1 for true and 0 for false.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 int main()
 {
     int a = 6;
     int b = 3;
+
+    // Set before any output: the whole text leaves in one write, from no allocated buffer.
+    static char buffer[BUFSIZ];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
     std::puts("E:");
     std::printf("%d \n", a > 5 && b <= 3);
@@ -16,8 +18,8 @@ int main()
     std::printf("%d\n", !(a > 5 && b <= 3));
 
     // A lost write must show in the exit status, or a script takes it for success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
-        std::fprintf(stderr, "logic: write error: %s\n", std::strerror(errno));
+    if (std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+        std::perror("logic: write error");
         return 1;
     }
     return 0;

@@ -1,7 +1,5 @@
 // Shows the basic types behind labels, a value to one decimal, and a named constant.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 int main()
 {
@@ -10,6 +8,10 @@ int main()
     char blood_type = 'O';
     const int constant = 1;
     char message[13] = "Hello World!";
+
+    // Set before any output: the whole text leaves in one write, from no allocated buffer.
+    static char buffer[BUFSIZ];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
     std::printf("%s \n", message);
     std::printf("A idade de Telva e: ");
@@ -21,8 +23,8 @@ int main()
     std::printf("Constante: %d", constant);
 
     // A lost write must show in the exit status, or a script takes it for success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
-        std::fprintf(stderr, "profile-const: write error: %s\n", std::strerror(errno));
+    if (std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+        std::perror("profile-const: write error");
         return 1;
     }
     return 0;

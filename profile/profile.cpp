@@ -1,7 +1,5 @@
 // Shows the basic types: an integer, a float, a character and a text, each behind a label.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 int main()
 {
@@ -9,6 +7,10 @@ int main()
     float height = 1.6F;
     char blood_type = 'O';
     char message[13] = "Hello World!";
+
+    // Set before any output: the whole text leaves in one write, from no allocated buffer.
+    static char buffer[BUFSIZ];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
     std::printf("%s \n", message);
     std::printf("A idade de Telva e:");
@@ -19,8 +21,8 @@ int main()
     std::printf("%c\n", blood_type);
 
     // A lost write must show in the exit status, or a script takes it for success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
-        std::fprintf(stderr, "profile: write error: %s\n", std::strerror(errno));
+    if (std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+        std::perror("profile: write error");
         return 1;
     }
     return 0;
