@@ -65,14 +65,17 @@ constexpr bool sizes_agree()
 }
 static_assert(sizes_agree(), "an expected output has a byte too many or too few");
 
-void PrintTo(const Program &program, std::ostream *os) { *os << program.name; }
+void PrintTo(const Program &program, std::ostream *os)
+{
+    *os << program.name;
+}
 
 enum class Input { null, idle_pipe, terminal };
 enum class Output { pipe, full, closed, broken_pipe };
 
 struct Result {
-    bool finished = false;  // false: killed after the time bound
-    int status = 0;         // as waitpid reports it
+    bool finished = false; // false: killed after the time bound
+    int status = 0;        // as waitpid reports it
     std::string out;
     std::string err;
 };
@@ -108,8 +111,7 @@ void drain(int &fd, std::string &into)
     }
 }
 
-Result run(const Program &program, const std::vector<std::string> &args, Input input,
-           Output output)
+Result run(const Program &program, const std::vector<std::string> &args, Input input, Output output)
 {
     Result result;
     posix_spawn_file_actions_t actions;
@@ -249,7 +251,10 @@ struct Start {
     Input input;
 };
 
-void PrintTo(const Start &start, std::ostream *os) { *os << start.name; }
+void PrintTo(const Start &start, std::ostream *os)
+{
+    *os << start.name;
+}
 
 const Start starts[] = {
     {"no_arguments", {}, Input::null},
@@ -289,7 +294,10 @@ struct Loss {
     int error;
 };
 
-void PrintTo(const Loss &loss, std::ostream *os) { *os << loss.name; }
+void PrintTo(const Loss &loss, std::ostream *os)
+{
+    *os << loss.name;
+}
 
 const Loss losses[] = {
     {"full_device", Output::full, ENOSPC},
@@ -333,4 +341,4 @@ TEST_P(ReaderGone, DiesOfSigpipe)
 INSTANTIATE_TEST_SUITE_P(Programs, ReaderGone, testing::ValuesIn(programs),
                          [](const auto &info) { return name_for(info.param.name); });
 
-}  // namespace
+} // namespace
