@@ -13,7 +13,8 @@ install)
     bin=$work/prefix/bin
     ;;
 deb)
-    command -v dpkg-deb >/dev/null || { echo "SKIP: no dpkg-deb"; exit 77; }
+    command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null ||
+        { echo "SKIP: no dpkg-deb or dpkg-shlibdeps (package dpkg-dev)"; exit 77; }
     cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
     debs=("$work"/package/*.deb)
     dpkg-deb -x "${debs[0]}" "$work/root"
