@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -99,6 +100,15 @@ bool can_open_terminal()
     return true;
 }
 
+void close_open(std::initializer_list<int> fds)
+{
+    for (int fd : fds) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
 void drain(int &fd, std::string &into)
 {
     char buf[4096];
@@ -179,18 +189,10 @@ Result run(const Program &program, const std::vector<std::string> &args, Input i
     int spawned = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    for (int fd : {in_pipe[0], out_pipe[1], err_pipe[1]}) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
+    close_open({in_pipe[0], out_pipe[1], err_pipe[1]});
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(spawned);
-        for (int fd : {in_pipe[1], out_pipe[0], err_pipe[0], terminal}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        close_open({in_pipe[1], out_pipe[0], err_pipe[0], terminal});
         return result;
     }
 
@@ -220,11 +222,7 @@ Result run(const Program &program, const std::vector<std::string> &args, Input i
     }
     while (waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
     }
-    for (int fd : {out_fd, err_fd, in_pipe[1], terminal}) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
+    close_open({out_fd, err_fd, in_pipe[1], terminal});
     return result;
 }
 
