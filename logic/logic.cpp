@@ -17,8 +17,9 @@ int main()
     std::puts("Nao:");
     std::printf("%d\n", !(a > 5 && b <= 3));
 
-    // A lost write must show in the exit status, or a script takes it for success.
-    if (std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+    // A lost write must show in the exit status, or a script takes it for success. Some C
+    // runtimes report a failed flush only through the error flag, so it is read after the flush.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
         std::perror("logic: write error");
         return 1;
     }

@@ -22,8 +22,9 @@ int main()
     std::printf("%c\n", blood_type);
     std::printf("Constante: %d", constant);
 
-    // A lost write must show in the exit status, or a script takes it for success.
-    if (std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
+    // A lost write must show in the exit status, or a script takes it for success. Some C
+    // runtimes report a failed flush only through the error flag, so it is read after the flush.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
         std::perror("profile-const: write error");
         return 1;
     }

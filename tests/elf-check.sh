@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks one built program's ELF file: it loads no library but the C library, and it carries
-# each hardening part named after it (pie, relro, now, fortify, static).
+# Checks one built program's ELF file: it loads no library but the C library (and, on aarch64,
+# its loader), and it carries each hardening part named after it (pie, relro, now, fortify,
+# static).
 set -euo pipefail
 program=$1
 shift
@@ -10,8 +11,11 @@ status=0
 fail() { echo "FAIL: $program: $*"; status=1; }
 
 headers=$(readelf -h -l -d -W "$program")
+# On aarch64 the stack guard lives in the loader, so a protected program names it too.
+loader='^$'
+grep -Eq 'Machine: +AArch64' <<<"$headers" && loader='^ld-linux-aarch64\.so\.1$'
 while read -r lib; do
-    [[ $lib == libc.so.* ]] || fail "loads $lib"
+    [[ $lib == libc.so.* || $lib =~ $loader ]] || fail "loads $lib"
 done < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' <<<"$headers")
 
 for part in "$@"; do

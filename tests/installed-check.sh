@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Runs the output tests on the programs installed by `cmake --install` into a temporary prefix,
-# or unpacked from the .deb that cpack makes: those, not the build tree's, are what users run.
+# or unpacked from the package that cpack makes: those, not the build tree's, are what users run.
+#   installed-check.sh install|deb|zip|tgz BUILD-DIR "PROGRAM..." RUNNER [RUNNER-ARG...]
 set -euo pipefail
-way=$1 build=$2 tests=$3
+way=$1 build=$2
+read -ra programs <<<"$3"
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+package() {
+    cpack --config "$build/CPackConfig.cmake" -G "$1" -B "$work/package" >/dev/null
+    packages=("$work"/package/*."$2")
+}
 
 case $way in
 install)
@@ -15,21 +22,34 @@ install)
 deb)
     command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null ||
         { echo "SKIP: no dpkg-deb or dpkg-shlibdeps (package dpkg-dev)"; exit 77; }
-    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
-    debs=("$work"/package/*.deb)
-    dpkg-deb -x "${debs[0]}" "$work/root"
+    # dpkg-shlibdeps reads the dependency off the C library installed for the package's own
+    # architecture.
+    arch=${DEB_ARCH:-$(dpkg --print-architecture)}
+    if [[ $arch != "$(dpkg --print-architecture)" ]] &&
+        ! dpkg-query -W -f='${Status}' "libc6:$arch" 2>/dev/null | grep -q 'ok installed'; then
+        echo "SKIP: no libc6:$arch (dpkg --add-architecture $arch; apt-get install libc6:$arch)"
+        exit 77
+    fi
+    package DEB deb
+    dpkg-deb -x "${packages[0]}" "$work/root"
     bin=$work/root/usr/bin
     # A program linked to the C library must make the package depend on it.
-    if readelf -d "$bin/$1" | grep -q 'NEEDED.*libc\.so'; then
-        depends=$(dpkg-deb -f "${debs[0]}" Depends)
+    if readelf -d "$bin/${programs[0]}" | grep -q 'NEEDED.*libc\.so'; then
+        depends=$(dpkg-deb -f "${packages[0]}" Depends)
         [[ $depends =~ (^|, )libc6( \(>= [0-9.]+\))?(,|$) ]] ||
             { echo "FAIL: the package depends on '$depends', not on libc6"; exit 1; }
     fi
     ;;
+zip | tgz)
+    package "${way^^}" "${way/tgz/tar.gz}"
+    (cd "$work" && cmake -E tar xf "${packages[0]}")
+    bins=("$work"/*/bin)
+    bin=${bins[0]}
+    ;;
 esac
 
 installed=$(cd "$bin" && ls | sort)
-expected=$(printf '%s\n' "$@" | sort)
+expected=$(printf '%s\n' "${programs[@]}" | sort)
 [[ $installed == "$expected" ]] ||
     { echo "FAIL: $bin holds"$'\n'"$installed"$'\n'"instead of"$'\n'"$expected"; exit 1; }
-FIRST_STEPS_BIN_DIR=$bin "$tests" --gtest_brief=1
+"$@" --bin-dir="$bin"

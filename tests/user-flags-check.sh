@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds one program with a user's flags that turn each hardening part off, and checks that
 # they won: the build adds none of its own parts over them.
+#   user-flags-check.sh SOURCE-DIR CMAKE-ARG...   (the compiler or the toolchain file)
 set -euo pipefail
-source=$1 compiler=$2
+source=$1
+shift
 command -v readelf >/dev/null || { echo "SKIP: no readelf"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -S "$source" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    "$@" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_CXX_FLAGS="-fno-pie -fno-stack-protector -U_FORTIFY_SOURCE" \
     -DCMAKE_EXE_LINKER_FLAGS="-no-pie -Wl,-z,norelro -Wl,-z,lazy" >/dev/null
 cmake --build "$work" --target greeting >/dev/null

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -84,11 +85,44 @@ struct Result {
 // Generous: a program that waits on its input must fail the test, not stall it.
 constexpr auto time_bound = std::chrono::seconds(10);
 
+// Where the programs are and how to start them, from the command line (see main).
+struct Settings {
+    std::string bin_dir = ".";
+    std::vector<std::string> emulator; // the command that runs a cross-built program
+    bool windows = false;              // .exe names, CR LF line ends, no SIGPIPE
+    bool skip_missing = false;         // a learner's folder may hold only some of the programs
+};
+Settings settings;
+
 std::string path_of(const Program &program)
 {
-    const char *dir = std::getenv("FIRST_STEPS_BIN_DIR");
-    return std::string(dir != nullptr ? dir : FIRST_STEPS_DEFAULT_BIN_DIR) + "/" + program.name;
+    return settings.bin_dir + "/" + program.name + (settings.windows ? ".exe" : "");
 }
+
+// The text as the target's runtime writes it: a Windows runtime in text mode turns each line
+// end into CR LF.
+std::string as_written(std::string_view text)
+{
+    std::string written;
+    for (char c : text) {
+        if (c == '\n' && settings.windows) {
+            written += '\r';
+        }
+        written += c;
+    }
+    return written;
+}
+
+std::string write_error(const Program &program, const std::string &reason)
+{
+    return as_written(std::string(program.name) + ": write error: " + reason + "\n");
+}
+
+// Skips the test, and says why, where the program is not there to be tested.
+#define SKIP_IF_MISSING(program)                                                                   \
+    if (settings.skip_missing && access(path_of(program).c_str(), F_OK) != 0) {                    \
+        GTEST_SKIP() << "no " << (program).name << " in " << settings.bin_dir;                     \
+    }
 
 bool can_open_terminal()
 {
@@ -98,6 +132,15 @@ bool can_open_terminal()
     }
     close(fd);
     return true;
+}
+
+// pipe2 is not everywhere (macOS): the flag is set on its own, before any child starts.
+bool open_pipe(int (&fds)[2])
+{
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    return fcntl(fds[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(fds[1], F_SETFD, FD_CLOEXEC) == 0;
 }
 
 void close_open(std::initializer_list<int> fds)
@@ -136,12 +179,13 @@ Result run(const Program &program, const std::vector<std::string> &args, Input i
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         break;
     case Input::idle_pipe:
-        EXPECT_EQ(pipe2(in_pipe, O_CLOEXEC), 0);
+        EXPECT_TRUE(open_pipe(in_pipe));
         posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
         break;
     case Input::terminal:
-        terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
         EXPECT_GE(terminal, 0);
+        EXPECT_EQ(fcntl(terminal, F_SETFD, FD_CLOEXEC), 0);
         EXPECT_EQ(grantpt(terminal), 0);
         EXPECT_EQ(unlockpt(terminal), 0);
         posix_spawn_file_actions_addopen(&actions, 0, ptsname(terminal), O_RDWR | O_NOCTTY, 0);
@@ -150,7 +194,7 @@ Result run(const Program &program, const std::vector<std::string> &args, Input i
     switch (output) {
     case Output::pipe:
     case Output::broken_pipe:
-        EXPECT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
+        EXPECT_TRUE(open_pipe(out_pipe));
         posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
         break;
     case Output::full:
@@ -160,7 +204,7 @@ Result run(const Program &program, const std::vector<std::string> &args, Input i
         posix_spawn_file_actions_addclose(&actions, 1);
         break;
     }
-    EXPECT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
+    EXPECT_TRUE(open_pipe(err_pipe));
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     if (output == Output::broken_pipe) {
         close(out_pipe[0]);
@@ -178,15 +222,18 @@ Result run(const Program &program, const std::vector<std::string> &args, Input i
     posix_spawnattr_setsigmask(&attr, &signals);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    std::string path = path_of(program);
-    std::vector<char *> argv{path.data()};
-    for (const std::string &arg : args) {
-        argv.push_back(const_cast<char *>(arg.c_str()));
+    std::vector<std::string> words = settings.emulator;
+    words.push_back(path_of(program));
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(word.data());
     }
     argv.push_back(nullptr);
 
+    const std::string &path = words.front();
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    int spawned = posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close_open({in_pipe[0], out_pipe[1], err_pipe[1]});
@@ -268,13 +315,14 @@ class Writes : public testing::TestWithParam<std::tuple<Program, Start>> {};
 TEST_P(Writes, ExactBytes)
 {
     const auto &[program, start] = GetParam();
+    SKIP_IF_MISSING(program);
     if (start.input == Input::terminal && !can_open_terminal()) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
     Result result = run(program, start.args, start.input, Output::pipe);
     EXPECT_TRUE(result.finished) << "still running after the time bound";
     EXPECT_TRUE(exited_with(result, 0)) << "wait status " << result.status;
-    EXPECT_EQ(result.out, program.output);
+    EXPECT_EQ(result.out, as_written(program.output));
     EXPECT_EQ(result.err, "");
 }
 
@@ -307,14 +355,14 @@ class LosesOutput : public testing::TestWithParam<std::tuple<Program, Loss>> {};
 TEST_P(LosesOutput, ReportsWriteError)
 {
     const auto &[program, loss] = GetParam();
+    SKIP_IF_MISSING(program);
     if (loss.output == Output::full && access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "no /dev/full on this machine";
     }
     Result result = run(program, {}, Input::null, loss.output);
     EXPECT_TRUE(result.finished) << "still running after the time bound";
     EXPECT_TRUE(exited_with(result, 1)) << "wait status " << result.status;
-    EXPECT_EQ(result.err,
-              std::string(program.name) + ": write error: " + std::strerror(loss.error) + "\n");
+    EXPECT_EQ(result.err, write_error(program, std::strerror(loss.error)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LosesOutput,
@@ -324,19 +372,56 @@ INSTANTIATE_TEST_SUITE_P(Programs, LosesOutput,
                                     std::get<1>(info.param).name;
                          });
 
-// A reader that went away ends the program by SIGPIPE, silently, as for any filter.
+// A reader that went away ends the program by SIGPIPE, silently, as for any filter. Windows has
+// no such signal: there the write fails, with a reason that is the runtime's own.
 class ReaderGone : public testing::TestWithParam<Program> {};
 
-TEST_P(ReaderGone, DiesOfSigpipe)
+TEST_P(ReaderGone, EndsTheProgram)
 {
-    Result result = run(GetParam(), {}, Input::null, Output::broken_pipe);
+    const Program &program = GetParam();
+    SKIP_IF_MISSING(program);
+    Result result = run(program, {}, Input::null, Output::broken_pipe);
     EXPECT_TRUE(result.finished) << "still running after the time bound";
-    EXPECT_TRUE(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGPIPE)
-        << "wait status " << result.status;
-    EXPECT_EQ(result.err, "");
+    if (settings.windows) {
+        EXPECT_TRUE(exited_with(result, 1)) << "wait status " << result.status;
+        std::string prefix = std::string(program.name) + ": write error: ";
+        EXPECT_EQ(result.err.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "not one line: " << result.err;
+        EXPECT_EQ(result.err.find("\r\n"), result.err.size() - 2) << "no CR LF: " << result.err;
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGPIPE)
+            << "wait status " << result.status;
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReaderGone, testing::ValuesIn(programs),
                          [](const auto &info) { return name_for(info.param.name); });
 
+constexpr const char usage[] =
+    "usage: programs_test [GTEST-OPTION...] [--bin-dir=DIR] [--emulator=WORD...]\n"
+    "                     [--target=windows] [--skip-missing]\n";
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view option) { return arg.substr(option.size()); };
+        if (arg.rfind("--bin-dir=", 0) == 0) {
+            settings.bin_dir = value("--bin-dir=");
+        } else if (arg.rfind("--emulator=", 0) == 0) {
+            settings.emulator.emplace_back(value("--emulator="));
+        } else if (arg == "--target=windows") {
+            settings.windows = true;
+        } else if (arg == "--skip-missing") {
+            settings.skip_missing = true;
+        } else {
+            std::fprintf(stderr, "programs_test: unknown option %s\n%s", argv[i], usage);
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}
