@@ -1,4 +1,6 @@
 // Runs each program as a process: its exact bytes, exit status and error stream.
+#include "judge.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -278,6 +280,39 @@ bool exited_with(const Result &result, int code)
     return result.finished && WIFEXITED(result.status) && WEXITSTATUS(result.status) == code;
 }
 
+// Every check of a run, each failure said as a learner can act on it: how the run ended, then
+// its standard output, then its error stream.
+void expect_ended(const Result &result, int code)
+{
+    if (!result.finished) {
+        ADD_FAILURE() << "still running after " << time_bound.count()
+                      << " s: does it read standard input?";
+    } else if (WIFSIGNALED(result.status)) {
+        ADD_FAILURE() << "killed by signal " << WTERMSIG(result.status) << " ("
+                      << strsignal(WTERMSIG(result.status)) << ")";
+    } else if (!exited_with(result, code)) {
+        ADD_FAILURE() << "exited with status " << WEXITSTATUS(result.status) << ", not " << code;
+    }
+}
+
+void expect_output(std::string_view expected, const Result &result)
+{
+    std::string difference = judge::explain(expected, result.out);
+    if (!difference.empty()) {
+        ADD_FAILURE() << "standard output: " << difference;
+    }
+}
+
+void expect_error(std::string_view expected, const Result &result)
+{
+    if (expected.empty() && !result.err.empty()) {
+        ADD_FAILURE() << "wrote to standard error: " << judge::visible(result.err);
+    } else if (std::string difference = judge::explain(expected, result.err);
+               !expected.empty() && !difference.empty()) {
+        ADD_FAILURE() << "standard error: " << difference;
+    }
+}
+
 std::string name_for(const char *text)
 {
     std::string name(text);
@@ -320,10 +355,9 @@ TEST_P(Writes, ExactBytes)
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
     Result result = run(program, start.args, start.input, Output::pipe);
-    EXPECT_TRUE(result.finished) << "still running after the time bound";
-    EXPECT_TRUE(exited_with(result, 0)) << "wait status " << result.status;
-    EXPECT_EQ(result.out, as_written(program.output));
-    EXPECT_EQ(result.err, "");
+    expect_ended(result, 0);
+    expect_output(as_written(program.output), result);
+    expect_error("", result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Writes,
@@ -360,9 +394,8 @@ TEST_P(LosesOutput, ReportsWriteError)
         GTEST_SKIP() << "no /dev/full on this machine";
     }
     Result result = run(program, {}, Input::null, loss.output);
-    EXPECT_TRUE(result.finished) << "still running after the time bound";
-    EXPECT_TRUE(exited_with(result, 1)) << "wait status " << result.status;
-    EXPECT_EQ(result.err, write_error(program, std::strerror(loss.error)));
+    expect_ended(result, 1);
+    expect_error(write_error(program, std::strerror(loss.error)), result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LosesOutput,
@@ -381,17 +414,17 @@ TEST_P(ReaderGone, EndsTheProgram)
     const Program &program = GetParam();
     SKIP_IF_MISSING(program);
     Result result = run(program, {}, Input::null, Output::broken_pipe);
-    EXPECT_TRUE(result.finished) << "still running after the time bound";
     if (settings.windows) {
-        EXPECT_TRUE(exited_with(result, 1)) << "wait status " << result.status;
+        expect_ended(result, 1);
         std::string prefix = std::string(program.name) + ": write error: ";
         EXPECT_EQ(result.err.substr(0, prefix.size()), prefix);
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "not one line: " << result.err;
         EXPECT_EQ(result.err.find("\r\n"), result.err.size() - 2) << "no CR LF: " << result.err;
     } else {
+        EXPECT_TRUE(result.finished) << "still running after " << time_bound.count() << " s";
         EXPECT_TRUE(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGPIPE)
-            << "wait status " << result.status;
-        EXPECT_EQ(result.err, "");
+            << "wait status " << result.status << ", not the end by SIGPIPE";
+        expect_error("", result);
     }
 }
 
