@@ -1,9 +1,65 @@
-# `cpack` in a build folder makes the packages: a .tar.gz and a .deb on Linux, a .zip of the
-# .exe files for Windows, a .tar.gz elsewhere.
+# What is installed beside the programs, and the packages: `cpack` in a build folder makes a
+# .tar.gz and a .deb on Linux, a .zip of the .exe files for Windows, a .tar.gz elsewhere.
+set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/first-steps)
+
+# The manual pages, gzipped as distributions ship them; Windows has no man.
+find_program(FIRST_STEPS_GZIP gzip)
+if(NOT WIN32)
+    set(pages "")
+    foreach(program IN LISTS FIRST_STEPS_PROGRAMS)
+        set(page ${PROJECT_SOURCE_DIR}/${program}/${program}.1)
+        if(FIRST_STEPS_GZIP)
+            # -n keeps the name and the time out of the file, so that it is the same every time.
+            add_custom_command(OUTPUT man/${program}.1.gz
+                COMMAND ${FIRST_STEPS_GZIP} -9n -c ${page} > man/${program}.1.gz
+                DEPENDS ${page} VERBATIM)
+            set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+        endif()
+        list(APPEND pages ${page})
+    endforeach()
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+    add_custom_target(manual-pages ALL DEPENDS ${pages})
+    install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# The compilers' names and versions, which the programs do not need at run time.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_OBJCOPY AND NOT FIRST_STEPS_SANITIZE)
+    foreach(program IN LISTS FIRST_STEPS_PROGRAMS)
+        add_custom_command(TARGET ${program} POST_BUILD
+            COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>)
+    endforeach()
+endif()
+
+# The licence: LICENSE in the archives, Debian's own copyright file and changelog in the .deb.
+if(WIN32)
+    install(FILES LICENSE DESTINATION . COMPONENT license)
+else()
+    install(FILES LICENSE DESTINATION ${docdir} COMPONENT license)
+endif()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND FIRST_STEPS_GZIP)
+    set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+    add_custom_command(OUTPUT debian/changelog.gz
+        COMMAND ${FIRST_STEPS_GZIP} -9n -c ${changelog} > debian/changelog.gz
+        DEPENDS ${changelog} VERBATIM)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+    add_custom_target(debian-changelog ALL DEPENDS debian/changelog.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz cmake/debian/copyright
+            DESTINATION ${docdir} COMPONENT debian)
+endif()
+
 set(CPACK_PACKAGE_NAME first-steps)
 set(CPACK_PACKAGE_VENDOR first-steps)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Teaching material for the first steps of console programming in C++. Each
+program is one source file that writes a fixed text to standard output:
+profile shows an integer, a float, a character and a text behind labels,
+profile-const shows a precision and a named constant, logic shows the
+logical operators and, or and not, and greeting is the smallest program.
+Their texts are in Portuguese, written without accents.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
 elseif(APPLE)
@@ -11,6 +67,9 @@ elseif(APPLE)
 else()
     set(CPACK_GENERATOR TGZ DEB)
 endif()
+# Chooses each package's parts and its files' time, when cpack runs.
+configure_file(cmake/cpack-options.cmake.in cpack-options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "first-steps maintainers <maintainers@first-steps.invalid>"
     CACHE STRING "The Maintainer field of the .deb")

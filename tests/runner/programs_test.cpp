@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ReaderGone, testing::ValuesIn(programs),
 
 constexpr const char usage[] =
     "usage: programs_test [GTEST-OPTION...] [--bin-dir=DIR] [--emulator=WORD...]\n"
-    "                     [--target=windows] [--skip-missing]\n";
+    "                     [--target=windows] [--skip-missing] [--expected=PROGRAM]\n";
 
 } // namespace
 
@@ -451,6 +451,16 @@ int main(int argc, char **argv)
             settings.windows = true;
         } else if (arg == "--skip-missing") {
             settings.skip_missing = true;
+        } else if (arg.rfind("--expected=", 0) == 0) {
+            // The expected text alone, for the checks that compare a document with it.
+            for (const Program &program : programs) {
+                if (value("--expected=") == program.name) {
+                    std::fwrite(program.output.data(), 1, program.output.size(), stdout);
+                    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+                }
+            }
+            std::fprintf(stderr, "programs_test: no program %s\n", argv[i]);
+            return 2;
         } else {
             std::fprintf(stderr, "programs_test: unknown option %s\n%s", argv[i], usage);
             return 2;
