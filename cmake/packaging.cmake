@@ -2,22 +2,28 @@
 # .tar.gz and a .deb on Linux, a .zip of the .exe files for Windows, a .tar.gz elsewhere.
 set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/first-steps)
 
-# The manual pages, gzipped as distributions ship them; Windows has no man.
+# Gzips SOURCE into the build folder as OUTPUT, as distributions ship pages and changelogs: -n
+# keeps the name and the time out of the file, so that it is the same every time.
 find_program(FIRST_STEPS_GZIP gzip)
+function(first_steps_gzip source output)
+    get_filename_component(folder ${PROJECT_BINARY_DIR}/${output} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${FIRST_STEPS_GZIP} -9n -c ${source} > ${output}
+        DEPENDS ${source} VERBATIM)
+endfunction()
+
+# The manual pages; Windows has no man.
 if(NOT WIN32)
     set(pages "")
     foreach(program IN LISTS FIRST_STEPS_PROGRAMS)
         set(page ${PROJECT_SOURCE_DIR}/${program}/${program}.1)
         if(FIRST_STEPS_GZIP)
-            # -n keeps the name and the time out of the file, so that it is the same every time.
-            add_custom_command(OUTPUT man/${program}.1.gz
-                COMMAND ${FIRST_STEPS_GZIP} -9n -c ${page} > man/${program}.1.gz
-                DEPENDS ${page} VERBATIM)
+            first_steps_gzip(${page} man/${program}.1.gz)
             set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
         endif()
         list(APPEND pages ${page})
     endforeach()
-    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
     add_custom_target(manual-pages ALL DEPENDS ${pages})
     install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
@@ -37,11 +43,7 @@ else()
     install(FILES LICENSE DESTINATION ${docdir} COMPONENT license)
 endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND FIRST_STEPS_GZIP)
-    set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
-    add_custom_command(OUTPUT debian/changelog.gz
-        COMMAND ${FIRST_STEPS_GZIP} -9n -c ${changelog} > debian/changelog.gz
-        DEPENDS ${changelog} VERBATIM)
-    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+    first_steps_gzip(${PROJECT_SOURCE_DIR}/cmake/debian/changelog debian/changelog.gz)
     add_custom_target(debian-changelog ALL DEPENDS debian/changelog.gz)
     install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz cmake/debian/copyright
             DESTINATION ${docdir} COMPONENT debian)

@@ -39,6 +39,14 @@ std::string visible_lines(std::string_view text)
     return shown.empty() ? "    (nothing)\n" : shown;
 }
 
+// Where the texts part: the length of what they share from their start.
+std::size_t first_difference(std::string_view expected, std::string_view found)
+{
+    return static_cast<std::size_t>(
+        std::mismatch(expected.begin(), expected.end(), found.begin(), found.end()).first -
+        expected.begin());
+}
+
 const char *name_of(Kind kind)
 {
     return kind == Kind::presentation_error ? "presentation error" : "wrong output";
@@ -48,11 +56,10 @@ const char *name_of(Kind kind)
 
 Verdict compare(std::string_view expected, std::string_view found)
 {
-    auto [e, f] = std::mismatch(expected.begin(), expected.end(), found.begin(), found.end());
-    if (e == expected.end() && f == found.end()) {
+    if (expected == found) {
         return {};
     }
-    auto at = static_cast<std::size_t>(e - expected.begin());
+    std::size_t at = first_difference(expected, found);
     std::string_view before = expected.substr(0, at);
     std::size_t last_line_end = before.rfind('\n');
     Verdict verdict;
@@ -68,9 +75,9 @@ std::string visible(std::string_view text)
     std::string shown;
     for (char c : text) {
         switch (c) {
-        case ' ':
+        case ' ': // a middle dot
             shown += "\xC2\xB7";
-            break; // a middle dot
+            break;
         case '\n':
             shown += "\\n";
             break;
@@ -100,11 +107,7 @@ std::string explain(std::string_view expected, std::string_view found)
         return "";
     }
     // The texts agree up to the difference, so its line starts at the same byte in both.
-    std::size_t start =
-        static_cast<std::size_t>(
-            std::mismatch(expected.begin(), expected.end(), found.begin(), found.end()).first -
-            expected.begin()) -
-        (verdict.column - 1);
+    std::size_t start = first_difference(expected, found) - (verdict.column - 1);
     std::string message = name_of(verdict.kind);
     if (verdict.kind == Kind::presentation_error) {
         message += " (only blanks or line ends differ)";
