@@ -16,8 +16,11 @@ endfunction()
 # The manual pages; Windows has no man.
 if(NOT WIN32)
     set(pages "")
-    foreach(program IN LISTS FIRST_STEPS_PROGRAMS)
+    foreach(program IN LISTS FIRST_STEPS_PROGRAMS ITEMS first-steps-check)
         set(page ${PROJECT_SOURCE_DIR}/${program}/${program}.1)
+        if(program STREQUAL "first-steps-check")
+            set(page ${PROJECT_SOURCE_DIR}/check/${program}.1)
+        endif()
         if(FIRST_STEPS_GZIP)
             first_steps_gzip(${page} man/${program}.1.gz)
             set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
@@ -26,14 +29,6 @@ if(NOT WIN32)
     endforeach()
     add_custom_target(manual-pages ALL DEPENDS ${pages})
     install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
-
-# The compilers' names and versions, which the programs do not need at run time.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_OBJCOPY AND NOT FIRST_STEPS_SANITIZE)
-    foreach(program IN LISTS FIRST_STEPS_PROGRAMS)
-        add_custom_command(TARGET ${program} POST_BUILD
-            COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>)
-    endforeach()
 endif()
 
 # The licence: LICENSE in the archives, Debian's own copyright file and changelog in the .deb.
@@ -58,7 +53,8 @@ program is one source file that writes a fixed text to standard output:
 profile shows an integer, a float, a character and a text behind labels,
 profile-const shows a precision and a named constant, logic shows the
 logical operators and, or and not, and greeting is the smallest program.
-Their texts are in Portuguese, written without accents.")
+Their texts are in Portuguese, written without accents. first-steps-check
+judges a learner's own versions of them, as an online judge would.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -53,3 +53,10 @@ expected=$(printf '%s\n' "${programs[@]}" | sort)
 [[ $installed == "$expected" ]] ||
     { echo "FAIL: $bin holds"$'\n'"$installed"$'\n'"instead of"$'\n'"$expected"; exit 1; }
 "$@" --bin-dir="$bin"
+# The checker as installed, on the programs beside it, where it runs on this machine.
+checker=$bin/first-steps-check
+if "$checker" --version >/dev/null 2>&1; then
+    "$checker" --strict "$bin"
+else
+    echo "$checker is for another machine: it is not run here"
+fi

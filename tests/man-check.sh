@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks one program's manual page: man and mandoc find nothing to warn of, and the output it
 # shows is the one in the output tests' table, so that the page cannot drift from its program.
-#   man-check.sh PAGE NAME RUNNER
+# Without NAME and RUNNER, only the warnings are checked.
+#   man-check.sh PAGE [NAME RUNNER]
 set -euo pipefail
-page=$1 name=$2 runner=$3
+page=$1 name=${2:-} runner=${3:-}
 status=0
 fail() { echo "FAIL: $page: $*"; status=1; }
 
@@ -19,6 +20,7 @@ else
     echo "no man: its warnings are left out"
 fi
 
+[[ -n $runner ]] || exit $status
 # The first literal display, as it reads once its escapes are undone.
 shown=$(sed -n '/^\.Bd -literal/,/^\.Ed/{/^\./d;s/\\ / /g;s/\\e/\\/g;p}' "$page"; echo .)
 shown=${shown%.}

@@ -1,0 +1,206 @@
+#include "folder.h"
+
+#include "report.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace check {
+namespace {
+
+#ifdef _WIN32
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
+bool is_file(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// Windows has no such device; elsewhere it may be missing too (macOS).
+bool has_full_device()
+{
+    std::error_code error;
+    return !windows && std::filesystem::exists("/dev/full", error);
+}
+
+std::string absolute(const std::string &path)
+{
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+// The compiler's first lines from its first error on: a warning is not an error.
+std::string first_errors(const std::string &said)
+{
+    std::size_t at = said.find("error");
+    at = at == std::string::npos ? 0 : said.rfind('\n', at);
+    return said.substr(at == std::string::npos ? 0 : at + 1);
+}
+
+// Compiles `source` into `binary`. Returns false, with its outcome set, when it does not.
+bool compile(const Settings &settings, const Words &words, const std::string &source,
+             const std::string &binary, const std::string &folder, Outcome &outcome,
+             int &compiler_error)
+{
+    Launch launch;
+    launch.command = settings.compiler;
+    for (const char *flag : {"-std=c++17", "-Wall", "-Wextra", "-o"}) {
+        launch.command.emplace_back(flag);
+    }
+    launch.command.push_back(binary);
+    launch.command.push_back(source);
+    launch.inherit_environment = true; // the compiler is the user's own, and trusted
+    launch.limits.seconds = 120;
+    launch.limits.file_bytes = 1UL << 30;
+    launch.folder = folder;
+    Run run = check::run(launch);
+    if (run.end == End::exited && run.code == 0) {
+        return true;
+    }
+    if (run.end == End::not_started) {
+        compiler_error = run.code;
+    }
+    std::string command;
+    for (const std::string &word : settings.compiler) {
+        command += (command.empty() ? "" : " ") + word;
+    }
+    outcome.verdict = Verdict::compilation_error;
+    outcome.summary = words.verdicts[static_cast<int>(Verdict::compilation_error)];
+    outcome.details = std::string(outcome.program) + ": " + outcome.summary + "\n  " +
+                      fill(words.compiler_said, {command + " -std=c++17 -Wall -Wextra"}) + "\n" +
+                      shown_lines(words, first_errors(run.err + run.out), 12, true);
+    return false;
+}
+
+// The case a program is shown by: the first one with its worst verdict.
+struct Worst {
+    Judgement judgement;
+    Run run;
+    const std::vector<std::string> *args = nullptr;
+    Input input = Input::null;
+    Output output = Output::pipe;
+    int same = 0; // how many start cases failed in the same way
+};
+
+void consider(Worst &worst, const Judgement &judgement, Run &&run,
+              const std::vector<std::string> &args, Input input, Output output)
+{
+    if (judgement.verdict > worst.judgement.verdict || worst.args == nullptr) {
+        worst = Worst{judgement, std::move(run), &args, input, output, 1};
+    } else if (judgement.verdict == worst.judgement.verdict && run.out == worst.run.out &&
+               run.err == worst.run.err) {
+        ++worst.same;
+    }
+}
+
+void judge_program(const std::string &binary, const Settings &settings, const Words &words,
+                   Outcome &outcome)
+{
+    const Program *program = nullptr;
+    for (const Program &p : programs) {
+        program = std::string_view(p.name) == outcome.program ? &p : program;
+    }
+    std::string expected = as_written(program->output, windows);
+    auto launch = [&](const std::vector<std::string> &args, Input input, Output output) {
+        Launch l;
+        l.command.push_back(binary);
+        l.command.insert(l.command.end(), args.begin(), args.end());
+        l.input = input;
+        l.output = output;
+        l.limits.seconds = settings.seconds;
+        return run(l);
+    };
+
+    Worst worst;
+    std::size_t tried = 0;
+    for (const Start &start : starts) {
+        Run run = launch(start.args, start.input, Output::pipe);
+        ++tried;
+        consider(worst, judge_start(expected, run), std::move(run), start.args, start.input,
+                 Output::pipe);
+        if (worst.judgement.verdict == Verdict::time_limit) {
+            break; // every other case would wait out the limit as well
+        }
+    }
+    bool all_tried = tried == starts.size();
+    bool from_start = worst.output == Output::pipe;
+    if (worst.judgement.verdict != Verdict::time_limit) {
+        static const std::vector<std::string> no_args;
+        for (const Loss &loss : losses) {
+            if (loss.output == Output::full && !has_full_device()) {
+                continue;
+            }
+            Run run = launch(no_args, Input::null, loss.output);
+            Judgement judgement = judge_loss(run, settings.strict);
+            outcome.unreported_loss |= judgement.unreported_loss && !settings.strict;
+            if (judgement.verdict > worst.judgement.verdict) {
+                worst = Worst{judgement, std::move(run), &no_args, Input::null, loss.output, 0};
+                from_start = false;
+            }
+        }
+    }
+    outcome.verdict = worst.judgement.verdict;
+    Case how{program->name, *worst.args, worst.input, worst.output, expected, settings.seconds};
+    outcome.summary = summary(words, worst.judgement, worst.run, how);
+    if (outcome.verdict != Verdict::accepted) {
+        outcome.details = details(words, worst.judgement, worst.run, how);
+        std::size_t same = static_cast<std::size_t>(worst.same);
+        if (from_start && all_tried) {
+            std::string total = std::to_string(starts.size());
+            outcome.details += "  " +
+                               (same == starts.size() ? fill(words.same_in_all, {total})
+                                : same == 1 ? std::string(words.only_this_way)
+                                            : fill(words.same_in_some,
+                                                   {std::to_string(same), total})) +
+                               "\n";
+        }
+    }
+}
+
+} // namespace
+
+std::string program_file(const char *program)
+{
+    return std::string(program) + (windows ? ".exe" : "");
+}
+
+Found find(const std::string &folder, const char *program)
+{
+    if (is_file(folder + "/" + program + ".cpp")) {
+        return Found::source; // what the learner wrote, which a built program may be older than
+    }
+    return is_file(folder + "/" + program_file(program)) ? Found::built : Found::nothing;
+}
+
+FolderResult judge_folder(const std::string &folder, const Settings &settings,
+                          const Words &words)
+{
+    FolderResult result{folder, {}, 0};
+    TempFolder build; // the sources' programs, never the learner's folder
+    for (const Program &program : programs) {
+        Outcome outcome;
+        outcome.program = program.name;
+        outcome.found = find(folder, program.name);
+        std::string binary = absolute(folder + "/" + program_file(program.name));
+        if (outcome.found == Found::source) {
+            binary = build.path() + "/" + program_file(program.name);
+            if (!compile(settings, words, absolute(folder + "/" + program.name + ".cpp"), binary,
+                         build.path(), outcome, result.compiler_error)) {
+                result.outcomes.push_back(std::move(outcome));
+                continue;
+            }
+        }
+        if (outcome.found != Found::nothing) {
+            judge_program(binary, settings, words, outcome);
+        }
+        result.outcomes.push_back(std::move(outcome));
+    }
+    return result;
+}
+
+} // namespace check

@@ -1,0 +1,17 @@
+// The verdicts as a JUnit XML report, as CI services read one: a testsuite per folder, a
+// testcase per program, a failure for each one not accepted.
+#pragma once
+
+#include "folder.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+std::string junit(const std::vector<FolderResult> &results, const Words &words);
+
+// The short code of a verdict: AC, PE, WA, RE, TLE, OLE, CE.
+const char *code(Verdict verdict);
+
+} // namespace check

@@ -1,0 +1,182 @@
+#include "report.h"
+
+#include <algorithm>
+
+namespace check {
+namespace {
+
+// Lines a learner's loop made endless are cut, so that one screen still shows the rest.
+constexpr std::size_t widest = 200;
+
+std::string shown_line(const Words &words, std::string_view line, bool as_it_is = false)
+{
+    if (as_it_is) {
+        line = line.substr(0, line.find_last_not_of("\r\n") + 1);
+    }
+    std::string_view kept = line.substr(0, widest);
+    std::string shown = as_it_is ? std::string(kept) : visible(kept);
+    return line.size() <= widest
+               ? shown
+               : shown + " " + fill(words.more_bytes, {std::to_string(line.size() - widest)});
+}
+
+// An argument as a shell would need it typed.
+std::string quoted(const std::string &arg)
+{
+    bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                       "0123456789-_./=:") == std::string::npos;
+    if (plain) {
+        return arg;
+    }
+    std::string text = "'";
+    for (char c : arg) {
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return text + "'";
+}
+
+std::string seconds_text(double seconds)
+{
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+std::string shown_lines(const Words &words, std::string_view text, std::size_t most,
+                        bool as_they_are)
+{
+    std::string shown;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (; start < text.size() && count < most; ++count) {
+        std::string_view line = line_from(text, start);
+        shown += "    " + shown_line(words, line, as_they_are) + "\n";
+        start += line.size();
+    }
+    if (start < text.size()) {
+        std::string_view rest = text.substr(start);
+        std::size_t left = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) +
+                           (rest.back() == '\n' ? 0 : 1);
+        shown += "    " + fill(words.more_lines, {std::to_string(left)}) + "\n";
+    }
+    return shown.empty() ? "    " + std::string(words.nothing) + "\n" : shown;
+}
+
+std::string summary(const Words &words, const Judgement &judgement, const Run &run,
+                    const Case &how)
+{
+    std::string text = words.verdicts[static_cast<int>(judgement.verdict)];
+    std::string added;
+    switch (judgement.verdict) {
+    case Verdict::accepted:
+    case Verdict::compilation_error:
+        return text;
+    case Verdict::presentation_error:
+    case Verdict::wrong_answer:
+        added = judgement.difference.kind != Kind::same
+                    ? fill(words.place, {std::to_string(judgement.difference.line),
+                                         std::to_string(judgement.difference.column)})
+                    : words.wrote_to_error;
+        break;
+    case Verdict::output_limit:
+        added = fill(words.too_much, {"64", run.out.size() > run.err.size()
+                                                ? words.standard_output
+                                                : words.standard_error});
+        break;
+    case Verdict::time_limit:
+    case Verdict::runtime_error:
+        if (run.end == End::timed_out) {
+            added = fill(words.still_running, {seconds_text(how.seconds)});
+        } else if (run.end == End::signalled) {
+            std::string name = signal_name(words, run.code);
+            added = fill(words.killed, {std::to_string(run.code)}) +
+                    (name.empty() ? "" : " (" + name + ")");
+        } else if (run.end == End::not_started) {
+            added = fill(words.not_started, {reason(words, run.code)});
+        } else if (judgement.unreported_loss) {
+            added = words.lost_write_unreported;
+        } else {
+            added = fill(words.exited, {std::to_string(run.code)});
+        }
+        break;
+    }
+    return text + ": " + added;
+}
+
+std::string details(const Words &words, const Judgement &judgement, const Run &run,
+                    const Case &how)
+{
+    std::string command = how.program;
+    for (const std::string &arg : how.args) {
+        command += " " + quoted(arg);
+    }
+    if (how.args.empty()) {
+        command += std::string(" ") + words.no_arguments;
+    }
+    std::string text = std::string(how.program) + ": " + summary(words, judgement, run, how) +
+                       "\n  " +
+                       fill(words.started_as, {command, words.inputs[static_cast<int>(how.input)]}) +
+                       "\n";
+    if (how.output == Output::full || how.output == Output::closed) {
+        text += std::string("  ") +
+                (how.output == Output::full ? words.output_full : words.output_closed) + "\n";
+    }
+
+    const Difference &difference = judgement.difference;
+    bool shows_texts = false;
+    switch (judgement.verdict) {
+    case Verdict::time_limit:
+        text += std::string("  ") +
+                (how.input == Input::null ? words.looping : words.waiting_or_looping) + "\n";
+        break;
+    case Verdict::output_limit:
+        text += std::string("  ") + words.stopped + "\n";
+        shows_texts = true;
+        break;
+    case Verdict::runtime_error:
+        if (run.end == End::exited && !judgement.unreported_loss) {
+            text += std::string("  ") + words.status_zero + "\n";
+        }
+        break;
+    case Verdict::presentation_error:
+    case Verdict::wrong_answer:
+        if (difference.kind == Kind::same) {
+            break;
+        }
+        shows_texts = true;
+        if (difference.hint != Hint::none) {
+            text += "  " +
+                    fill(words.hints[static_cast<int>(difference.hint)],
+                         {std::to_string(difference.line)}) +
+                    "\n";
+        }
+        for (auto [label, side] : {std::pair{words.expected_line, how.expected},
+                                   std::pair{words.found_line, std::string_view(run.out)}}) {
+            std::string_view line = line_from(side, difference.start);
+            text += std::string("  ") + label +
+                    (line.empty() ? std::string(words.nothing) : shown_line(words, line)) + "\n";
+        }
+        text += std::string("  ") + words.legend + "\n";
+        text += std::string("  ") + words.expected_whole + "\n" +
+                shown_lines(words, how.expected, 20);
+        break;
+    case Verdict::accepted:
+    case Verdict::compilation_error:
+        break;
+    }
+    if (shows_texts) {
+        text += std::string("  ") + words.found_whole + "\n" + shown_lines(words, run.out, 20);
+    }
+    if (!run.err.empty()) {
+        text += std::string("  ") + words.error_stream + "\n" + shown_lines(words, run.err, 20);
+    }
+    return text;
+}
+
+} // namespace check

@@ -1,0 +1,86 @@
+// Every word the checker says, in one table per language (words_en.cpp, words_pt.cpp), so that
+// a translator finds them all. {1}, {2}... stand for what `fill` puts in.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+struct Words {
+    const char *usage;
+    const char *help;
+
+    // Indexed by Verdict, then by Hint (the first is for none).
+    const char *verdicts[7];
+    const char *hints[9];
+    const char *not_there;
+
+    // What a verdict's line adds.
+    const char *place;
+    const char *exited;
+    const char *killed;
+    const char *not_started;
+    const char *still_running;
+    const char *too_much;
+    const char *standard_output;
+    const char *standard_error;
+    const char *wrote_to_error;
+    const char *lost_write_unreported;
+
+    // The details of the case that failed.
+    const char *started_as;
+    const char *no_arguments;
+    const char *inputs[3]; // indexed by Input
+    const char *output_full;
+    const char *output_closed;
+    const char *looping;
+    const char *waiting_or_looping;
+    const char *stopped;
+    const char *status_zero;
+    const char *error_stream;
+    const char *compiler_said;
+    const char *expected_line;
+    const char *found_line;
+    const char *legend;
+    const char *expected_whole;
+    const char *found_whole;
+    const char *nothing;
+    const char *more_lines;
+    const char *more_bytes;
+    const char *same_in_all;
+    const char *same_in_some;
+    const char *only_this_way;
+    const char *note_unreported;
+    const char *folder;
+
+    // The checker's own errors.
+    const char *unknown_option;
+    const char *needs_value;
+    const char *bad_value;
+    const char *no_folder;
+    const char *none_of_the_four;
+    const char *no_compiler;
+    const char *cannot_write;
+
+    // The system's reasons and signals, by their number; null for one left to the system.
+    const char *(*reason)(int error);
+    const char *(*signal)(int signal);
+};
+
+extern const Words english;
+extern const Words portuguese;
+
+// Portuguese where the locale says so (LC_ALL, then LC_MESSAGES, then LANG, the first one set),
+// English anywhere else.
+const Words &words_for_locale();
+
+// The system's reason for an error, and a signal's name, in these words.
+std::string reason(const Words &words, int error);
+std::string signal_name(const Words &words, int signal);
+
+// The pattern with {1}, {2}... replaced by the values, in that order.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+} // namespace check

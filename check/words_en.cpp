@@ -1,0 +1,143 @@
+// The checker's words in English.
+#include "words.h"
+
+#include <cerrno>
+#include <csignal>
+
+namespace check {
+
+namespace {
+
+const char *reason_in_english(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "No such file or directory";
+    case EACCES:
+        return "Permission denied";
+    case ENOTDIR:
+        return "Not a folder";
+    case ENOEXEC:
+        return "Not a program this system can run";
+    case ENOSPC:
+        return "No space left on device";
+    case EBADF:
+        return "Bad file descriptor";
+    default:
+        return nullptr;
+    }
+}
+
+const char *signal_in_english(int signal)
+{
+    switch (signal) {
+    case SIGABRT:
+        return "Aborted";
+    case SIGFPE:
+        return "Arithmetic error, such as a division by zero";
+    case SIGILL:
+        return "Illegal instruction";
+    case SIGSEGV:
+        return "Segmentation fault: a bad memory access";
+    case SIGTERM:
+        return "Terminated";
+#ifndef _WIN32
+    case SIGBUS:
+        return "Bus error: a bad memory access";
+    case SIGKILL:
+        return "Killed";
+    case SIGPIPE:
+        return "Broken pipe";
+    case SIGXCPU:
+        return "CPU time limit exceeded";
+    case SIGXFSZ:
+        return "File size limit exceeded";
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+const Words english = {
+    "usage: first-steps-check [OPTION...] [FOLDER...]\n",
+    "Judges the programs profile, profile-const, logic and greeting in each FOLDER (by default\n"
+    "the current one), built (profile) or as a source (profile.cpp), which is compiled with\n"
+    "$CXX (by default c++).\n"
+    "\n"
+    "  --time-limit=SECONDS  how long a program may run (2)\n"
+    "  --strict              a lost write that a program does not report is a runtime error\n"
+    "  --brief               the table only\n"
+    "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"
+    "  --junit=FILE          also write a JUnit XML report to FILE\n"
+    "  --lang=en|pt          the language, whatever the locale says\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 when every program present is accepted, 1 when one is not, 2 on an error.\n",
+
+    {"accepted", "presentation error", "wrong answer", "runtime error", "time limit exceeded",
+     "output limit exceeded", "compilation error"},
+    {"",
+     "A blank is missing at the end of line {1}.",
+     "Line {1} ends with a blank too many.",
+     "The last line has no line end, and it should.",
+     "The text ends with a line end too many.",
+     "Line {1} ends with CR LF (\\r\\n), not LF (\\n).",
+     "Line {1} is missing.",
+     "Line {1} is one too many.",
+     "The output stops before line {1}."},
+    "not there",
+
+    "line {1}, column {2}",
+    "exited with status {1}",
+    "killed by signal {1}",
+    "could not be started: {1}",
+    "still running after {1} s",
+    "more than {1} KiB on {2}",
+    "standard output",
+    "standard error",
+    "wrote to standard error",
+    "a lost write went unreported",
+
+    "Started as: {1}; standard input: {2}",
+    "(no arguments)",
+    {"empty (/dev/null)", "a pipe that stays open and sends nothing",
+     "a terminal where nobody types"},
+    "Standard output: /dev/full, where every write fails.",
+    "Standard output: closed.",
+    "Its standard input was empty, so it may be in a loop that does not end.",
+    "It may be waiting for input that never comes, or in a loop that does not end.",
+    "It was stopped there. It may be in a loop that does not end.",
+    "A program ends with status 0 when all went well.",
+    "What it wrote to standard error:",
+    "The compiler ({1}) said:",
+    "  expected: ",
+    "  found:    ",
+    "  (\xC2\xB7 is a blank, \\n a line end)",
+    "Expected, whole:",
+    "Found, whole:",
+    "(nothing)",
+    "... and {1} more lines",
+    "... and {1} more bytes",
+    "The same in all {1} ways it was started.",
+    "The same in {1} of the {2} ways it was started.",
+    "Only when started this way.",
+    "Note: {1}: a lost write goes unreported (see \"When the output cannot be written\" in the "
+    "README).",
+    "folder",
+
+    "first-steps-check: unknown option {1}\n",
+    "first-steps-check: {1} needs a value\n",
+    "first-steps-check: {1}: not a valid value\n",
+    "first-steps-check: {1}: {2}\n",
+    "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, built "
+    "or as a .cpp file\n",
+    "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "
+    "one (g++ or clang++).\n",
+    "first-steps-check: cannot write {1}: {2}\n",
+    reason_in_english,
+    signal_in_english,
+};
+
+} // namespace check

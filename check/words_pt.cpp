@@ -1,0 +1,144 @@
+// As palavras do verificador em português.
+#include "words.h"
+
+#include <cerrno>
+#include <csignal>
+
+namespace check {
+
+namespace {
+
+const char *reason_in_portuguese(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "Arquivo ou pasta não encontrado";
+    case EACCES:
+        return "Permissão negada";
+    case ENOTDIR:
+        return "Não é uma pasta";
+    case ENOEXEC:
+        return "Não é um programa que este sistema possa rodar";
+    case ENOSPC:
+        return "Não há espaço no dispositivo";
+    case EBADF:
+        return "Descritor de arquivo inválido";
+    default:
+        return nullptr;
+    }
+}
+
+const char *signal_in_portuguese(int signal)
+{
+    switch (signal) {
+    case SIGABRT:
+        return "Abortado";
+    case SIGFPE:
+        return "Erro aritmético, como uma divisão por zero";
+    case SIGILL:
+        return "Instrução ilegal";
+    case SIGSEGV:
+        return "Falha de segmentação: um acesso inválido à memória";
+    case SIGTERM:
+        return "Terminado";
+#ifndef _WIN32
+    case SIGBUS:
+        return "Erro de barramento: um acesso inválido à memória";
+    case SIGKILL:
+        return "Morto";
+    case SIGPIPE:
+        return "Pipe quebrado";
+    case SIGXCPU:
+        return "Limite de tempo de CPU excedido";
+    case SIGXFSZ:
+        return "Limite de tamanho de arquivo excedido";
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+const Words portuguese = {
+    "uso: first-steps-check [OPÇÃO...] [PASTA...]\n",
+    "Julga os programas profile, profile-const, logic e greeting de cada PASTA (por padrão, a\n"
+    "atual), compilados (profile) ou como código-fonte (profile.cpp), que é compilado com\n"
+    "$CXX (por padrão, c++).\n"
+    "\n"
+    "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar (2)\n"
+    "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
+    "  --brief                só a tabela\n"
+    "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
+    "  --junit=ARQUIVO        escreve também um relatório JUnit XML em ARQUIVO\n"
+    "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
+    "  --help, --version\n"
+    "\n"
+    "Código de saída: 0 quando todo programa presente é aceito, 1 quando algum não é, 2 num\n"
+    "erro.\n",
+
+    {"aceito", "erro de apresentação", "resposta errada", "erro de execução",
+     "tempo limite excedido", "limite de saída excedido", "erro de compilação"},
+    {"",
+     "Falta um espaço no fim da linha {1}.",
+     "A linha {1} termina com um espaço a mais.",
+     "A última linha não tem quebra de linha, e deveria ter.",
+     "O texto termina com uma quebra de linha a mais.",
+     "A linha {1} termina com CR LF (\\r\\n), não com LF (\\n).",
+     "Falta a linha {1}.",
+     "A linha {1} está sobrando.",
+     "A saída para antes da linha {1}."},
+    "ausente",
+
+    "linha {1}, coluna {2}",
+    "terminou com o código {1}",
+    "morto pelo sinal {1}",
+    "não pôde ser iniciado: {1}",
+    "ainda rodando depois de {1} s",
+    "mais de {1} KiB na {2}",
+    "saída padrão",
+    "saída de erro",
+    "escreveu na saída de erro",
+    "uma escrita perdida não foi informada",
+
+    "Iniciado como: {1}; entrada padrão: {2}",
+    "(sem argumentos)",
+    {"vazia (/dev/null)", "um pipe que fica aberto e não envia nada",
+     "um terminal onde ninguém digita"},
+    "Saída padrão: /dev/full, onde toda escrita falha.",
+    "Saída padrão: fechada.",
+    "A entrada padrão estava vazia, então ele pode estar num laço que não termina.",
+    "Ele pode estar esperando uma entrada que nunca vem, ou num laço que não termina.",
+    "Ele foi parado aí. Pode estar num laço que não termina.",
+    "Um programa termina com o código 0 quando tudo deu certo.",
+    "O que ele escreveu na saída de erro:",
+    "O compilador ({1}) disse:",
+    "  esperado: ",
+    "  obtido:   ",
+    "  (\xC2\xB7 é um espaço, \\n uma quebra de linha)",
+    "Esperado, inteiro:",
+    "Obtido, inteiro:",
+    "(nada)",
+    "... e mais {1} linhas",
+    "... e mais {1} bytes",
+    "O mesmo nas {1} formas em que foi iniciado.",
+    "O mesmo em {1} das {2} formas em que foi iniciado.",
+    "Só quando iniciado desta forma.",
+    "Nota: {1}: uma escrita perdida não é informada (veja \"Quando a saída não pode ser "
+    "escrita\" no README.pt.md).",
+    "pasta",
+
+    "first-steps-check: opção desconhecida {1}\n",
+    "first-steps-check: {1} precisa de um valor\n",
+    "first-steps-check: {1}: valor inválido\n",
+    "first-steps-check: {1}: {2}\n",
+    "first-steps-check: {1}: nenhum de profile, profile-const, logic e greeting está aí, "
+    "compilado ou como arquivo .cpp\n",
+    "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
+    "compilador de C++, ou instale um (g++ ou clang++).\n",
+    "first-steps-check: não foi possível escrever {1}: {2}\n",
+    reason_in_portuguese,
+    signal_in_portuguese,
+};
+
+} // namespace check

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command and checks its exit status and what it printed (standard output and error
+# together) against an extended regular expression, and whatever the options add:
+#   --most-lines=N     it printed at most N lines
+#   --unchanged=DIR    nothing in DIR was added, removed or changed
+#   --no-process=EXE   no process of that program is left running
+#   expect.sh [OPTION...] STATUS PATTERN COMMAND [ARG...]
+set -uo pipefail
+most='' unchanged='' exe=''
+while [[ $1 == --* ]]; do
+    case $1 in
+    --most-lines=*) most=${1#*=} ;;
+    --unchanged=*) unchanged=${1#*=} ;;
+    --no-process=*) exe=${1#*=} ;;
+    *) echo "expect.sh: unknown option $1"; exit 2 ;;
+    esac
+    shift
+done
+status=$1 pattern=$2
+shift 2
+
+listing() { (cd "$1" && find . -printf '%p %s %m %T@\n' | sort && find . -type f -exec cksum {} + | sort); }
+[[ -z $unchanged ]] || before=$(listing "$unchanged")
+output=$("$@" 2>&1)
+got=$?
+printf '%s\n' "$output"
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+[[ $got == "$status" ]] || fail "exit status $got, not $status"
+[[ $output =~ $pattern ]] || fail "the output does not match: $pattern"
+if [[ -n $most ]]; then
+    lines=$(printf '%s\n' "$output" | wc -l)
+    ((lines <= most)) || fail "$lines lines, more than $most"
+fi
+[[ -z $unchanged || $(listing "$unchanged") == "$before" ]] || fail "$unchanged was changed"
+if [[ -n $exe ]]; then
+    for process in /proc/[0-9]*; do
+        if [[ $(readlink "$process/exe" 2>/dev/null) == "$exe" ]]; then
+            fail "${process#/proc/} is still running $exe"
+            kill -KILL "${process#/proc/}" 2>/dev/null
+        fi
+    done
+fi
+exit $failed
