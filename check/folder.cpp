@@ -129,7 +129,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
     }
     bool all_tried = tried == starts.size();
     bool from_start = worst.output == Output::pipe;
-    if (worst.judgement.verdict != Verdict::time_limit) {
+    if (worst.judgement.verdict < Verdict::time_limit) { // a looping program would loop here too
         static const std::vector<std::string> no_args;
         for (const Loss &loss : losses) {
             if (loss.output == Output::full && !has_full_device()) {

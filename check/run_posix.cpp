@@ -1,4 +1,4 @@
-// The runner on POSIX systems: fork and exec, a session of its own for each run, and rlimits.
+// The runner on POSIX systems: vfork and exec, a session of its own for each run, and rlimits.
 #include "run.h"
 
 #include <fcntl.h>
@@ -73,11 +73,14 @@ bool open_terminal(Fd &master, Fd &slave)
     return slave.get() >= 0 && fcntl(slave.get(), F_SETFD, FD_CLOEXEC) == 0;
 }
 
-// The child runs with no PATH of its own, so its command is found here, as the shell would.
+// The child runs in another folder and with no PATH of its own, so its command is found here,
+// as the shell would find it.
 std::string find_command(const std::string &name)
 {
     if (name.find('/') != std::string::npos) {
-        return name;
+        std::error_code error; // the child starts in another folder
+        std::filesystem::path full = std::filesystem::absolute(name, error);
+        return error ? name : full.string();
     }
     const char *path = std::getenv("PATH");
     std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
@@ -103,8 +106,9 @@ std::vector<char *> pointers(std::vector<std::string> &words)
     return list;
 }
 
-// In the child, between fork and exec: async-signal-safe calls only. On a failure the reason
-// goes back through `report`, whose end closes on a successful exec.
+// In the child, between vfork and exec: plain system calls only, which touch nothing of the
+// parent's memory that it shares until then. On a failure the reason goes back through
+// `report`, whose end closes on a successful exec.
 [[noreturn]] void start(const Launch &launch, const char *path, char *const argv[],
                         char *const envp[], int in, int out, int err, int report,
                         const char *folder)
@@ -133,6 +137,19 @@ std::vector<char *> pointers(std::vector<std::string> &words)
     ssize_t ignored = write(report, &error, sizeof error);
     (void)ignored;
     _exit(127);
+}
+
+// vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
+// hangs under qemu-user, where the arm64 build is tested. Nothing but the child's own frames
+// lives across it.
+pid_t spawn(const Launch &launch, const char *path, char *const argv[], char *const envp[],
+            int in, int out, int err, int report, const char *folder)
+{
+    pid_t pid = vfork();
+    if (pid == 0) {
+        start(launch, path, argv, envp, in, out, err, report, folder);
+    }
+    return pid;
 }
 
 // Reads what is there, and keeps at most `limit` bytes of the stream; `over` once it has gone
@@ -241,8 +258,11 @@ Run run(const Launch &launch)
     }
     switch (launch.output) {
     case Output::pipe:
-    case Output::broken_pipe:
         ready = ready && open_pipe(out_reader, out);
+        break;
+    case Output::broken_pipe: // nobody reads it, from the start
+        ready = ready && open_pipe(out_reader, out);
+        out_reader.reset();
         break;
     case Output::full:
         out.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
@@ -254,11 +274,8 @@ Run run(const Launch &launch)
         result.code = errno;
         return result;
     }
-    pid_t pid = fork();
-    if (pid == 0) {
-        start(launch, path.c_str(), argv.data(), envp.data(), in.get(), out.get(), err.get(),
-              report.get(), folder.c_str());
-    }
+    pid_t pid = spawn(launch, path.c_str(), argv.data(), envp.data(), in.get(), out.get(),
+                      err.get(), report.get(), folder.c_str());
     in.reset();
     out.reset();
     err.reset();
@@ -267,9 +284,6 @@ Run run(const Launch &launch)
     if (pid < 0) {
         result.code = errno;
         return result;
-    }
-    if (launch.output == Output::broken_pipe) {
-        out_reader.reset();
     }
     // The report's end closes when exec succeeds, or brings the reason it failed.
     int error = 0;

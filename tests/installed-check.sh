@@ -25,10 +25,13 @@ deb)
     # dpkg-shlibdeps reads the dependency off the C library installed for the package's own
     # architecture.
     arch=${DEB_ARCH:-$(dpkg --print-architecture)}
-    if [[ $arch != "$(dpkg --print-architecture)" ]] &&
-        ! dpkg-query -W -f='${Status}' "libc6:$arch" 2>/dev/null | grep -q 'ok installed'; then
-        echo "SKIP: no libc6:$arch (dpkg --add-architecture $arch; apt-get install libc6:$arch)"
-        exit 77
+    if [[ $arch != "$(dpkg --print-architecture)" ]]; then
+        for library in libc6 libstdc++6; do
+            dpkg-query -W -f='${Status}' "$library:$arch" 2>/dev/null | grep -q 'ok installed' || {
+                echo "SKIP: no $library:$arch (dpkg --add-architecture $arch; apt-get install $library:$arch)"
+                exit 77
+            }
+        done
     fi
     package DEB deb
     dpkg-deb -x "${packages[0]}" "$work/root"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The checker on a folder that holds the four programs' own sources, as a learner's folder holds
+# them: each is compiled ($CXX) and must be accepted, strictly.
+#   sources-check.sh SOURCE-DIR CHECKER-COMMAND...
+set -uo pipefail
+source_dir=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for program in profile profile-const logic greeting; do
+    cp "$source_dir/$program/$program.cpp" "$work/"
+done
+"$@" --lang=en --strict "$work"
+status=$?
+((status == 0)) || { echo "FAIL: exit status $status, not 0"; exit 1; }
+[[ $(ls "$work") == $'greeting.cpp\nlogic.cpp\nprofile-const.cpp\nprofile.cpp' ]] ||
+    { echo "FAIL: the folder now holds:"; ls "$work"; exit 1; }
