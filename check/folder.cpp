@@ -14,32 +14,39 @@ constexpr bool windows = true;
 constexpr bool windows = false;
 #endif
 
+// Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// Windows has no such device; elsewhere it may be missing too (macOS).
-bool has_full_device()
-{
-    std::error_code error;
-    return !windows && std::filesystem::exists("/dev/full", error);
+    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
 }
 
 std::string absolute(const std::string &path)
 {
     std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? path : full.u8string();
+}
+
+// Visual C++ (cl, or clang-cl) takes options of its own; every other compiler takes GCC's.
+std::vector<std::string> compiler_flags(const std::string &compiler)
+{
+    std::string name = std::filesystem::u8path(compiler).stem().u8string();
+    if (name == "cl" || name == "clang-cl") {
+        return {"/nologo", "/std:c++17", "/W4", "/EHsc"};
+    }
+    return {"-std=c++17", "-Wall", "-Wextra"};
 }
 
 // The compiler's first lines from its first error on: a warning is not an error.
 std::string first_errors(const std::string &said)
 {
     std::size_t at = said.find("error");
-    at = at == std::string::npos ? 0 : said.rfind('\n', at);
-    return said.substr(at == std::string::npos ? 0 : at + 1);
+    if (at == std::string::npos) {
+        return said;
+    }
+    std::size_t line_start = said.rfind('\n', at);
+    return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
 // Compiles `source` into `binary`. Returns false, with its outcome set, when it does not.
@@ -47,17 +54,21 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
              const std::string &binary, const std::string &folder, Outcome &outcome,
              int &compiler_error)
 {
+    std::vector<std::string> flags = compiler_flags(settings.compiler.front());
     Launch launch;
     launch.command = settings.compiler;
-    for (const char *flag : {"-std=c++17", "-Wall", "-Wextra", "-o"}) {
-        launch.command.emplace_back(flag);
+    launch.command.insert(launch.command.end(), flags.begin(), flags.end());
+    if (flags.front() == "/nologo") {
+        launch.command.push_back("/Fe:" + binary);
+    } else {
+        launch.command.push_back("-o");
+        launch.command.push_back(binary);
     }
-    launch.command.push_back(binary);
     launch.command.push_back(source);
     launch.inherit_environment = true; // the compiler is the user's own, and trusted
     launch.limits.seconds = 120;
     launch.limits.file_bytes = 1UL << 30;
-    launch.folder = folder;
+    launch.folder = folder; // where it leaves its objects
     Run run = check::run(launch);
     if (run.end == End::exited && run.code == 0) {
         return true;
@@ -66,13 +77,15 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
         compiler_error = run.code;
     }
     std::string command;
-    for (const std::string &word : settings.compiler) {
-        command += (command.empty() ? "" : " ") + word;
+    for (std::size_t i = 0; i < settings.compiler.size() + flags.size(); ++i) {
+        command += (i == 0 ? "" : " ") + (i < settings.compiler.size()
+                                              ? settings.compiler[i]
+                                              : flags[i - settings.compiler.size()]);
     }
     outcome.verdict = Verdict::compilation_error;
     outcome.summary = words.verdicts[static_cast<int>(Verdict::compilation_error)];
     outcome.details = std::string(outcome.program) + ": " + outcome.summary + "\n  " +
-                      fill(words.compiler_said, {command + " -std=c++17 -Wall -Wextra"}) + "\n" +
+                      fill(words.compiler_said, {command}) + "\n" +
                       shown_lines(words, first_errors(run.err + run.out), 12, true);
     return false;
 }
@@ -118,7 +131,14 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
 
     Worst worst;
     std::size_t tried = 0;
+    std::size_t total = 0;
     for (const Start &start : starts) {
+        total += available(start.input) ? 1 : 0;
+    }
+    for (const Start &start : starts) {
+        if (!available(start.input)) {
+            continue;
+        }
         Run run = launch(start.args, start.input, Output::pipe);
         ++tried;
         consider(worst, judge_start(expected, run), std::move(run), start.args, start.input,
@@ -127,12 +147,12 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
             break; // every other case would wait out the limit as well
         }
     }
-    bool all_tried = tried == starts.size();
+    bool all_tried = tried == total;
     bool from_start = worst.output == Output::pipe;
     if (worst.judgement.verdict < Verdict::time_limit) { // a looping program would loop here too
         static const std::vector<std::string> no_args;
         for (const Loss &loss : losses) {
-            if (loss.output == Output::full && !has_full_device()) {
+            if (!available(loss.output)) {
                 continue;
             }
             Run run = launch(no_args, Input::null, loss.output);
@@ -151,13 +171,13 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         outcome.details = details(words, worst.judgement, worst.run, how);
         std::size_t same = static_cast<std::size_t>(worst.same);
         if (from_start && all_tried) {
-            std::string total = std::to_string(starts.size());
-            outcome.details += "  " +
-                               (same == starts.size() ? fill(words.same_in_all, {total})
-                                : same == 1 ? std::string(words.only_this_way)
-                                            : fill(words.same_in_some,
-                                                   {std::to_string(same), total})) +
-                               "\n";
+            std::string all = std::to_string(total);
+            outcome.details +=
+                "  " +
+                (same == total ? fill(words.same_in_all, {all})
+                 : same == 1   ? std::string(words.only_this_way)
+                               : fill(words.same_in_some, {std::to_string(same), all})) +
+                "\n";
         }
     }
 }
@@ -177,8 +197,7 @@ Found find(const std::string &folder, const char *program)
     return is_file(folder + "/" + program_file(program)) ? Found::built : Found::nothing;
 }
 
-FolderResult judge_folder(const std::string &folder, const Settings &settings,
-                          const Words &words)
+FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words)
 {
     FolderResult result{folder, {}, 0};
     TempFolder build; // the sources' programs, never the learner's folder

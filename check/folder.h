@@ -37,8 +37,7 @@ struct FolderResult {
 // What the folder holds of the four, without running anything.
 Found find(const std::string &folder, const char *program);
 
-FolderResult judge_folder(const std::string &folder, const Settings &settings,
-                          const Words &words);
+FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words);
 
 // A built program's name on this system.
 std::string program_file(const char *program);

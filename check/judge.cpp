@@ -153,6 +153,7 @@ bool judge_end(const Run &run, Judgement &judgement)
         judgement.verdict = Verdict::runtime_error;
 #endif
         return true;
+    case End::crashed:
     case End::not_started:
         judgement.verdict = Verdict::runtime_error;
         return true;

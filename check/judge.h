@@ -54,7 +54,7 @@ enum class Verdict {
 
 struct Judgement {
     Verdict verdict = Verdict::accepted;
-    Difference difference;       // of standard output
+    Difference difference;        // of standard output
     bool unreported_loss = false; // a lost write that the program did not report
 };
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -46,9 +47,10 @@ bool positive(std::string_view text, double &value, double most)
     return !copy.empty() && *end == '\0' && errno == 0 && value > 0 && value <= most;
 }
 
-Options parse(int argc, char **argv)
+Options parse(const std::vector<std::string> &argv)
 {
     Options options;
+    int argc = static_cast<int>(argv.size());
     for (int i = 1; i < argc; ++i) { // the language first, so that every message is in it
         std::string_view arg = argv[i];
         if (arg == "--lang=pt" || arg == "--lang=en") {
@@ -69,7 +71,8 @@ Options parse(int argc, char **argv)
             return argv[++i];
         };
         auto is = [&](std::string_view option) {
-            return arg == option || (arg.rfind(option, 0) == 0 && arg[option.size()] == '=');
+            return arg == option || (arg.size() > option.size() && arg.rfind(option, 0) == 0 &&
+                                     arg[option.size()] == '=');
         };
         double number = 0;
         if (only_folders || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -98,8 +101,9 @@ Options parse(int argc, char **argv)
         } else if (is("--junit")) {
             options.junit = value_of("--junit");
         } else if (is("--jobs") || arg.rfind("-j", 0) == 0) {
-            std::string_view jobs = arg.size() > 2 && arg[1] == 'j' ? arg.substr(2)
-                                                                    : value_of(arg[1] == 'j' ? "-j" : "--jobs");
+            std::string_view jobs = arg.size() > 2 && arg[1] == 'j'
+                                        ? arg.substr(2)
+                                        : value_of(arg[1] == 'j' ? "-j" : "--jobs");
             if (!positive(jobs, number, 1024) || number != static_cast<unsigned>(number)) {
                 fail(words, fill(words.bad_value, {jobs}), true);
             }
@@ -120,7 +124,7 @@ void check_folders(const Options &options)
     const Words &words = *options.words;
     for (const std::string &folder : options.folders) {
         std::error_code error;
-        std::filesystem::directory_iterator listing(folder, error);
+        std::filesystem::directory_iterator listing(std::filesystem::u8path(folder), error);
         if (error) {
             fail(words, fill(words.no_folder, {folder, reason(words, error.value())}), false);
         }
@@ -133,10 +137,10 @@ void check_folders(const Options &options)
     }
 }
 
-std::vector<std::string> split(const char *command)
+// A command line split at its blanks, as a shell would split one without quotes.
+std::vector<std::string> split(std::string_view rest)
 {
     std::vector<std::string> words;
-    std::string_view rest = command != nullptr && *command != '\0' ? command : "c++";
     while (!rest.empty()) {
         std::size_t start = std::min(rest.find_first_not_of(" \t"), rest.size());
         std::size_t end = std::min(rest.find_first_of(" \t", start), rest.size());
@@ -145,14 +149,15 @@ std::vector<std::string> split(const char *command)
         }
         rest.remove_prefix(end);
     }
-    return words.empty() ? std::vector<std::string>{"c++"} : words;
+    return words;
 }
 
 // A column's width on screen: UTF-8 continuation bytes take none.
 std::size_t width(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string padded(std::string_view text, std::size_t to)
@@ -167,7 +172,9 @@ struct Paint {
         if (!on) {
             return text;
         }
-        const char *colour = !present ? "\033[2m" : verdict == Verdict::accepted ? "\033[32m" : "\033[31m";
+        const char *colour = !present                       ? "\033[2m"
+                             : verdict == Verdict::accepted ? "\033[32m"
+                                                            : "\033[31m";
         return colour + text + "\033[0m";
     }
 };
@@ -195,7 +202,8 @@ std::string details(const Words &words, const FolderResult &result)
     return noted.empty() ? text : text + "\n" + noted;
 }
 
-std::string report(const Options &options, const std::vector<FolderResult> &results, const Paint &paint)
+std::string report(const Options &options, const std::vector<FolderResult> &results,
+                   const Paint &paint)
 {
     const Words &words = *options.words;
     std::string text;
@@ -203,7 +211,8 @@ std::string report(const Options &options, const std::vector<FolderResult> &resu
         for (const Outcome &outcome : results[0].outcomes) {
             bool present = outcome.found != Found::nothing;
             text += padded(outcome.program, 13) +
-                    paint(present ? outcome.summary : words.not_there, outcome.verdict, present) + "\n";
+                    paint(present ? outcome.summary : words.not_there, outcome.verdict, present) +
+                    "\n";
         }
         return options.brief ? text : text + details(words, results[0]);
     }
@@ -238,22 +247,21 @@ std::string report(const Options &options, const std::vector<FolderResult> &resu
 
 bool write_file(const std::string &path, const std::string &text)
 {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    std::ofstream file(std::filesystem::u8path(path), std::ios::binary);
+    file << text;
+    file.close();
+    return !file.fail();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Options options = parse(argc, argv);
+    static Console console; // static, so that it is restored on exit() too
+    Options options = parse(arguments(argc, argv));
     const Words &words = *options.words;
     check_folders(options);
-    options.settings.compiler = split(std::getenv("CXX"));
+    options.settings.compiler = split(default_compiler());
 
     std::vector<FolderResult> results(options.folders.size());
     std::atomic<std::size_t> next{0};
@@ -273,8 +281,9 @@ int main(int argc, char **argv)
 
     for (const FolderResult &result : results) {
         if (result.compiler_error != 0) {
-            fail(words, fill(words.no_compiler, {options.settings.compiler.front(),
-                                                 reason(words, result.compiler_error)}),
+            fail(words,
+                 fill(words.no_compiler,
+                      {options.settings.compiler.front(), reason(words, result.compiler_error)}),
                  false);
         }
     }
@@ -293,7 +302,8 @@ int main(int argc, char **argv)
     bool all_accepted = true;
     for (const FolderResult &result : results) {
         for (const Outcome &outcome : result.outcomes) {
-            all_accepted = all_accepted && (outcome.found == Found::nothing || outcome.verdict == Verdict::accepted);
+            all_accepted = all_accepted && (outcome.found == Found::nothing ||
+                                            outcome.verdict == Verdict::accepted);
         }
     }
     return all_accepted ? 0 : 1;

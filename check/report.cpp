@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace check {
 namespace {
@@ -36,6 +37,13 @@ std::string quoted(const std::string &arg)
     return text + "'";
 }
 
+std::string hexadecimal(int code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
 std::string seconds_text(double seconds)
 {
     std::string text = std::to_string(seconds);
@@ -68,8 +76,7 @@ std::string shown_lines(const Words &words, std::string_view text, std::size_t m
     return shown.empty() ? "    " + std::string(words.nothing) + "\n" : shown;
 }
 
-std::string summary(const Words &words, const Judgement &judgement, const Run &run,
-                    const Case &how)
+std::string summary(const Words &words, const Judgement &judgement, const Run &run, const Case &how)
 {
     std::string text = words.verdicts[static_cast<int>(judgement.verdict)];
     std::string added;
@@ -85,18 +92,19 @@ std::string summary(const Words &words, const Judgement &judgement, const Run &r
                     : words.wrote_to_error;
         break;
     case Verdict::output_limit:
-        added = fill(words.too_much, {"64", run.out.size() > run.err.size()
-                                                ? words.standard_output
-                                                : words.standard_error});
+        added =
+            fill(words.too_much, {"64", run.out.size() > run.err.size() ? words.standard_output
+                                                                        : words.standard_error});
         break;
     case Verdict::time_limit:
     case Verdict::runtime_error:
         if (run.end == End::timed_out) {
             added = fill(words.still_running, {seconds_text(how.seconds)});
-        } else if (run.end == End::signalled) {
+        } else if (run.end == End::signalled || run.end == End::crashed) {
             std::string name = signal_name(words, run.code);
-            added = fill(words.killed, {std::to_string(run.code)}) +
-                    (name.empty() ? "" : " (" + name + ")");
+            added = run.end == End::signalled ? fill(words.killed, {std::to_string(run.code)})
+                                              : fill(words.crashed, {hexadecimal(run.code)});
+            added += name.empty() ? "" : " (" + name + ")";
         } else if (run.end == End::not_started) {
             added = fill(words.not_started, {reason(words, run.code)});
         } else if (judgement.unreported_loss) {
@@ -109,8 +117,7 @@ std::string summary(const Words &words, const Judgement &judgement, const Run &r
     return text + ": " + added;
 }
 
-std::string details(const Words &words, const Judgement &judgement, const Run &run,
-                    const Case &how)
+std::string details(const Words &words, const Judgement &judgement, const Run &run, const Case &how)
 {
     std::string command = how.program;
     for (const std::string &arg : how.args) {
@@ -119,10 +126,9 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
     if (how.args.empty()) {
         command += std::string(" ") + words.no_arguments;
     }
-    std::string text = std::string(how.program) + ": " + summary(words, judgement, run, how) +
-                       "\n  " +
-                       fill(words.started_as, {command, words.inputs[static_cast<int>(how.input)]}) +
-                       "\n";
+    std::string text =
+        std::string(how.program) + ": " + summary(words, judgement, run, how) + "\n  " +
+        fill(words.started_as, {command, words.inputs[static_cast<int>(how.input)]}) + "\n";
     if (how.output == Output::full || how.output == Output::closed) {
         text += std::string("  ") +
                 (how.output == Output::full ? words.output_full : words.output_closed) + "\n";
@@ -163,8 +169,8 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
                     (line.empty() ? std::string(words.nothing) : shown_line(words, line)) + "\n";
         }
         text += std::string("  ") + words.legend + "\n";
-        text += std::string("  ") + words.expected_whole + "\n" +
-                shown_lines(words, how.expected, 20);
+        text +=
+            std::string("  ") + words.expected_whole + "\n" + shown_lines(words, how.expected, 20);
         break;
     case Verdict::accepted:
     case Verdict::compilation_error:

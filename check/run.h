@@ -22,36 +22,59 @@ struct Launch {
     Input input = Input::null;
     Output output = Output::pipe;
     Limits limits;
-    bool inherit_environment = false;   // for a trusted tool such as the compiler
+    bool inherit_environment = false;     // for a trusted tool such as the compiler
     std::vector<std::string> environment; // NAME=VALUE, for an emulator's own needs
     std::string folder; // where it runs; empty for a new, empty one, removed afterwards
 };
 
-enum class End { exited, signalled, timed_out, output_limit, not_started };
+enum class End { exited, signalled, crashed, timed_out, output_limit, not_started };
 
 struct Run {
     End end = End::not_started;
-    int code = 0;  // the exit status, the signal, or the error that kept it from starting
+    int code =
+        0; // the exit status, the signal or exception, or the errno that kept it from starting
     std::string out; // at most the output limit of each
     std::string err;
 };
 
 Run run(const Launch &launch);
 
-// Whether standard output is a terminal, where colour can show.
+// Whether this system can give a program such an input or output: a pseudo-terminal, and
+// /dev/full, are not everywhere.
+bool available(Input input);
+bool available(Output output);
+
+// The compiler for a learner's sources, as a command line: $CXX, or else the system's usual one.
+std::string default_compiler();
+
+// What else differs by platform: the arguments as UTF-8, whether standard output is a terminal
+// (where colour shows), the user's own language where no locale variable says it, and a console
+// that shows UTF-8 while a Console lives.
+std::vector<std::string> arguments(int argc, char **argv);
 bool output_is_terminal();
+bool user_language_is_portuguese();
+class Console {
+  public:
+    Console();
+    Console(const Console &) = delete;
+    Console &operator=(const Console &) = delete;
+    ~Console();
+
+  private:
+    [[maybe_unused]] unsigned previous_ = 0; // the code page to restore, on Windows
+};
 
 // A new, empty folder under the system's temporary one, removed with all it holds at the end;
 // its path is empty when it could not be made.
 class TempFolder {
-public:
+  public:
     TempFolder();
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
     ~TempFolder();
     const std::string &path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

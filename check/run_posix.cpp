@@ -29,7 +29,7 @@ using std::chrono::milliseconds;
 
 // A descriptor that closes itself.
 class Fd {
-public:
+  public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd &) = delete;
@@ -44,7 +44,7 @@ public:
         fd_ = fd;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -142,8 +142,8 @@ std::vector<char *> pointers(std::vector<std::string> &words)
 // vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
 // hangs under qemu-user, where the arm64 build is tested. Nothing but the child's own frames
 // lives across it.
-pid_t spawn(const Launch &launch, const char *path, char *const argv[], char *const envp[],
-            int in, int out, int err, int report, const char *folder)
+pid_t spawn(const Launch &launch, const char *path, char *const argv[], char *const envp[], int in,
+            int out, int err, int report, const char *folder)
 {
     pid_t pid = vfork();
     if (pid == 0) {
@@ -196,16 +196,46 @@ void open_standard_streams()
 
 } // namespace
 
+bool available(Input input)
+{
+    static const bool has_terminals = Fd(posix_openpt(O_RDWR | O_NOCTTY)).get() >= 0;
+    return input != Input::terminal || has_terminals;
+}
+
+bool available(Output output)
+{
+    return output != Output::full || access("/dev/full", W_OK) == 0;
+}
+
+std::string default_compiler()
+{
+    const char *cxx = std::getenv("CXX");
+    return cxx != nullptr && *cxx != '\0' ? cxx : "c++";
+}
+
+std::vector<std::string> arguments(int argc, char **argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 bool output_is_terminal()
 {
     return isatty(1) == 1;
 }
 
+bool user_language_is_portuguese()
+{
+    return false; // a locale variable says it, or nothing does
+}
+
+Console::Console() = default;
+Console::~Console() = default;
+
 TempFolder::TempFolder()
 {
     const char *tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/first-steps-check.XXXXXX";
+    std::string name =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/first-steps-check.XXXXXX";
     if (mkdtemp(name.data()) != nullptr) {
         path_ = name;
     }

@@ -15,24 +15,21 @@ struct Program {
 
 // Written out by hand from what each program must print; never captured from a run.
 inline constexpr Program programs[] = {
-    {"profile",
-     "Hello World! \n"
-     "A idade de Telva e:15\n"
-     "Ela possui a altura de:1.600000\n"
-     "O seu tipo de sangue e:O\n"},
-    {"profile-const",
-     "Hello World! \n"
-     "A idade de Telva e: 15\n"
-     "Ela possui a altura de: 1.6\n"
-     "O seu tipo de sangue e: O\n"
-     "Constante: 1"},
-    {"logic",
-     "E:\n"
-     "1 \n"
-     "Ou:\n"
-     "1 \n"
-     "Nao:\n"
-     "0\n"},
+    {"profile", "Hello World! \n"
+                "A idade de Telva e:15\n"
+                "Ela possui a altura de:1.600000\n"
+                "O seu tipo de sangue e:O\n"},
+    {"profile-const", "Hello World! \n"
+                      "A idade de Telva e: 15\n"
+                      "Ela possui a altura de: 1.6\n"
+                      "O seu tipo de sangue e: O\n"
+                      "Constante: 1"},
+    {"logic", "E:\n"
+              "1 \n"
+              "Ou:\n"
+              "1 \n"
+              "Nao:\n"
+              "0\n"},
     {"greeting", "Hello World"},
 };
 static_assert(programs[0].output.size() == 93 && programs[1].output.size() == 103 &&

@@ -1,5 +1,7 @@
 #include "words.h"
 
+#include "run.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,7 +16,7 @@ const Words &words_for_locale()
             return std::string_view(value).substr(0, 2) == "pt" ? portuguese : english;
         }
     }
-    return english;
+    return user_language_is_portuguese() ? portuguese : english;
 }
 
 std::string reason(const Words &words, int error)

@@ -21,6 +21,7 @@ struct Words {
     const char *place;
     const char *exited;
     const char *killed;
+    const char *crashed;
     const char *not_started;
     const char *still_running;
     const char *too_much;
@@ -64,7 +65,8 @@ struct Words {
     const char *no_compiler;
     const char *cannot_write;
 
-    // The system's reasons and signals, by their number; null for one left to the system.
+    // The system's reasons, signals and (on Windows) exceptions, by their number; null for one
+    // left to the system.
     const char *(*reason)(int error);
     const char *(*signal)(int signal);
 };
@@ -73,7 +75,7 @@ extern const Words english;
 extern const Words portuguese;
 
 // Portuguese where the locale says so (LC_ALL, then LC_MESSAGES, then LANG, the first one set),
-// English anywhere else.
+// or where none is set and the user's language is Portuguese (Windows); English anywhere else.
 const Words &words_for_locale();
 
 // The system's reason for an error, and a signal's name, in these words.

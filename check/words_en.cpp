@@ -41,7 +41,16 @@ const char *signal_in_english(int signal)
         return "Segmentation fault: a bad memory access";
     case SIGTERM:
         return "Terminated";
-#ifndef _WIN32
+#ifdef _WIN32
+    case static_cast<int>(0xC0000005):
+        return "Access violation: a bad memory access";
+    case static_cast<int>(0xC0000094):
+        return "Integer division by zero";
+    case static_cast<int>(0xC00000FD):
+        return "Stack overflow";
+    case static_cast<int>(0xC0000409):
+        return "The program stopped itself: a buffer overrun or an abort";
+#else
     case SIGBUS:
         return "Bus error: a bad memory access";
     case SIGKILL:
@@ -78,20 +87,16 @@ const Words english = {
 
     {"accepted", "presentation error", "wrong answer", "runtime error", "time limit exceeded",
      "output limit exceeded", "compilation error"},
-    {"",
-     "A blank is missing at the end of line {1}.",
-     "Line {1} ends with a blank too many.",
-     "The last line has no line end, and it should.",
-     "The text ends with a line end too many.",
-     "Line {1} ends with CR LF (\\r\\n), not LF (\\n).",
-     "Line {1} is missing.",
-     "Line {1} is one too many.",
-     "The output stops before line {1}."},
+    {"", "A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
+     "The last line has no line end, and it should.", "The text ends with a line end too many.",
+     "Line {1} ends with CR LF (\\r\\n), not LF (\\n).", "Line {1} is missing.",
+     "Line {1} is one too many.", "The output stops before line {1}."},
     "not there",
 
     "line {1}, column {2}",
     "exited with status {1}",
     "killed by signal {1}",
+    "ended by exception {1}",
     "could not be started: {1}",
     "still running after {1} s",
     "more than {1} KiB on {2}",
@@ -102,7 +107,7 @@ const Words english = {
 
     "Started as: {1}; standard input: {2}",
     "(no arguments)",
-    {"empty (/dev/null)", "a pipe that stays open and sends nothing",
+    {"empty: nothing to read", "a pipe that stays open and sends nothing",
      "a terminal where nobody types"},
     "Standard output: /dev/full, where every write fails.",
     "Standard output: closed.",
@@ -134,7 +139,8 @@ const Words english = {
     "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, built "
     "or as a .cpp file\n",
     "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "
-    "one (g++ or clang++).\n",
+    "one: g++ or clang++, or on Windows MinGW-w64's g++ (from MSYS2, for example) or Visual "
+    "Studio's cl (in a Developer Command Prompt).\n",
     "first-steps-check: cannot write {1}: {2}\n",
     reason_in_english,
     signal_in_english,

@@ -41,7 +41,16 @@ const char *signal_in_portuguese(int signal)
         return "Falha de segmentação: um acesso inválido à memória";
     case SIGTERM:
         return "Terminado";
-#ifndef _WIN32
+#ifdef _WIN32
+    case static_cast<int>(0xC0000005):
+        return "Violação de acesso: um acesso inválido à memória";
+    case static_cast<int>(0xC0000094):
+        return "Divisão inteira por zero";
+    case static_cast<int>(0xC00000FD):
+        return "Estouro de pilha";
+    case static_cast<int>(0xC0000409):
+        return "O programa parou a si mesmo: um estouro de buffer ou um abort";
+#else
     case SIGBUS:
         return "Erro de barramento: um acesso inválido à memória";
     case SIGKILL:
@@ -79,20 +88,17 @@ const Words portuguese = {
 
     {"aceito", "erro de apresentação", "resposta errada", "erro de execução",
      "tempo limite excedido", "limite de saída excedido", "erro de compilação"},
-    {"",
-     "Falta um espaço no fim da linha {1}.",
-     "A linha {1} termina com um espaço a mais.",
+    {"", "Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
      "A última linha não tem quebra de linha, e deveria ter.",
      "O texto termina com uma quebra de linha a mais.",
-     "A linha {1} termina com CR LF (\\r\\n), não com LF (\\n).",
-     "Falta a linha {1}.",
-     "A linha {1} está sobrando.",
-     "A saída para antes da linha {1}."},
+     "A linha {1} termina com CR LF (\\r\\n), não com LF (\\n).", "Falta a linha {1}.",
+     "A linha {1} está sobrando.", "A saída para antes da linha {1}."},
     "ausente",
 
     "linha {1}, coluna {2}",
     "terminou com o código {1}",
     "morto pelo sinal {1}",
+    "encerrado pela exceção {1}",
     "não pôde ser iniciado: {1}",
     "ainda rodando depois de {1} s",
     "mais de {1} KiB na {2}",
@@ -103,7 +109,7 @@ const Words portuguese = {
 
     "Iniciado como: {1}; entrada padrão: {2}",
     "(sem argumentos)",
-    {"vazia (/dev/null)", "um pipe que fica aberto e não envia nada",
+    {"vazia: nada para ler", "um pipe que fica aberto e não envia nada",
      "um terminal onde ninguém digita"},
     "Saída padrão: /dev/full, onde toda escrita falha.",
     "Saída padrão: fechada.",
@@ -135,7 +141,8 @@ const Words portuguese = {
     "first-steps-check: {1}: nenhum de profile, profile-const, logic e greeting está aí, "
     "compilado ou como arquivo .cpp\n",
     "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
-    "compilador de C++, ou instale um (g++ ou clang++).\n",
+    "compilador de C++, ou instale um: g++ ou clang++, ou no Windows o g++ do MinGW-w64 (do "
+    "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",
     "first-steps-check: não foi possível escrever {1}: {2}\n",
     reason_in_portuguese,
     signal_in_portuguese,

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Runs a command and checks its exit status and what it printed (standard output and error
 # together) against an extended regular expression, and whatever the options add:
-#   --most-lines=N     it printed at most N lines
-#   --unchanged=DIR    nothing in DIR was added, removed or changed
-#   --no-process=EXE   no process of that program is left running
+#   --crlf                  its line ends are CR LF (a Windows program's under Wine): matched
+#                           as LF
+#   --most-lines=N          it printed at most N lines
+#   --unchanged=DIR         nothing in DIR was added, removed or changed
+#   --no-process=EXE        no process of that program is left running
+#   --no-process-like=ERE   nor one whose command line matches (under Wine)
 #   expect.sh [OPTION...] STATUS PATTERN COMMAND [ARG...]
 set -uo pipefail
-most='' unchanged='' exe=''
+crlf='' most='' unchanged='' exe='' like=''
 while [[ $1 == --* ]]; do
     case $1 in
+    --crlf) crlf=yes ;;
     --most-lines=*) most=${1#*=} ;;
     --unchanged=*) unchanged=${1#*=} ;;
     --no-process=*) exe=${1#*=} ;;
+    --no-process-like=*) like=${1#*=} ;;
     *) echo "expect.sh: unknown option $1"; exit 2 ;;
     esac
     shift
@@ -27,6 +32,12 @@ printf '%s\n' "$output"
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+if [[ -n $crlf ]]; then
+    # Wine's own notices ("wine: Unhandled ... starting debugger") are not the program's.
+    output=$(grep -v '^wine: ' <<<"$output")
+    [[ $output != *[^$'\r']$'\n'* ]] || fail "a line end that is not CR LF"
+    output=${output//$'\r'/}
+fi
 [[ $got == "$status" ]] || fail "exit status $got, not $status"
 [[ $output =~ $pattern ]] || fail "the output does not match: $pattern"
 if [[ -n $most ]]; then
@@ -41,5 +52,9 @@ if [[ -n $exe ]]; then
             kill -KILL "${process#/proc/}" 2>/dev/null
         fi
     done
+fi
+if [[ -n $like ]] && pgrep -f -- "$like" >/dev/null; then
+    fail "still running: $(pgrep -af -- "$like")"
+    pkill -KILL -f -- "$like"
 fi
 exit $failed

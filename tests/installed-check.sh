@@ -56,10 +56,17 @@ expected=$(printf '%s\n' "${programs[@]}" | sort)
 [[ $installed == "$expected" ]] ||
     { echo "FAIL: $bin holds"$'\n'"$installed"$'\n'"instead of"$'\n'"$expected"; exit 1; }
 "$@" --bin-dir="$bin"
-# The checker as installed, on the programs beside it, where it runs on this machine.
-checker=$bin/first-steps-check
-if "$checker" --version >/dev/null 2>&1; then
-    "$checker" --strict "$bin"
+# The checker as installed, on the programs beside it: natively, or under Wine, where the
+# programs it starts run too (under qemu-user they would not: it does not follow an exec).
+emulator=() windows=''
+for arg in "$@"; do
+    case $arg in
+    --emulator=*) emulator+=("${arg#--emulator=}") ;;
+    --target=windows) windows=.exe ;;
+    esac
+done
+if ((${#emulator[@]} == 0)) || [[ -n $windows ]]; then
+    "${emulator[@]}" "$bin/first-steps-check$windows" --lang=en --strict "$bin"
 else
-    echo "$checker is for another machine: it is not run here"
+    echo "the checker is not run here: its programs would need the emulator too"
 fi

@@ -13,8 +13,9 @@ fail() { echo "FAIL: $program: $*"; status=1; }
 
 headers=$("$objdump" -p "$program")
 while read -r dll; do
-    # ADVAPI32 is where libssp, the stack guard's library, takes the guard's random value from.
-    [[ ${dll,,} =~ ^(kernel32|msvcrt|ucrtbase|advapi32|api-ms-win-crt-.*)\.dll$ ]] ||
+    # ADVAPI32 is where libssp, the stack guard's library, takes the guard's random value from;
+    # SHELL32 is where the checker reads its command line as Unicode from.
+    [[ ${dll,,} =~ ^(kernel32|msvcrt|ucrtbase|advapi32|shell32|api-ms-win-crt-.*)\.dll$ ]] ||
         fail "imports $dll"
 done < <(sed -n 's/.*DLL Name: //p' <<<"$headers")
 

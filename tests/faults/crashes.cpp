@@ -1,12 +1,12 @@
-// Logical results cut short by a crash after the first line.
-#include <csignal>
+// Logical results cut short by a division by zero, after the first line.
 #include <cstdio>
 
 int main()
 {
+    volatile int zero = 0; // volatile, so that the division is really made, when it runs
     std::printf("E:\n");
     std::fflush(stdout);
-    std::raise(SIGSEGV);
-    std::printf("1 \nOu:\n1 \nNao:\n0\n");
+    std::printf("%d \n", 6 / zero);
+    std::printf("Ou:\n1 \nNao:\n0\n");
     return 0;
 }

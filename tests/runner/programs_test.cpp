@@ -48,7 +48,7 @@ constexpr double time_bound = 10;
 // Where the programs are and how to start them, from the command line (see main).
 struct Settings {
     std::string bin_dir = ".";
-    std::vector<std::string> emulator; // the command that runs a cross-built program
+    std::vector<std::string> emulator;    // the command that runs a cross-built program
     std::vector<std::string> environment; // what the emulator needs, in an empty environment
     bool windows = false;                 // .exe names, CR LF line ends, no SIGPIPE
 };
@@ -133,8 +133,8 @@ TEST_P(LosesOutput, ReportsWriteError)
     check::Case how{program.name, no_args, Input::null, loss.output, "", time_bound};
     EXPECT_TRUE(result.end == check::End::exited && result.code == 1)
         << check::summary(check::english, judgement, result, how);
-    std::string line = as_written(std::string(program.name) + ": write error: " +
-                                  std::strerror(loss.error) + "\n");
+    std::string line = as_written(std::string(program.name) +
+                                  ": write error: " + std::strerror(loss.error) + "\n");
     EXPECT_EQ(check::visible(result.err), check::visible(line));
 }
 

@@ -3,8 +3,7 @@
 
 int main()
 {
-    int age = 15
-    std::printf("Hello World! \n");
+    int age = 15 std::printf("Hello World! \n");
     std::printf("A idade de Telva e: %d\n", age);
     return 0;
 }
