@@ -2,6 +2,7 @@
 
 #include "report.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -59,22 +60,22 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
     launch.command = settings.compiler;
     launch.command.insert(launch.command.end(), flags.begin(), flags.end());
     if (flags.front() == "/nologo") {
-        launch.command.push_back("/Fe:" + binary);
+        launch.command.emplace_back("/Fe:" + binary);
     } else {
-        launch.command.push_back("-o");
-        launch.command.push_back(binary);
+        launch.command.emplace_back("-o");
+        launch.command.emplace_back(binary);
     }
-    launch.command.push_back(source);
+    launch.command.emplace_back(source);
     launch.inherit_environment = true; // the compiler is the user's own, and trusted
     launch.limits.seconds = 120;
     launch.limits.file_bytes = 1UL << 30;
     launch.folder = folder; // where it leaves its objects
-    Run run = check::run(launch);
-    if (run.end == End::exited && run.code == 0) {
+    Run compiled = run(launch);
+    if (compiled.end == End::exited && compiled.code == 0) {
         return true;
     }
-    if (run.end == End::not_started) {
-        compiler_error = run.code;
+    if (compiled.end == End::not_started) {
+        compiler_error = compiled.code;
     }
     std::string command;
     for (std::size_t i = 0; i < settings.compiler.size() + flags.size(); ++i) {
@@ -86,7 +87,7 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
     outcome.summary = words.verdicts[static_cast<int>(Verdict::compilation_error)];
     outcome.details = std::string(outcome.program) + ": " + outcome.summary + "\n  " +
                       fill(words.compiler_said, {command}) + "\n" +
-                      shown_lines(words, first_errors(run.err + run.out), 12, true);
+                      shown_lines(words, first_errors(compiled.err + compiled.out), 12, true);
     return false;
 }
 
@@ -119,7 +120,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         program = std::string_view(p.name) == outcome.program ? &p : program;
     }
     std::string expected = as_written(program->output, windows);
-    auto launch = [&](const std::vector<std::string> &args, Input input, Output output) {
+    auto run_with = [&](const std::vector<std::string> &args, Input input, Output output) {
         Launch l;
         l.command.push_back(binary);
         l.command.insert(l.command.end(), args.begin(), args.end());
@@ -131,17 +132,15 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
 
     Worst worst;
     std::size_t tried = 0;
-    std::size_t total = 0;
-    for (const Start &start : starts) {
-        total += available(start.input) ? 1 : 0;
-    }
+    auto total = static_cast<std::size_t>(std::count_if(
+        starts.begin(), starts.end(), [](const Start &start) { return available(start.input); }));
     for (const Start &start : starts) {
         if (!available(start.input)) {
             continue;
         }
-        Run run = launch(start.args, start.input, Output::pipe);
+        Run ran = run_with(start.args, start.input, Output::pipe);
         ++tried;
-        consider(worst, judge_start(expected, run), std::move(run), start.args, start.input,
+        consider(worst, judge_start(expected, ran), std::move(ran), start.args, start.input,
                  Output::pipe);
         if (worst.judgement.verdict == Verdict::time_limit) {
             break; // every other case would wait out the limit as well
@@ -155,11 +154,11 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
             if (!available(loss.output)) {
                 continue;
             }
-            Run run = launch(no_args, Input::null, loss.output);
-            Judgement judgement = judge_loss(run, settings.strict);
+            Run ran = run_with(no_args, Input::null, loss.output);
+            Judgement judgement = judge_loss(ran, settings.strict);
             outcome.unreported_loss |= judgement.unreported_loss && !settings.strict;
             if (judgement.verdict > worst.judgement.verdict) {
-                worst = Worst{judgement, std::move(run), &no_args, Input::null, loss.output, 0};
+                worst = Worst{judgement, std::move(ran), &no_args, Input::null, loss.output, 0};
                 from_start = false;
             }
         }
@@ -169,7 +168,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
     outcome.summary = summary(words, worst.judgement, worst.run, how);
     if (outcome.verdict != Verdict::accepted) {
         outcome.details = details(words, worst.judgement, worst.run, how);
-        std::size_t same = static_cast<std::size_t>(worst.same);
+        auto same = static_cast<std::size_t>(worst.same);
         if (from_start && all_tried) {
             std::string all = std::to_string(total);
             outcome.details +=

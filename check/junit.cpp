@@ -32,6 +32,19 @@ std::string escaped(std::string_view text)
     return kept;
 }
 
+// ` name="value"`, the value escaped.
+std::string attribute(const char *name, std::string_view value)
+{
+    return std::string(" ") + name + "=\"" + escaped(value) + "\"";
+}
+
+std::string counts(int tests, int failures, int skipped)
+{
+    return attribute("tests", std::to_string(tests)) +
+           attribute("failures", std::to_string(failures)) + attribute("errors", "0") +
+           attribute("skipped", std::to_string(skipped));
+}
+
 } // namespace
 
 const char *code(Verdict verdict)
@@ -51,35 +64,31 @@ std::string junit(const std::vector<FolderResult> &results, const Words &words)
         int failures = 0;
         int skipped = 0;
         for (const Outcome &outcome : result.outcomes) {
-            cases += "    <testcase classname=\"" + escaped(result.folder) + "\" name=\"" +
-                     outcome.program + "\"";
+            cases += "    <testcase" + attribute("classname", result.folder) +
+                     attribute("name", outcome.program);
             if (outcome.found == Found::nothing) {
                 ++skipped;
-                cases += ">\n      <skipped message=\"" + escaped(words.not_there) +
-                         "\"/>\n    </testcase>\n";
+                cases += ">\n      <skipped" + attribute("message", words.not_there) +
+                         "/>\n    </testcase>\n";
             } else if (outcome.verdict != Verdict::accepted) {
                 ++failures;
-                cases += ">\n      <failure type=\"" + std::string(code(outcome.verdict)) +
-                         "\" message=\"" + escaped(outcome.summary) + "\">" +
-                         escaped(outcome.details) + "</failure>\n    </testcase>\n";
+                cases += ">\n      <failure" + attribute("type", code(outcome.verdict)) +
+                         attribute("message", outcome.summary) + ">" + escaped(outcome.details) +
+                         "</failure>\n    </testcase>\n";
             } else {
                 cases += "/>\n";
             }
         }
         int tests = static_cast<int>(result.outcomes.size());
-        suites += "  <testsuite name=\"" + escaped(result.folder) + "\" tests=\"" +
-                  std::to_string(tests) + "\" failures=\"" + std::to_string(failures) +
-                  "\" errors=\"0\" skipped=\"" + std::to_string(skipped) + "\">\n" + cases +
-                  "  </testsuite>\n";
+        suites += "  <testsuite" + attribute("name", result.folder) +
+                  counts(tests, failures, skipped) + ">\n" + cases + "  </testsuite>\n";
         all_tests += tests;
         all_failures += failures;
         all_skipped += skipped;
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"first-steps-check\" "
-           "tests=\"" +
-           std::to_string(all_tests) + "\" failures=\"" + std::to_string(all_failures) +
-           "\" errors=\"0\" skipped=\"" + std::to_string(all_skipped) + "\">\n" + suites +
-           "</testsuites>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" +
+           attribute("name", "first-steps-check") + counts(all_tests, all_failures, all_skipped) +
+           ">\n" + suites + "</testsuites>\n";
 }
 
 } // namespace check

@@ -2,6 +2,7 @@
 #include "folder.h"
 #include "junit.h"
 #include "run.h"
+#include "screen.h"
 
 #include <algorithm>
 #include <atomic>
@@ -152,99 +153,6 @@ std::vector<std::string> split(std::string_view rest)
     return words;
 }
 
-// A column's width on screen: UTF-8 continuation bytes take none.
-std::size_t width(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string padded(std::string_view text, std::size_t to)
-{
-    return std::string(text) + std::string(to > width(text) ? to - width(text) : 0, ' ') + "  ";
-}
-
-struct Paint {
-    bool on;
-    std::string operator()(const std::string &text, Verdict verdict, bool present = true) const
-    {
-        if (!on) {
-            return text;
-        }
-        const char *colour = !present                       ? "\033[2m"
-                             : verdict == Verdict::accepted ? "\033[32m"
-                                                            : "\033[31m";
-        return colour + text + "\033[0m";
-    }
-};
-
-std::string note(const Words &words, const FolderResult &result)
-{
-    std::string names;
-    for (const Outcome &outcome : result.outcomes) {
-        if (outcome.unreported_loss) {
-            names += (names.empty() ? "" : ", ") + std::string(outcome.program);
-        }
-    }
-    return names.empty() ? "" : fill(words.note_unreported, {names}) + "\n";
-}
-
-std::string details(const Words &words, const FolderResult &result)
-{
-    std::string text;
-    for (const Outcome &outcome : result.outcomes) {
-        if (!outcome.details.empty()) {
-            text += "\n" + outcome.details;
-        }
-    }
-    std::string noted = note(words, result);
-    return noted.empty() ? text : text + "\n" + noted;
-}
-
-std::string report(const Options &options, const std::vector<FolderResult> &results,
-                   const Paint &paint)
-{
-    const Words &words = *options.words;
-    std::string text;
-    if (results.size() == 1) {
-        for (const Outcome &outcome : results[0].outcomes) {
-            bool present = outcome.found != Found::nothing;
-            text += padded(outcome.program, 13) +
-                    paint(present ? outcome.summary : words.not_there, outcome.verdict, present) +
-                    "\n";
-        }
-        return options.brief ? text : text + details(words, results[0]);
-    }
-    std::size_t first = width(words.folder);
-    for (const FolderResult &result : results) {
-        first = std::max(first, width(result.folder));
-    }
-    text += padded(words.folder, first);
-    for (const Program &program : programs) {
-        text += padded(program.name, 0);
-    }
-    text.erase(text.size() - 2);
-    text += "\n";
-    for (const FolderResult &result : results) {
-        std::string row = padded(result.folder, first);
-        for (const Outcome &outcome : result.outcomes) {
-            bool present = outcome.found != Found::nothing;
-            std::string shown = present ? code(outcome.verdict) : "-";
-            row += paint(shown, outcome.verdict, present) +
-                   std::string(std::strlen(outcome.program) - shown.size() + 2, ' ');
-        }
-        text += row.erase(row.find_last_not_of(' ') + 1) + "\n";
-    }
-    for (const FolderResult &result : results) {
-        std::string shown = details(words, result);
-        if (!options.brief && !shown.empty()) {
-            text += "\n== " + result.folder + "\n" + shown.substr(1);
-        }
-    }
-    return text;
-}
-
 bool write_file(const std::string &path, const std::string &text)
 {
     std::ofstream file(std::filesystem::u8path(path), std::ios::binary);
@@ -266,7 +174,7 @@ int main(int argc, char **argv)
     std::vector<FolderResult> results(options.folders.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next++) < results.size();) {
+        for (std::size_t i = next++; i < results.size(); i = next++) {
             results[i] = judge_folder(options.folders[i], options.settings, words);
         }
     };
@@ -291,8 +199,8 @@ int main(int argc, char **argv)
         fail(words, fill(words.cannot_write, {options.junit, reason(words, errno)}), false);
     }
     const char *no_color = std::getenv("NO_COLOR");
-    Paint paint{output_is_terminal() && (no_color == nullptr || *no_color == '\0')};
-    std::string text = report(options, results, paint);
+    bool colour = output_is_terminal() && (no_color == nullptr || *no_color == '\0');
+    std::string text = screen(results, words, options.brief, colour);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::perror("first-steps-check: write error");

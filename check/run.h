@@ -58,7 +58,7 @@ class Console {
     Console();
     Console(const Console &) = delete;
     Console &operator=(const Console &) = delete;
-    ~Console();
+    ~Console(); // NOLINT(performance-trivially-destructible): not on Windows
 
   private:
     [[maybe_unused]] unsigned previous_ = 0; // the code page to restore, on Windows

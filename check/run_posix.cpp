@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +19,7 @@
 #include <system_error>
 #include <thread>
 
-extern char **environ;
+extern char **environ; // NOLINT(readability-redundant-declaration): not every unistd.h has it
 
 namespace check {
 namespace {
@@ -34,6 +34,8 @@ class Fd {
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&) = delete;
+    Fd &operator=(Fd &&) = delete;
     ~Fd() { reset(); }
     int get() const { return fd_; }
     void reset(int fd = -1)
@@ -98,11 +100,9 @@ std::string find_command(const std::string &name)
 
 std::vector<char *> pointers(std::vector<std::string> &words)
 {
-    std::vector<char *> list;
-    for (std::string &word : words) {
-        list.push_back(word.data());
-    }
-    list.push_back(nullptr);
+    std::vector<char *> list(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), list.begin(),
+                   [](std::string &word) { return word.data(); });
     return list;
 }
 
@@ -145,9 +145,9 @@ std::vector<char *> pointers(std::vector<std::string> &words)
 pid_t spawn(const Launch &launch, const char *path, char *const argv[], char *const envp[], int in,
             int out, int err, int report, const char *folder)
 {
-    pid_t pid = vfork();
+    pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (pid == 0) {
-        start(launch, path, argv, envp, in, out, err, report, folder);
+        start(launch, path, argv, envp, in, out, err, report, folder); // NOLINT: system calls only
     }
     return pid;
 }
@@ -165,7 +165,7 @@ void drain(Fd &fd, std::string &into, std::size_t limit, bool &over)
         fd.reset();
         return;
     }
-    std::size_t got = static_cast<std::size_t>(n);
+    auto got = static_cast<std::size_t>(n);
     std::size_t room = limit - into.size();
     into.append(buffer, std::min(got, room));
     over = over || got > room;
@@ -215,7 +215,7 @@ std::string default_compiler()
 
 std::vector<std::string> arguments(int argc, char **argv)
 {
-    return std::vector<std::string>(argv, argv + argc);
+    return {argv, argv + argc};
 }
 
 bool output_is_terminal()

@@ -89,7 +89,7 @@ const Words english = {
      "output limit exceeded", "compilation error"},
     {"", "A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
      "The last line has no line end, and it should.", "The text ends with a line end too many.",
-     "Line {1} ends with CR LF (\\r\\n), not LF (\\n).", "Line {1} is missing.",
+     R"(Line {1} ends with CR LF (\r\n), not LF (\n).)", "Line {1} is missing.",
      "Line {1} is one too many.", "The output stops before line {1}."},
     "not there",
 

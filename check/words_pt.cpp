@@ -91,7 +91,7 @@ const Words portuguese = {
     {"", "Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
      "A última linha não tem quebra de linha, e deveria ter.",
      "O texto termina com uma quebra de linha a mais.",
-     "A linha {1} termina com CR LF (\\r\\n), não com LF (\\n).", "Falta a linha {1}.",
+     R"(A linha {1} termina com CR LF (\r\n), não com LF (\n).)", "Falta a linha {1}.",
      "A linha {1} está sobrando.", "A saída para antes da linha {1}."},
     "ausente",
 
