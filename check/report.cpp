@@ -168,7 +168,11 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
             text += std::string("  ") + label +
                     (line.empty() ? std::string(words.nothing) : shown_line(words, line)) + "\n";
         }
-        text += std::string("  ") + words.legend + "\n";
+        // A Windows program's line ends are CR LF, and are shown so.
+        text += "  " +
+                fill(words.legend,
+                     {how.expected.find("\r\n") != std::string_view::npos ? "\\r\\n" : "\\n"}) +
+                "\n";
         text +=
             std::string("  ") + words.expected_whole + "\n" + shown_lines(words, how.expected, 20);
         break;

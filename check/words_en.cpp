@@ -119,7 +119,7 @@ const Words english = {
     "The compiler ({1}) said:",
     "  expected: ",
     "  found:    ",
-    "  (\xC2\xB7 is a blank, \\n a line end)",
+    "  (\xC2\xB7 is a blank, {1} a line end)",
     "Expected, whole:",
     "Found, whole:",
     "(nothing)",

@@ -121,7 +121,7 @@ const Words portuguese = {
     "O compilador ({1}) disse:",
     "  esperado: ",
     "  obtido:   ",
-    "  (\xC2\xB7 é um espaço, \\n uma quebra de linha)",
+    "  (\xC2\xB7 é um espaço, {1} uma quebra de linha)",
     "Esperado, inteiro:",
     "Obtido, inteiro:",
     "(nada)",

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The checker's cost: the wall time to judge a class of FOLDERS folders, each holding the four
+# built programs, with -j 2, and its peak memory there and while it judges a program that writes
+# without end. Prints a Markdown table.
+#   bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
+# Needs GNU time and bc (apt-get install time bc).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folders=${1:-30} runs=${2:-5}
+command -v /usr/bin/time >/dev/null || { echo "needs GNU time (apt-get install time)" >&2; exit 1; }
+cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
+bin=build/release/bin
+checker=$bin/first-steps-check
+writer=build/release/tests/faults/endless_writer
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for ((i = 1; i <= folders; ++i)); do
+    mkdir "$work/learner-$i"
+    cp "$bin"/{profile,profile-const,logic,greeting} "$work/learner-$i/"
+done
+
+# Seconds for one run of the command, the best of RUNS.
+best() {
+    for ((i = 0; i < runs; ++i)); do
+        start=$EPOCHREALTIME
+        "$@" >/dev/null || true
+        echo "$EPOCHREALTIME - $start" | bc
+    done | sort -n | head -n 1 | xargs printf '%.3f'
+}
+# Peak resident memory in KiB, the largest of RUNS.
+peak() {
+    for ((i = 0; i < runs; ++i)); do
+        /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+    done | sort -n | tail -n 1
+}
+
+echo "| what | wall time, s | peak memory, KiB |"
+echo "|---|---:|---:|"
+echo "| $folders folders of the four programs, \`-j 2\` | $(best "$checker" -j 2 --brief "$work"/learner-*) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
+echo "| the same, one folder at a time (\`-j 1\`) | $(best "$checker" -j 1 --brief "$work"/learner-*) | $(peak "$checker" -j 1 --brief "$work"/learner-*) |"
+echo "| a greeting that writes without end | $(best "$checker" "$writer") | $(peak "$checker" "$writer") |"
