@@ -147,7 +147,6 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         }
     }
     bool all_tried = tried == total;
-    bool from_start = worst.output == Output::pipe;
     if (worst.judgement.verdict < Verdict::time_limit) { // a looping program would loop here too
         static const std::vector<std::string> no_args;
         for (const Loss &loss : losses) {
@@ -159,7 +158,6 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
             outcome.unreported_loss |= judgement.unreported_loss && !settings.strict;
             if (judgement.verdict > worst.judgement.verdict) {
                 worst = Worst{judgement, std::move(ran), &no_args, Input::null, loss.output, 0};
-                from_start = false;
             }
         }
     }
@@ -169,7 +167,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
     if (outcome.verdict != Verdict::accepted) {
         outcome.details = details(words, worst.judgement, worst.run, how);
         auto same = static_cast<std::size_t>(worst.same);
-        if (from_start && all_tried) {
+        if (worst.output == Output::pipe && all_tried) { // a start case, not a lost write
             std::string all = std::to_string(total);
             outcome.details +=
                 "  " +

@@ -170,6 +170,9 @@ int main(int argc, char **argv)
     const Words &words = *options.words;
     check_folders(options);
     options.settings.compiler = split(default_compiler());
+    if (options.settings.compiler.empty()) { // CXX set to blanks
+        options.settings.compiler = {"c++"};
+    }
 
     std::vector<FolderResult> results(options.folders.size());
     std::atomic<std::size_t> next{0};

@@ -306,13 +306,14 @@ Run run(const Launch &launch)
     }
     pid_t pid = spawn(launch, path.c_str(), argv.data(), envp.data(), in.get(), out.get(),
                       err.get(), report.get(), folder.c_str());
+    int spawn_error = errno;
     in.reset();
     out.reset();
     err.reset();
     report.reset();
     hold.unlock();
     if (pid < 0) {
-        result.code = errno;
+        result.code = spawn_error;
         return result;
     }
     // The report's end closes when exec succeeds, or brings the reason it failed.

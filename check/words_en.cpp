@@ -73,11 +73,11 @@ const Words english = {
     "usage: first-steps-check [OPTION...] [FOLDER...]\n",
     "Judges the programs profile, profile-const, logic and greeting in each FOLDER (by default\n"
     "the current one), built (profile) or as a source (profile.cpp), which is compiled with\n"
-    "$CXX (by default c++).\n"
+    "$CXX (by default c++; on Windows g++, else cl).\n"
     "\n"
     "  --time-limit=SECONDS  how long a program may run (2)\n"
     "  --strict              a lost write that a program does not report is a runtime error\n"
-    "  --brief               the table only\n"
+    "  --brief               the verdicts only, not the details\n"
     "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"
     "  --junit=FILE          also write a JUnit XML report to FILE\n"
     "  --lang=en|pt          the language, whatever the locale says\n"

@@ -73,11 +73,11 @@ const Words portuguese = {
     "uso: first-steps-check [OPÇÃO...] [PASTA...]\n",
     "Julga os programas profile, profile-const, logic e greeting de cada PASTA (por padrão, a\n"
     "atual), compilados (profile) ou como código-fonte (profile.cpp), que é compilado com\n"
-    "$CXX (por padrão, c++).\n"
+    "$CXX (por padrão, c++; no Windows, g++ ou então cl).\n"
     "\n"
     "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar (2)\n"
     "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
-    "  --brief                só a tabela\n"
+    "  --brief                só os vereditos, sem os detalhes\n"
     "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
     "  --junit=ARQUIVO        escreve também um relatório JUnit XML em ARQUIVO\n"
     "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
