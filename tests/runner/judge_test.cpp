@@ -40,6 +40,11 @@ const Pair pairs[] = {
     {"blank_where_none_belongs", "Hello World! \nA idade de Telva e:15\n",
      "Hello World! \nA idade de Telva e: 15\n", Kind::presentation_error, 2, 20, Hint::none},
     {"cr_lf", "E:\n", "E:\r\n", Kind::presentation_error, 1, 3, Hint::cr_lf},
+    // As a Windows program writes them, with CR LF line ends.
+    {"missing_blank_before_cr_lf", "A \r\nB", "A\r\nB", Kind::presentation_error, 1, 2,
+     Hint::missing_blank_at_end},
+    {"extra_final_cr_lf", "Hello World", "Hello World\r\n", Kind::presentation_error, 1, 12,
+     Hint::extra_final_line_end},
     {"wrong_digit", "E:\n1 \nOu:\n1 \nNao:\n0\n", "E:\n1 \nOu:\n1 \nNao:\n1\n", Kind::wrong_output,
      6, 1, Hint::none},
     {"missing_line", "E:\n1 \nOu:\n1 \n", "E:\n1 \n1 \n", Kind::wrong_output, 3, 1,
