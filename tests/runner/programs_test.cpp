@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -74,16 +71,6 @@ check::Run run(const Program &program, const std::vector<std::string> &args, Inp
     return check::run(launch);
 }
 
-bool can_open_terminal()
-{
-    int fd = posix_openpt(O_RDWR | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-    return true;
-}
-
 std::string name_for(const char *text)
 {
     std::string name(text);
@@ -99,7 +86,7 @@ class Writes : public testing::TestWithParam<std::tuple<Program, check::Start>> 
 TEST_P(Writes, ExactBytes)
 {
     const auto &[program, start] = GetParam();
-    if (start.input == Input::terminal && !can_open_terminal()) {
+    if (!check::available(start.input)) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
     check::Run result = run(program, start.args, start.input, Output::pipe);
@@ -124,7 +111,7 @@ class LosesOutput : public testing::TestWithParam<std::tuple<Program, check::Los
 TEST_P(LosesOutput, ReportsWriteError)
 {
     const auto &[program, loss] = GetParam();
-    if (loss.output == Output::full && access("/dev/full", W_OK) != 0) {
+    if (!check::available(loss.output)) {
         GTEST_SKIP() << "no /dev/full on this machine";
     }
     check::Run result = run(program, {}, Input::null, loss.output);
