@@ -11,7 +11,7 @@ constexpr std::size_t widest = 200;
 
 // A tool's own message, such as the compiler's, as it is; but its control bytes, which might
 // come from the learner's source and would drive the terminal, are shown as `visible` shows them.
-std::string plain(std::string_view text)
+std::string controls_shown(std::string_view text)
 {
     std::string shown;
     for (char c : text) {
@@ -27,7 +27,7 @@ std::string shown_line(const Words &words, std::string_view line, bool as_it_is 
         line = line.substr(0, line.find_last_not_of("\r\n") + 1);
     }
     std::string_view kept = line.substr(0, widest);
-    std::string shown = as_it_is ? plain(kept) : visible(kept);
+    std::string shown = as_it_is ? controls_shown(kept) : visible(kept);
     return line.size() <= widest
                ? shown
                : shown + " " + fill(words.more_bytes, {std::to_string(line.size() - widest)});

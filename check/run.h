@@ -22,8 +22,8 @@ struct Launch {
     Input input = Input::null;
     Output output = Output::pipe;
     Limits limits;
-    bool inherit_environment = false;     // for a trusted tool such as the compiler
-    std::vector<std::string> environment; // NAME=VALUE, for an emulator's own needs
+    // Else an empty one: an emulator that needs variables sets them itself (`env NAME=VALUE`).
+    bool inherit_environment = false; // for a trusted tool such as the compiler
     std::string folder; // where it runs; empty for a new, empty one, removed afterwards
 };
 

@@ -268,7 +268,6 @@ Run run(const Launch &launch)
          ++variable) {
         variables.emplace_back(*variable);
     }
-    variables.insert(variables.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char *> argv = pointers(words);
     std::vector<char *> envp = pointers(variables);
 

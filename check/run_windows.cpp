@@ -132,7 +132,7 @@ std::wstring as_argument(const std::wstring &arg)
 }
 
 // The environment block: the checker's own for a trusted tool; else only what Windows itself
-// needs to start a program, and what an emulator needs.
+// needs to start a program.
 std::wstring environment_block(const Launch &launch)
 {
     std::wstring block;
@@ -146,9 +146,6 @@ std::wstring environment_block(const Launch &launch)
         FreeEnvironmentStringsW(own);
     } else if (const wchar_t *root = _wgetenv(L"SystemRoot"); root != nullptr) {
         block += std::wstring(L"SystemRoot=") + root + L'\0';
-    }
-    for (const std::string &variable : launch.environment) {
-        block += wide(variable) + L'\0';
     }
     return block + L'\0';
 }

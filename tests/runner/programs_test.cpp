@@ -45,9 +45,8 @@ constexpr double time_bound = 10;
 // Where the programs are and how to start them, from the command line (see main).
 struct Settings {
     std::string bin_dir = ".";
-    std::vector<std::string> emulator;    // the command that runs a cross-built program
-    std::vector<std::string> environment; // what the emulator needs, in an empty environment
-    bool windows = false;                 // .exe names, CR LF line ends, no SIGPIPE
+    std::vector<std::string> emulator; // the command that runs a cross-built program
+    bool windows = false;              // .exe names, CR LF line ends, no SIGPIPE
 };
 Settings settings;
 
@@ -64,7 +63,6 @@ check::Run run(const Program &program, const std::vector<std::string> &args, Inp
     launch.command.push_back(settings.bin_dir + "/" + program.name +
                              (settings.windows ? ".exe" : ""));
     launch.command.insert(launch.command.end(), args.begin(), args.end());
-    launch.environment = settings.environment;
     launch.input = input;
     launch.output = output;
     launch.limits.seconds = time_bound;
@@ -160,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ReaderGone, testing::ValuesIn(check::programs
 
 constexpr const char usage[] =
     "usage: programs_test [GTEST-OPTION...] [--bin-dir=DIR] [--emulator=WORD...]\n"
-    "                     [--emulator-env=NAME=VALUE...] [--target=windows]\n"
-    "                     [--expected=PROGRAM]\n";
+    "                     [--target=windows] [--expected=PROGRAM]\n";
 
 } // namespace
 
@@ -175,8 +172,6 @@ int main(int argc, char **argv)
             settings.bin_dir = value("--bin-dir=");
         } else if (arg.rfind("--emulator=", 0) == 0) {
             settings.emulator.emplace_back(value("--emulator="));
-        } else if (arg.rfind("--emulator-env=", 0) == 0) {
-            settings.environment.emplace_back(value("--emulator-env="));
         } else if (arg == "--target=windows") {
             settings.windows = true;
         } else if (arg.rfind("--expected=", 0) == 0) {
