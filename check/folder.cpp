@@ -15,6 +15,12 @@ constexpr bool windows = true;
 constexpr bool windows = false;
 #endif
 
+// A built program's name on this system.
+std::string program_file(const char *program)
+{
+    return std::string(program) + (windows ? ".exe" : "");
+}
+
 // Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
 {
@@ -180,11 +186,6 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
 }
 
 } // namespace
-
-std::string program_file(const char *program)
-{
-    return std::string(program) + (windows ? ".exe" : "");
-}
 
 Found find(const std::string &folder, const char *program)
 {

@@ -39,7 +39,4 @@ Found find(const std::string &folder, const char *program);
 
 FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words);
 
-// A built program's name on this system.
-std::string program_file(const char *program);
-
 } // namespace check

@@ -122,9 +122,9 @@ std::string visible(std::string_view text)
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-                char code[5];
-                std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-                shown += code;
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
+                shown += escape;
             } else {
                 shown += c;
             }
@@ -164,6 +164,12 @@ bool judge_end(const Run &run, Judgement &judgement)
 }
 
 } // namespace
+
+const char *code(Verdict verdict)
+{
+    static const char *const codes[] = {"AC", "PE", "WA", "RE", "TLE", "OLE", "CE"};
+    return codes[static_cast<int>(verdict)];
+}
 
 Judgement judge_start(std::string_view expected, const Run &run)
 {

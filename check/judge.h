@@ -52,6 +52,9 @@ enum class Verdict {
     compilation_error,
 };
 
+// The short code of a verdict: AC, PE, WA, RE, TLE, OLE, CE.
+const char *code(Verdict verdict);
+
 struct Judgement {
     Verdict verdict = Verdict::accepted;
     Difference difference;        // of standard output

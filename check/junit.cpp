@@ -47,12 +47,6 @@ std::string counts(int tests, int failures, int skipped)
 
 } // namespace
 
-const char *code(Verdict verdict)
-{
-    static const char *const codes[] = {"AC", "PE", "WA", "RE", "TLE", "OLE", "CE"};
-    return codes[static_cast<int>(verdict)];
-}
-
 std::string junit(const std::vector<FolderResult> &results, const Words &words)
 {
     std::string suites;

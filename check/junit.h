@@ -11,7 +11,4 @@ namespace check {
 
 std::string junit(const std::vector<FolderResult> &results, const Words &words);
 
-// The short code of a verdict: AC, PE, WA, RE, TLE, OLE, CE.
-const char *code(Verdict verdict);
-
 } // namespace check

@@ -1,7 +1,5 @@
 #include "screen.h"
 
-#include "junit.h"
-
 #include <algorithm>
 #include <cstring>
 
