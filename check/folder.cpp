@@ -1,19 +1,27 @@
 #include "folder.h"
 
+#include "platform.h"
 #include "report.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace check {
 namespace {
+
+namespace fs = std::filesystem;
 
 #ifdef _WIN32
 constexpr bool windows = true;
 #else
 constexpr bool windows = false;
 #endif
+
+// The compiler's own bounds: generous for any lesson, and short of the machine's memory.
+constexpr double compile_seconds = 120;
+constexpr unsigned long compile_memory = 2UL << 30;
 
 // A built program's name on this system.
 std::string program_file(const char *program)
@@ -25,24 +33,35 @@ std::string program_file(const char *program)
 bool is_file(const std::string &path)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+    return fs::is_regular_file(fs::u8path(path), error);
+}
+
+bool is_link(const std::string &path)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::u8path(path), error);
 }
 
 std::string absolute(const std::string &path)
 {
     std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    fs::path full = fs::absolute(fs::u8path(path), error);
     return error ? path : full.u8string();
 }
 
-// Visual C++ (cl, or clang-cl) takes options of its own; every other compiler takes GCC's.
+// Visual C++ (cl, or clang-cl) takes options of its own; every other compiler takes GCC's. On
+// Windows a GCC's program is linked whole, so that it needs no DLL of the compiler's to run.
 std::vector<std::string> compiler_flags(const std::string &compiler)
 {
-    std::string name = std::filesystem::u8path(compiler).stem().u8string();
+    std::string name = fs::u8path(compiler).stem().u8string();
     if (name == "cl" || name == "clang-cl") {
         return {"/nologo", "/std:c++17", "/W4", "/EHsc"};
     }
-    return {"-std=c++17", "-Wall", "-Wextra"};
+    std::vector<std::string> flags = {"-std=c++17", "-Wall", "-Wextra"};
+    if (windows) {
+        flags.emplace_back("-static");
+    }
+    return flags;
 }
 
 // The compiler's first lines from its first error on: a warning is not an error.
@@ -56,11 +75,35 @@ std::string first_errors(const std::string &said)
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
-// Compiles `source` into `binary`. Returns false, with its outcome set, when it does not.
-bool compile(const Settings &settings, const Words &words, const std::string &source,
-             const std::string &binary, const std::string &folder, Outcome &outcome,
-             int &compiler_error)
+// The source, copied into the build folder, where the compiler reads it and nothing else of the
+// learner's folder.
+bool copy_source(const std::string &from, const std::string &to)
 {
+    std::ifstream in(fs::u8path(from), std::ios::binary);
+    std::ofstream out(fs::u8path(to), std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    return in.good() || in.eof() ? !out.fail() : false;
+}
+
+void set_verdict(Outcome &outcome, const Words &words, Verdict verdict, const std::string &why)
+{
+    outcome.verdict = verdict;
+    outcome.summary = words.verdicts[static_cast<int>(verdict)];
+    outcome.details = std::string(outcome.program) + ": " + outcome.summary + "\n  " + why + "\n";
+}
+
+// Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
+// compiled; when it did not, sets the outcome, or the folder's fault when that was the checker's.
+bool compile(const Settings &settings, const Words &words, const std::string &source,
+             const std::string &folder, const std::string &binary, Outcome &outcome,
+             FolderResult &result)
+{
+    std::string name = std::string(outcome.program) + ".cpp";
+    if (!copy_source(source, folder + "/" + name)) {
+        result.fault = fill(words.cannot_write, {folder + "/" + name, reason(words, errno)});
+        return false;
+    }
     std::vector<std::string> flags = compiler_flags(settings.compiler.front());
     Launch launch;
     launch.command = settings.compiler;
@@ -71,17 +114,30 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
         launch.command.emplace_back("-o");
         launch.command.emplace_back(binary);
     }
-    launch.command.emplace_back(source);
+    launch.command.push_back(name);
     launch.inherit_environment = true; // the compiler is the user's own, and trusted
-    launch.limits.seconds = 120;
+    for (const char *variable : {"TMPDIR=", "TMP=", "TEMP="}) {
+        launch.variables.push_back(variable + folder); // its own files stay in the build folder
+    }
+    launch.limits.seconds = compile_seconds;
     launch.limits.file_bytes = 1UL << 30;
-    launch.folder = folder; // where it leaves its objects
+    launch.limits.memory_bytes = compile_memory;
+    launch.limits.descriptors = 0;
+    launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
+    launch.folder = folder;
     Run compiled = run(launch);
     if (compiled.end == End::exited && compiled.code == 0) {
         return true;
     }
     if (compiled.end == End::not_started) {
-        compiler_error = compiled.code;
+        result.fault = fill(words.no_compiler,
+                            {settings.compiler.front(), reason(words, compiled.code)});
+        return false;
+    }
+    if (compiled.end == End::interrupted || compiled.end == End::fault) {
+        result.interrupted = compiled.end == End::interrupted;
+        result.fault = fault_of(compiled, words);
+        return false;
     }
     std::string command;
     for (std::size_t i = 0; i < settings.compiler.size() + flags.size(); ++i) {
@@ -89,11 +145,11 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
                                               ? settings.compiler[i]
                                               : flags[i - settings.compiler.size()]);
     }
-    outcome.verdict = Verdict::compilation_error;
-    outcome.summary = words.verdicts[static_cast<int>(Verdict::compilation_error)];
-    outcome.details = std::string(outcome.program) + ": " + outcome.summary + "\n  " +
-                      fill(words.compiler_said, {command}) + "\n" +
-                      shown_lines(words, first_errors(compiled.err + compiled.out), 12, true);
+    set_verdict(outcome, words, Verdict::compilation_error, fill(words.compiler_said, {command}));
+    if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
+        outcome.details += "  " + fill(words.compiler_memory, {std::to_string(compile_memory >> 20)}) + "\n";
+    }
+    outcome.details += shown_lines(words, first_errors(compiled.err + compiled.out), 12, true);
     return false;
 }
 
@@ -118,8 +174,19 @@ void consider(Worst &worst, const Judgement &judgement, Run &&run,
     }
 }
 
+// Whether the run was the checker's trouble, not the program's: then the folder says so.
+bool troubled(const Run &run, const Words &words, FolderResult &result)
+{
+    if (run.end != End::interrupted && run.end != End::fault) {
+        return false;
+    }
+    result.interrupted = run.end == End::interrupted;
+    result.fault = fault_of(run, words);
+    return true;
+}
+
 void judge_program(const std::string &binary, const Settings &settings, const Words &words,
-                   Outcome &outcome)
+                   Outcome &outcome, FolderResult &result)
 {
     const Program *program = nullptr;
     for (const Program &p : programs) {
@@ -133,6 +200,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         l.input = input;
         l.output = output;
         l.limits.seconds = settings.seconds;
+        l.limits.memory_bytes = settings.memory_bytes;
         return run(l);
     };
 
@@ -145,21 +213,28 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
             continue;
         }
         Run ran = run_with(start.args, start.input, Output::pipe);
+        if (troubled(ran, words, result)) {
+            return;
+        }
         ++tried;
         consider(worst, judge_start(expected, ran), std::move(ran), start.args, start.input,
                  Output::pipe);
-        if (worst.judgement.verdict == Verdict::time_limit) {
+        if (worst.judgement.verdict >= Verdict::time_limit) {
             break; // every other case would wait out the limit as well
         }
     }
     bool all_tried = tried == total;
-    if (worst.judgement.verdict < Verdict::time_limit) { // a looping program would loop here too
+    // A program that loops or runs out of memory would do it here too.
+    if (worst.judgement.verdict < Verdict::memory_limit) {
         static const std::vector<std::string> no_args;
         for (const Loss &loss : losses) {
             if (!available(loss.output)) {
                 continue;
             }
             Run ran = run_with(no_args, Input::null, loss.output);
+            if (troubled(ran, words, result)) {
+                return;
+            }
             Judgement judgement = judge_loss(ran, settings.strict);
             outcome.unreported_loss |= judgement.unreported_loss && !settings.strict;
             if (judgement.verdict > worst.judgement.verdict) {
@@ -195,27 +270,55 @@ Found find(const std::string &folder, const char *program)
     return is_file(folder + "/" + program_file(program)) ? Found::built : Found::nothing;
 }
 
+std::string fault_of(const Run &run, const Words &words)
+{
+    if (run.end == End::interrupted) {
+        return words.interrupted;
+    }
+    if (run.end != End::fault) {
+        return "";
+    }
+    return cannot_make(words, run.fault, run.fault_place, run.code);
+}
+
+std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error)
+{
+    std::string what = fill(words.faults[static_cast<int>(fault) - 1], {place});
+    return fill(words.cannot_make, {what, reason(words, error)});
+}
+
 FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words)
 {
-    FolderResult result{folder, {}, 0};
+    FolderResult result{folder, {}, "", false};
     TempFolder build; // the sources' programs, never the learner's folder
     for (const Program &program : programs) {
         Outcome outcome;
         outcome.program = program.name;
         outcome.found = find(folder, program.name);
-        std::string binary = absolute(folder + "/" + program_file(program.name));
-        if (outcome.found == Found::source) {
+        std::string file = folder + "/" + (outcome.found == Found::source
+                                               ? std::string(program.name) + ".cpp"
+                                               : program_file(program.name));
+        std::string binary = absolute(file);
+        if (outcome.found != Found::nothing && is_link(file)) {
+            set_verdict(outcome, words,
+                        outcome.found == Found::source ? Verdict::compilation_error
+                                                       : Verdict::runtime_error,
+                        fill(words.link_refused, {printable(file)}));
+        } else if (outcome.found == Found::source && build.path().empty()) {
+            result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
+        } else if (outcome.found == Found::source) {
             binary = build.path() + "/" + program_file(program.name);
-            if (!compile(settings, words, absolute(folder + "/" + program.name + ".cpp"), binary,
-                         build.path(), outcome, result.compiler_error)) {
-                result.outcomes.push_back(std::move(outcome));
-                continue;
+            if (compile(settings, words, absolute(file), build.path(),
+                        binary, outcome, result)) {
+                judge_program(binary, settings, words, outcome, result);
             }
-        }
-        if (outcome.found != Found::nothing) {
-            judge_program(binary, settings, words, outcome);
+        } else if (outcome.found == Found::built) {
+            judge_program(binary, settings, words, outcome, result);
         }
         result.outcomes.push_back(std::move(outcome));
+        if (!result.fault.empty()) {
+            break;
+        }
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "judge.h"
+#include "table.h"
 #include "words.h"
 
 #include <string>
@@ -12,8 +13,9 @@ namespace check {
 
 struct Settings {
     double seconds = 2;
+    unsigned long memory_bytes = 256UL << 20;
     bool strict = false;
-    std::vector<std::string> compiler; // the command, $CXX split at its blanks
+    std::vector<std::string> compiler; // the command and its first words
 };
 
 enum class Found { nothing, built, source };
@@ -31,12 +33,17 @@ struct Outcome {
 struct FolderResult {
     std::string folder;
     std::vector<Outcome> outcomes;
-    int compiler_error = 0; // the reason the compiler could not be started, if it could not
+    std::string fault;        // the checker's own failure, in words, when it had one
+    bool interrupted = false; // the checker was stopped before it was done
 };
 
 // What the folder holds of the four, without running anything.
 Found find(const std::string &folder, const char *program);
 
 FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words);
+
+// The checker's own failure in a run, in words; empty when it had none.
+std::string fault_of(const Run &run, const Words &words);
+std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error);
 
 } // namespace check

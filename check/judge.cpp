@@ -1,7 +1,6 @@
 #include "judge.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 namespace check {
@@ -133,7 +132,56 @@ std::string visible(std::string_view text)
     return shown;
 }
 
+std::string printable(std::string_view text, bool keep_layout)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        // The length of a well-formed UTF-8 sequence that starts here, or 0.
+        std::size_t length = byte < 0x80                   ? 1
+                             : byte >= 0xC2 && byte <= 0xDF ? 2
+                             : byte >= 0xE0 && byte <= 0xEF ? 3
+                             : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                            : 0;
+        std::string_view sequence = text.substr(i, length);
+        bool whole = length > 0 && sequence.size() == length &&
+                     std::all_of(sequence.begin() + 1, sequence.end(), [](char c) {
+                         return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+                     });
+        if (whole && length > 1) {
+            // No overlong form, surrogate, value past U+10FFFF, C1 control, U+FFFE or U+FFFF.
+            auto second = static_cast<unsigned char>(sequence[1]);
+            whole = !(byte == 0xE0 && second < 0xA0) && !(byte == 0xED && second >= 0xA0) &&
+                    !(byte == 0xF0 && second < 0x90) && !(byte == 0xF4 && second >= 0x90) &&
+                    !(byte == 0xC2 && second < 0xA0) &&
+                    !(byte == 0xEF && second == 0xBF &&
+                      static_cast<unsigned char>(sequence[2]) >= 0xBE);
+        }
+        bool control =
+            length == 1 && (byte < 0x20 || byte == 0x7F) && !(keep_layout && (byte == '\t' || byte == '\n'));
+        if (whole && !control) {
+            shown += sequence;
+            i += length;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+            ++i;
+        }
+    }
+    return shown;
+}
+
 namespace {
+
+// A program that reaches its memory limit is refused the memory: it then crashes, or its C++
+// runtime throws std::bad_alloc, or it gives up. It failed by the limit when it had held half of
+// it, or when the runtime says so; a crash well under the limit is a runtime error.
+bool out_of_memory(const Run &run)
+{
+    return run.memory_limit > 0 && (run.peak_memory >= run.memory_limit / 2 ||
+                                    run.err.find("std::bad_alloc") != std::string::npos);
+}
 
 // How the run ended, when that alone decides.
 bool judge_end(const Run &run, Judgement &judgement)
@@ -143,21 +191,23 @@ bool judge_end(const Run &run, Judgement &judgement)
         judgement.verdict = Verdict::output_limit;
         return true;
     case End::timed_out:
+    case End::cpu_limit:
         judgement.verdict = Verdict::time_limit;
         return true;
     case End::signalled:
-#ifdef SIGXCPU
-        // Its CPU time, not the clock's, ran out first.
-        judgement.verdict = run.code == SIGXCPU ? Verdict::time_limit : Verdict::runtime_error;
-#else
-        judgement.verdict = Verdict::runtime_error;
-#endif
-        return true;
     case End::crashed:
+        judgement.verdict = out_of_memory(run) ? Verdict::memory_limit : Verdict::runtime_error;
+        return true;
     case End::not_started:
+    case End::interrupted:
+    case End::fault:
         judgement.verdict = Verdict::runtime_error;
         return true;
     case End::exited:
+        if (run.code != 0 && out_of_memory(run)) {
+            judgement.verdict = Verdict::memory_limit;
+            return true;
+        }
         break;
     }
     return false;
@@ -167,7 +217,7 @@ bool judge_end(const Run &run, Judgement &judgement)
 
 const char *code(Verdict verdict)
 {
-    static const char *const codes[] = {"AC", "PE", "WA", "RE", "TLE", "OLE", "CE"};
+    static const char *const codes[] = {"AC", "PE", "WA", "RE", "MLE", "TLE", "OLE", "CE"};
     return codes[static_cast<int>(verdict)];
 }
 

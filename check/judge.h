@@ -41,18 +41,24 @@ std::string_view line_from(std::string_view text, std::size_t start);
 // The text with its blanks, line ends and other invisible bytes shown.
 std::string visible(std::string_view text);
 
+// A name, or a tool's message, as it is, but with its control characters and the bytes that are
+// not UTF-8 shown as visible shows them: so that it cannot drive a terminal, and fits in XML.
+// With `keep_layout`, tabs and line ends stay as they are.
+std::string printable(std::string_view text, bool keep_layout = false);
+
 // From the best to the worst; a program's verdict is the worst of its cases'.
 enum class Verdict {
     accepted,
     presentation_error,
     wrong_answer,
     runtime_error,
+    memory_limit,
     time_limit,
     output_limit,
     compilation_error,
 };
 
-// The short code of a verdict: AC, PE, WA, RE, TLE, OLE, CE.
+// The short code of a verdict: AC, PE, WA, RE, MLE, TLE, OLE, CE.
 const char *code(Verdict verdict);
 
 struct Judgement {

@@ -3,11 +3,12 @@
 namespace check {
 namespace {
 
-// Text fit for an attribute or an element. XML 1.0 has no place for other control characters.
+// Text fit for an attribute or an element: UTF-8, and none of the control characters that XML 1.0
+// has no place for.
 std::string escaped(std::string_view text)
 {
     std::string kept;
-    for (char c : text) {
+    for (char c : printable(text, true)) {
         switch (c) {
         case '&':
             kept += "&amp;";
@@ -22,11 +23,7 @@ std::string escaped(std::string_view text)
             kept += "&quot;";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
-                kept += '?';
-            } else {
-                kept += c;
-            }
+            kept += c;
         }
     }
     return kept;

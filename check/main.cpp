@@ -1,7 +1,7 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
 #include "folder.h"
 #include "junit.h"
-#include "run.h"
+#include "platform.h"
 #include "screen.h"
 
 #include <algorithm>
@@ -38,6 +38,18 @@ struct Options {
     std::exit(2);
 }
 
+// The report, or the first reason it could not be written.
+bool write_out(const std::string &text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+[[noreturn]] void write_failed(const Words &words, int error)
+{
+    fail(words, fill(words.write_error, {reason(words, error)}), false);
+}
+
 bool positive(std::string_view text, double &value, double most)
 {
     char *end = nullptr;
@@ -53,8 +65,14 @@ Options parse(const std::vector<std::string> &argv)
     int argc = static_cast<int>(argv.size());
     for (int i = 1; i < argc; ++i) { // the language first, so that every message is in it
         std::string_view arg = argv[i];
-        if (arg == "--lang=pt" || arg == "--lang=en") {
-            options.words = arg == "--lang=pt" ? &portuguese : &english;
+        if (arg == "--") {
+            break;
+        }
+        std::string_view lang = arg == "--lang" && i + 1 < argc ? std::string_view(argv[i + 1])
+                                : arg.rfind("--lang=", 0) == 0  ? arg.substr(7)
+                                                                : "";
+        if (lang == "pt" || lang == "en") {
+            options.words = lang == "pt" ? &portuguese : &english;
         }
     }
     const Words &words = *options.words;
@@ -79,12 +97,13 @@ Options parse(const std::vector<std::string> &argv)
             options.folders.emplace_back(arg);
         } else if (arg == "--") {
             only_folders = true;
-        } else if (arg == "--help") {
-            std::printf("%s\n%s", words.usage, words.help);
-            std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2);
-        } else if (arg == "--version") {
-            std::puts("first-steps-check " FIRST_STEPS_VERSION);
-            std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2);
+        } else if (arg == "--help" || arg == "--version") {
+            std::string text = arg == "--help" ? std::string(words.usage) + "\n" + words.help
+                                               : "first-steps-check " FIRST_STEPS_VERSION "\n";
+            if (!write_out(text)) {
+                write_failed(words, errno);
+            }
+            std::exit(0);
         } else if (arg == "--strict") {
             options.settings.strict = true;
         } else if (arg == "--brief") {
@@ -92,12 +111,18 @@ Options parse(const std::vector<std::string> &argv)
         } else if (is("--lang")) {
             std::string_view lang = value_of("--lang");
             if (lang != "pt" && lang != "en") {
-                fail(words, fill(words.bad_value, {arg}), true);
+                fail(words, fill(words.bad_value, {lang}), true);
             }
         } else if (is("--time-limit")) {
             if (!positive(value_of("--time-limit"), options.settings.seconds, 3600)) {
                 fail(words, fill(words.bad_value, {arg}), true);
             }
+        } else if (is("--memory-limit")) {
+            if (!positive(value_of("--memory-limit"), number, 1 << 20) ||
+                number != static_cast<unsigned long>(number)) {
+                fail(words, fill(words.bad_value, {arg}), true);
+            }
+            options.settings.memory_bytes = static_cast<unsigned long>(number) << 20;
         } else if (is("--junit")) {
             options.junit = value_of("--junit");
         } else if (is("--jobs") || arg.rfind("-j", 0) == 0) {
@@ -126,28 +151,54 @@ void check_folders(const Options &options)
         std::error_code error;
         std::filesystem::directory_iterator listing(std::filesystem::u8path(folder), error);
         if (error) {
-            fail(words, fill(words.no_folder, {folder, reason(words, error.value())}), false);
+            fail(words, fill(words.no_folder, {printable(folder), reason(words, error.value())}),
+                 false);
         }
         bool any = std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
             return find(folder, p.name) != Found::nothing;
         });
         if (!any) {
-            fail(words, fill(words.none_of_the_four, {folder}), false);
+            fail(words, fill(words.none_of_the_four, {printable(folder)}), false);
         }
     }
 }
 
-// A command line split at its blanks, as a shell would split one without quotes.
-std::vector<std::string> split(std::string_view rest)
+// The compiler's command: a file of that name as it is, even with blanks in it (C:\Program
+// Files\...); else its words, as a shell splits them for make: at blanks, but not inside quotes,
+// and a backslash keeps the next character as it is.
+std::vector<std::string> compiler_command(const std::string &cxx)
 {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::u8path(cxx), error)) {
+        return {cxx};
+    }
     std::vector<std::string> words;
-    while (!rest.empty()) {
-        std::size_t start = std::min(rest.find_first_not_of(" \t"), rest.size());
-        std::size_t end = std::min(rest.find_first_of(" \t", start), rest.size());
-        if (end > start) {
-            words.emplace_back(rest.substr(start, end - start));
+    std::string word;
+    bool in_word = false;
+    char quote = 0;
+    for (std::size_t i = 0; i < cxx.size(); ++i) {
+        char c = cxx[i];
+        if (quote != 0 && c == quote) {
+            quote = 0;
+        } else if (quote == 0 && (c == '\'' || c == '"')) {
+            quote = c;
+            in_word = true;
+        } else if (c == '\\' && quote != '\'' && i + 1 < cxx.size()) {
+            word += cxx[++i];
+            in_word = true;
+        } else if (quote == 0 && (c == ' ' || c == '\t')) {
+            if (in_word) {
+                words.push_back(word);
+            }
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
         }
-        rest.remove_prefix(end);
+    }
+    if (in_word) {
+        words.push_back(word);
     }
     return words;
 }
@@ -165,11 +216,15 @@ bool write_file(const std::string &path, const std::string &text)
 int main(int argc, char **argv)
 {
     static Console console; // static, so that it is restored on exit() too
+    catch_interruptions();
     Options options = parse(arguments(argc, argv));
     const Words &words = *options.words;
+    if (!output_is_open()) { // else the report would go nowhere, and the run look fine
+        write_failed(words, EBADF);
+    }
     check_folders(options);
-    options.settings.compiler = split(default_compiler());
-    if (options.settings.compiler.empty()) { // CXX set to blanks
+    options.settings.compiler = compiler_command(default_compiler());
+    if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
         options.settings.compiler = {"c++"};
     }
 
@@ -189,24 +244,26 @@ int main(int argc, char **argv)
         worker.join();
     }
 
+    // Every run has ended, with all it started, and every temporary folder is gone.
+    if (interruption() != 0) {
+        std::fputs(words.interrupted, stderr);
+        return interruption_status();
+    }
     for (const FolderResult &result : results) {
-        if (result.compiler_error != 0) {
-            fail(words,
-                 fill(words.no_compiler,
-                      {options.settings.compiler.front(), reason(words, result.compiler_error)}),
-                 false);
+        if (!result.fault.empty()) {
+            fail(words, result.fault, false);
         }
+    }
+    if (removal_failed()) {
+        return 2; // each folder left is named already
     }
     if (!options.junit.empty() && !write_file(options.junit, junit(results, words))) {
         fail(words, fill(words.cannot_write, {options.junit, reason(words, errno)}), false);
     }
     const char *no_color = std::getenv("NO_COLOR");
     bool colour = output_is_terminal() && (no_color == nullptr || *no_color == '\0');
-    std::string text = screen(results, words, options.brief, colour);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::perror("first-steps-check: write error");
-        return 2;
+    if (!write_out(screen(results, words, options.brief, colour))) {
+        write_failed(words, errno);
     }
 
     bool all_accepted = true;

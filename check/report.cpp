@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace check {
@@ -66,6 +67,30 @@ std::string seconds_text(double seconds)
     return text;
 }
 
+// How a run that did not exit well ended: its status, its signal or its exception.
+std::string ending(const Words &words, const Judgement &judgement, const Run &run)
+{
+    if (run.end == End::signalled || run.end == End::crashed) {
+        std::string name = signal_name(words, run.code);
+        std::string text = run.end == End::signalled
+                               ? fill(words.killed, {std::to_string(run.code)})
+                               : fill(words.crashed, {hexadecimal(run.code)});
+        return text + (name.empty() ? "" : " (" + name + ")");
+    }
+    if (run.end == End::not_started) {
+        return fill(words.not_started, {reason(words, run.code)});
+    }
+    if (judgement.unreported_loss) {
+        return words.lost_write_unreported;
+    }
+    return fill(words.exited, {std::to_string(run.code)});
+}
+
+std::string mebibytes(unsigned long bytes)
+{
+    return std::to_string((bytes + (1UL << 20) - 1) >> 20);
+}
+
 } // namespace
 
 std::string shown_lines(const Words &words, std::string_view text, std::size_t most,
@@ -109,21 +134,15 @@ std::string summary(const Words &words, const Judgement &judgement, const Run &r
                                                                         : words.standard_error});
         break;
     case Verdict::time_limit:
+        added = run.end == End::cpu_limit
+                    ? fill(words.cpu_used, {seconds_text(std::round(run.cpu_seconds * 10) / 10)})
+                    : fill(words.still_running, {seconds_text(how.seconds)});
+        break;
+    case Verdict::memory_limit:
+        added = fill(words.memory_used, {mebibytes(run.memory_limit)});
+        break;
     case Verdict::runtime_error:
-        if (run.end == End::timed_out) {
-            added = fill(words.still_running, {seconds_text(how.seconds)});
-        } else if (run.end == End::signalled || run.end == End::crashed) {
-            std::string name = signal_name(words, run.code);
-            added = run.end == End::signalled ? fill(words.killed, {std::to_string(run.code)})
-                                              : fill(words.crashed, {hexadecimal(run.code)});
-            added += name.empty() ? "" : " (" + name + ")";
-        } else if (run.end == End::not_started) {
-            added = fill(words.not_started, {reason(words, run.code)});
-        } else if (judgement.unreported_loss) {
-            added = words.lost_write_unreported;
-        } else {
-            added = fill(words.exited, {std::to_string(run.code)});
-        }
+        added = ending(words, judgement, run);
         break;
     }
     return text + ": " + added;
@@ -151,7 +170,15 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
     switch (judgement.verdict) {
     case Verdict::time_limit:
         text += std::string("  ") +
-                (how.input == Input::null ? words.looping : words.waiting_or_looping) + "\n";
+                (run.end == End::cpu_limit ? words.cpu_looping
+                 : how.input == Input::null ? words.looping
+                                            : words.waiting_or_looping) +
+                "\n";
+        break;
+    case Verdict::memory_limit:
+        text += "  " +
+                fill(words.memory_hint, {mebibytes(run.memory_limit), ending(words, judgement, run)}) +
+                "\n";
         break;
     case Verdict::output_limit:
         text += std::string("  ") + words.stopped + "\n";

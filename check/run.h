@@ -1,9 +1,8 @@
 // Runs one program as an untrusted process: in an empty folder of its own, with an empty
-// environment, bounded in time, CPU, file size and output, and with every process it started
-// ended when the run ends. The limits guard against mistakes, not against malice.
+// environment, bounded in time on the clock and the CPU, memory, file size, output and
+// descriptors, and with every process it started ended when the run ends. The limits guard
+// against mistakes, not against malice.
 #pragma once
-
-#include "table.h"
 
 #include <cstddef>
 #include <string>
@@ -11,11 +10,21 @@
 
 namespace check {
 
+enum class Input { null, idle_pipe, terminal };
+enum class Output { pipe, full, closed, broken_pipe };
+
 struct Limits {
     double seconds = 2;                   // on the clock; the CPU gets as long, rounded up
-    std::size_t output_bytes = 64 * 1024; // on either stream: past it, the run is stopped
+    std::size_t output_bytes = 64 * 1024; // kept of either stream
+    bool stop_at_output = true;           // past it the run is stopped; else the rest is dropped
     unsigned long file_bytes = 16UL << 20;
+    unsigned long memory_bytes = 256UL << 20; // 0 for none: emulators and sanitizers reserve more
+    unsigned descriptors = 64;                // 0 for the system's own limit
 };
+
+// The CPU seconds a run may use: its clock limit, rounded up to a whole second, and one more,
+// so that a program that runs on one thread meets the clock's limit first.
+unsigned long cpu_seconds(const Limits &limits);
 
 struct Launch {
     std::vector<std::string> command; // the program (or its emulator) and its arguments
@@ -24,17 +33,34 @@ struct Launch {
     Limits limits;
     // Else an empty one: an emulator that needs variables sets them itself (`env NAME=VALUE`).
     bool inherit_environment = false; // for a trusted tool such as the compiler
+    std::vector<std::string> variables; // NAME=VALUE, in place of the inherited ones
     std::string folder; // where it runs; empty for a new, empty one, removed afterwards
 };
 
-enum class End { exited, signalled, crashed, timed_out, output_limit, not_started };
+enum class End {
+    exited,
+    signalled,
+    crashed,     // by an exception, on Windows
+    timed_out,   // on the clock
+    cpu_limit,   // its CPU time, in any number of threads
+    output_limit,
+    not_started, // the program itself could not be run: `code` is the reason
+    interrupted, // the checker was asked to stop
+    fault,       // the checker's own failure: `fault` says what it could not make
+};
+
+enum class Fault { none, folder, pipe, process };
 
 struct Run {
     End end = End::not_started;
-    int code =
-        0; // the exit status, the signal or exception, or the errno that kept it from starting
+    int code = 0; // the exit status, the signal or exception, or the errno of what failed
     std::string out; // at most the output limit of each
     std::string err;
+    Fault fault = Fault::none;    // for End::fault, with the errno in `code`
+    std::string fault_place;      // where, for a folder
+    unsigned long peak_memory = 0; // the most it held, in bytes, where the system says
+    unsigned long memory_limit = 0;
+    double cpu_seconds = 0;
 };
 
 Run run(const Launch &launch);
@@ -44,38 +70,9 @@ Run run(const Launch &launch);
 bool available(Input input);
 bool available(Output output);
 
-// The compiler for a learner's sources, as a command line: $CXX, or else the system's usual one.
-std::string default_compiler();
-
-// What else differs by platform: the arguments as UTF-8, whether standard output is a terminal
-// (where colour shows), the user's own language where no locale variable says it, and a console
-// that shows UTF-8 while a Console lives.
-std::vector<std::string> arguments(int argc, char **argv);
-bool output_is_terminal();
-bool user_language_is_portuguese();
-class Console {
-  public:
-    Console();
-    Console(const Console &) = delete;
-    Console &operator=(const Console &) = delete;
-    ~Console(); // NOLINT(performance-trivially-destructible): not on Windows
-
-  private:
-    [[maybe_unused]] unsigned previous_ = 0; // the code page to restore, on Windows
-};
-
-// A new, empty folder under the system's temporary one, removed with all it holds at the end;
-// its path is empty when it could not be made.
-class TempFolder {
-  public:
-    TempFolder();
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-    ~TempFolder();
-    const std::string &path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+// Where a command with no folder in its name is found: in the folders of PATH (parted by
+// `separator`), in order, never an empty one, which would mean the current folder, a learner's.
+std::vector<std::string> path_candidates(const std::string &path, char separator,
+                                         const std::string &name);
 
 } // namespace check

@@ -1,21 +1,29 @@
-// The runner on POSIX systems: vfork and exec, a session of its own for each run, and rlimits.
+// The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
+// on Linux the checker as the subreaper of every process a run leaves behind.
+#include "platform.h"
 #include "run.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <shared_mutex>
 #include <system_error>
 #include <thread>
 
@@ -50,8 +58,8 @@ class Fd {
     int fd_ = -1;
 };
 
-// Both ends close on exec: the child gets its ends through dup2, which clears the flag.
-// (pipe2 is not everywhere: macOS lacks it.)
+// The child closes every descriptor but its three, so another run's child inherits none of
+// these; close-on-exec keeps them from the checker's other tools.
 bool open_pipe(Fd &read_end, Fd &write_end)
 {
     int fds[2];
@@ -63,7 +71,7 @@ bool open_pipe(Fd &read_end, Fd &write_end)
     return fcntl(fds[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(fds[1], F_SETFD, FD_CLOEXEC) == 0;
 }
 
-// A pseudo-terminal that nobody types on; ptsname's buffer is safe under the spawn lock.
+// A pseudo-terminal that nobody types on.
 bool open_terminal(Fd &master, Fd &slave)
 {
     master.reset(posix_openpt(O_RDWR | O_NOCTTY));
@@ -71,12 +79,27 @@ bool open_terminal(Fd &master, Fd &slave)
         grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) {
         return false;
     }
-    slave.reset(open(ptsname(master.get()), O_RDWR | O_NOCTTY));
-    return slave.get() >= 0 && fcntl(slave.get(), F_SETFD, FD_CLOEXEC) == 0;
+    char name[128];
+#ifdef __linux__
+    if (ptsname_r(master.get(), name, sizeof name) != 0) {
+        return false;
+    }
+#else
+    static std::mutex ptsname_lock; // its buffer is shared
+    {
+        std::lock_guard<std::mutex> hold(ptsname_lock);
+        const char *shared = ptsname(master.get());
+        if (shared == nullptr) {
+            return false;
+        }
+        std::snprintf(name, sizeof name, "%s", shared);
+    }
+#endif
+    slave.reset(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    return slave.get() >= 0;
 }
 
-// The child runs in another folder and with no PATH of its own, so its command is found here,
-// as the shell would find it.
+// The child runs in another folder and with no PATH of its own, so its command is found here.
 std::string find_command(const std::string &name)
 {
     if (name.find('/') != std::string::npos) {
@@ -85,15 +108,11 @@ std::string find_command(const std::string &name)
         return error ? name : full.string();
     }
     const char *path = std::getenv("PATH");
-    std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-    while (!dirs.empty()) {
-        std::size_t colon = std::min(dirs.find(':'), dirs.size());
-        std::string dir(dirs.substr(0, colon));
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    for (const std::string &candidate :
+         path_candidates(path != nullptr ? path : "/usr/bin:/bin", ':', name)) {
         if (access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
-        dirs.remove_prefix(std::min(colon + 1, dirs.size()));
     }
     return name;
 }
@@ -106,51 +125,231 @@ std::vector<char *> pointers(std::vector<std::string> &words)
     return list;
 }
 
+// The environment: none for a learner's program, the checker's own for a trusted tool, and
+// then the variables the launch sets in place of the same names.
+std::vector<std::string> environment(const Launch &launch)
+{
+    std::vector<std::string> variables;
+    for (char **variable = environ; launch.inherit_environment && *variable != nullptr;
+         ++variable) {
+        std::string_view name(*variable, std::strcspn(*variable, "="));
+        bool replaced = std::any_of(launch.variables.begin(), launch.variables.end(),
+                                    [&](const std::string &own) {
+                                        return own.compare(0, name.size() + 1,
+                                                           std::string(name) + "=") == 0;
+                                    });
+        if (!replaced) {
+            variables.emplace_back(*variable);
+        }
+    }
+    variables.insert(variables.end(), launch.variables.begin(), launch.variables.end());
+    return variables;
+}
+
+// All a child needs, made before vfork: between vfork and exec it may only make system calls.
+struct Setup {
+    const char *path;
+    char *const *argv;
+    char *const *envp;
+    const char *folder;
+    int in, out, err, report;
+    std::vector<std::pair<int, rlimit>> limits;
+    int most_descriptors; // to close, where close_range is missing
+};
+
+std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
+{
+    rlim_t cpu = cpu_seconds(limits);
+    std::vector<std::pair<int, rlimit>> list = {
+        {RLIMIT_CPU, {cpu, cpu + 1}}, // SIGXCPU, then SIGKILL for one that ignores it
+        {RLIMIT_FSIZE, {limits.file_bytes, limits.file_bytes}},
+        {RLIMIT_CORE, {0, 0}},
+    };
+    if (limits.memory_bytes > 0) {
+#ifdef __linux__
+        // Linux counts a process's private writable memory here, mmap included: the heap, not
+        // the libraries it maps or the address space it only reserves.
+        list.push_back({RLIMIT_DATA, {limits.memory_bytes, limits.memory_bytes}});
+#else
+        list.push_back({RLIMIT_AS, {limits.memory_bytes, limits.memory_bytes}});
+#endif
+    }
+    if (limits.descriptors > 0) {
+        list.push_back({RLIMIT_NOFILE, {limits.descriptors, limits.descriptors}});
+    }
+    return list;
+}
+
 // In the child, between vfork and exec: plain system calls only, which touch nothing of the
 // parent's memory that it shares until then. On a failure the reason goes back through
 // `report`, whose end closes on a successful exec.
-[[noreturn]] void start(const Launch &launch, const char *path, char *const argv[],
-                        char *const envp[], int in, int out, int err, int report,
-                        const char *folder)
+[[noreturn]] void start(const Setup &setup)
 {
     setsid(); // a session, and so a process group, that every process it starts belongs to
+#ifdef __linux__
+    // What its children leave behind comes back to it, not to the checker, while it runs.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) {
         sigaction(sig, &standard, nullptr);
     }
+    bool ready = dup2(setup.in, 0) == 0 && dup2(setup.err, 2) == 2 &&
+                 (setup.out < 0 ? close(1) == 0 || errno == EBADF : dup2(setup.out, 1) == 1) &&
+                 dup2(setup.report, 3) == 3 && fcntl(3, F_SETFD, FD_CLOEXEC) == 0;
+    if (ready) {
+#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+        if (close_range(4, ~0U, 0) != 0)
+#endif
+        {
+            for (int fd = 4; fd < setup.most_descriptors; ++fd) {
+                close(fd);
+            }
+        }
+    }
+    ready = ready && chdir(setup.folder) == 0;
+    for (const auto &[resource, limit] : setup.limits) {
+        ready = ready && setrlimit(resource, &limit) == 0;
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-
-    rlim_t cpu = static_cast<rlim_t>(std::ceil(launch.limits.seconds)) + 1;
-    rlimit cpu_limit{cpu, cpu + 1};
-    rlimit file_limit{launch.limits.file_bytes, launch.limits.file_bytes};
-    bool ready = dup2(in, 0) == 0 && dup2(err, 2) == 2 &&
-                 (out < 0 ? close(1) == 0 || errno == EBADF : dup2(out, 1) == 1) &&
-                 chdir(folder) == 0 && setrlimit(RLIMIT_CPU, &cpu_limit) == 0 &&
-                 setrlimit(RLIMIT_FSIZE, &file_limit) == 0;
     if (ready) {
-        execve(path, argv, envp);
+        execve(setup.path, setup.argv, setup.envp);
     }
     int error = errno;
-    ssize_t ignored = write(report, &error, sizeof error);
+    ssize_t ignored = write(3, &error, sizeof error);
     (void)ignored;
     _exit(127);
 }
 
+// Every live process the runs started, so that the sweep for what they left behind knows them.
+// A spawn holds `spawning` shared until its child is listed; the sweep holds it alone.
+std::shared_mutex spawning;
+std::mutex listing;
+std::multiset<pid_t> launched;
+
 // vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
-// hangs under qemu-user, where the arm64 build is tested. Nothing but the child's own frames
-// lives across it.
-pid_t spawn(const Launch &launch, const char *path, char *const argv[], char *const envp[], int in,
-            int out, int err, int report, const char *folder)
+// hangs under qemu-user, where the arm64 build is tested. Every signal is blocked across it, so
+// that no handler of the checker's runs in the child.
+pid_t spawn(const Setup &setup)
 {
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    std::shared_lock<std::shared_mutex> hold(spawning);
     pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (pid == 0) {
-        start(launch, path, argv, envp, in, out, err, report, folder); // NOLINT: system calls only
+        start(setup); // NOLINT: system calls only
     }
+    int error = errno;
+    if (pid > 0) {
+        std::lock_guard<std::mutex> list(listing);
+        launched.insert(pid);
+    }
+    hold.unlock();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     return pid;
 }
+
+// The checker's children that no run started: what an ended program left behind, come back to
+// the checker as their subreaper.
+std::vector<pid_t> orphans()
+{
+    std::vector<pid_t> found;
+#ifdef __linux__
+    DIR *tasks = opendir("/proc/self/task");
+    for (dirent *task = tasks != nullptr ? readdir(tasks) : nullptr; task != nullptr;
+         task = readdir(tasks)) {
+        if (task->d_name[0] == '.') {
+            continue;
+        }
+        std::string name = std::string("/proc/self/task/") + task->d_name + "/children";
+        if (FILE *children = std::fopen(name.c_str(), "r"); children != nullptr) {
+            for (long pid = 0; std::fscanf(children, "%ld", &pid) == 1;) {
+                if (launched.count(static_cast<pid_t>(pid)) == 0) {
+                    found.push_back(static_cast<pid_t>(pid));
+                }
+            }
+            std::fclose(children);
+        }
+    }
+    if (tasks != nullptr) {
+        closedir(tasks);
+    }
+#endif
+    return found;
+}
+
+// Ends and reaps whatever the runs left behind. While a program runs, what it leaves comes back
+// to it; so everything that comes back to the checker is from a run that has ended.
+void end_orphans()
+{
+    for (;;) {
+        std::vector<pid_t> left;
+        {
+            std::unique_lock<std::shared_mutex> hold(spawning);
+            std::lock_guard<std::mutex> list(listing);
+            left = orphans();
+            for (pid_t pid : left) {
+                kill(-pid, SIGKILL); // a group it made of its own
+                kill(pid, SIGKILL);
+            }
+        }
+        if (left.empty()) {
+            return;
+        }
+        for (pid_t pid : left) {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+}
+
+// A started program: ended with its whole session, reaped, and what it left behind ended too,
+// whenever it goes out of scope.
+class Child {
+  public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    ~Child() { finish(); }
+
+    // Whether it has ended, without reaping it: its process group stays valid until then.
+    bool has_ended() const
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
+
+    void finish()
+    {
+        if (reaped_) {
+            return;
+        }
+        kill(-pid_, SIGKILL);
+        while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        {
+            std::lock_guard<std::mutex> list(listing);
+            launched.erase(launched.find(pid_));
+        }
+        end_orphans();
+    }
+
+    int status() const { return status_; }
+    const rusage &usage() const { return usage_; }
+
+  private:
+    pid_t pid_;
+    bool reaped_ = false;
+    int status_ = 0;
+    rusage usage_{};
+};
 
 // Reads what is there, and keeps at most `limit` bytes of the stream; `over` once it has gone
 // past them. Closes the descriptor at the end of the stream.
@@ -171,26 +370,60 @@ void drain(Fd &fd, std::string &into, std::size_t limit, bool &over)
     over = over || got > room;
 }
 
-// Whether the program has ended, without reaping it: its process group stays valid until then.
-bool has_ended(pid_t pid)
-{
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == pid;
-}
-
-// Each child's descriptors are made and handed over under one lock, so that no other run's
-// child inherits them between a pipe and its close-on-exec flag.
-std::mutex spawn_lock;
-
 // A closed standard stream would let a pipe take its number, and dup2 onto itself would then
-// leave the close-on-exec flag on.
-void open_standard_streams()
+// leave the close-on-exec flag on. The checker becomes the subreaper of what runs leave.
+void prepare_checker()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) {
             break;
         }
+    }
+#ifdef __linux__
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+}
+
+Run failed(Fault fault, int error, std::string place = "")
+{
+    Run result;
+    result.end = End::fault;
+    result.fault = fault;
+    result.code = error;
+    result.fault_place = std::move(place);
+    return result;
+}
+
+double seconds_of(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// How it ended, from its status and what it used.
+void classify(Run &result, const Child &child, const Limits &limits)
+{
+    const rusage &usage = child.usage();
+    result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+#ifdef __APPLE__
+    result.peak_memory = static_cast<unsigned long>(usage.ru_maxrss); // in bytes there
+#else
+    result.peak_memory = static_cast<unsigned long>(usage.ru_maxrss) * 1024;
+#endif
+    result.memory_limit = limits.memory_bytes;
+    int status = child.status();
+    if (WIFSIGNALED(status)) {
+        result.end = End::signalled;
+        result.code = WTERMSIG(status);
+        // SIGXCPU, or the SIGKILL that follows it a second later for one that ignores it.
+        bool cpu = result.code == SIGXCPU ||
+                   (result.code == SIGKILL &&
+                    result.cpu_seconds >= static_cast<double>(cpu_seconds(limits)) - 0.05);
+        if (cpu) {
+            result.end = End::cpu_limit;
+        }
+    } else {
+        result.end = End::exited;
+        result.code = WEXITSTATUS(status);
     }
 }
 
@@ -207,72 +440,28 @@ bool available(Output output)
     return output != Output::full || access("/dev/full", W_OK) == 0;
 }
 
-std::string default_compiler()
-{
-    const char *cxx = std::getenv("CXX");
-    return cxx != nullptr && *cxx != '\0' ? cxx : "c++";
-}
-
-std::vector<std::string> arguments(int argc, char **argv)
-{
-    return {argv, argv + argc};
-}
-
-bool output_is_terminal()
-{
-    return isatty(1) == 1;
-}
-
-bool user_language_is_portuguese()
-{
-    return false; // a locale variable says it, or nothing does
-}
-
-Console::Console() = default;
-Console::~Console() = default;
-
-TempFolder::TempFolder()
-{
-    const char *tmp = std::getenv("TMPDIR");
-    std::string name =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/first-steps-check.XXXXXX";
-    if (mkdtemp(name.data()) != nullptr) {
-        path_ = name;
-    }
-}
-
-TempFolder::~TempFolder()
-{
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
 Run run(const Launch &launch)
 {
-    static std::once_flag streams;
-    std::call_once(streams, open_standard_streams);
+    static std::once_flag once;
+    std::call_once(once, prepare_checker);
+    if (interruption() != 0) {
+        Run stopped;
+        stopped.end = End::interrupted;
+        return stopped;
+    }
 
-    Run result;
     TempFolder own;
     const std::string &folder = launch.folder.empty() ? own.path() : launch.folder;
     if (folder.empty()) {
-        result.code = errno;
-        return result;
+        return failed(Fault::folder, own.error(), temporary_base());
     }
     std::vector<std::string> words = launch.command;
     std::string path = find_command(words.front());
-    std::vector<std::string> variables;
-    for (char **variable = environ; launch.inherit_environment && *variable != nullptr;
-         ++variable) {
-        variables.emplace_back(*variable);
-    }
+    std::vector<std::string> variables = environment(launch);
     std::vector<char *> argv = pointers(words);
     std::vector<char *> envp = pointers(variables);
 
     Fd in, in_writer, terminal, out_reader, out, err_reader, err, report_reader, report;
-    std::unique_lock<std::mutex> hold(spawn_lock);
     bool ready = open_pipe(err_reader, err) && open_pipe(report_reader, report);
     switch (launch.input) {
     case Input::null:
@@ -300,34 +489,44 @@ Run run(const Launch &launch)
         break;
     }
     if (!ready || in.get() < 0 || (launch.output == Output::full && out.get() < 0)) {
-        result.code = errno;
-        return result;
+        return failed(Fault::pipe, errno);
     }
-    pid_t pid = spawn(launch, path.c_str(), argv.data(), envp.data(), in.get(), out.get(),
-                      err.get(), report.get(), folder.c_str());
-    int spawn_error = errno;
+    rlimit own_descriptors{};
+    getrlimit(RLIMIT_NOFILE, &own_descriptors);
+    Setup setup{path.c_str(),
+                argv.data(),
+                envp.data(),
+                folder.c_str(),
+                in.get(),
+                out.get(),
+                err.get(),
+                report.get(),
+                limits_for(launch.limits),
+                static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
+    pid_t pid = spawn(setup);
+    if (pid < 0) {
+        return failed(Fault::process, errno);
+    }
+    Child child(pid);
     in.reset();
     out.reset();
     err.reset();
     report.reset();
-    hold.unlock();
-    if (pid < 0) {
-        result.code = spawn_error;
-        return result;
-    }
+
+    Run result;
     // The report's end closes when exec succeeds, or brings the reason it failed.
     int error = 0;
     ssize_t got = 0;
     while ((got = read(report_reader.get(), &error, sizeof error)) < 0 && errno == EINTR) {
     }
     if (got == sizeof error) {
-        waitpid(pid, nullptr, 0);
         result.code = error;
         return result;
     }
 
-    // Until it ends, or its time is up, or it writes too much. Once it has ended, whatever it
-    // started is ended with it, and what they had written is read for a short grace.
+    // Until it ends, or its time is up, or it writes too much, or the checker is stopped. Once
+    // it has ended, whatever it started is ended with it, and what they had written is read for
+    // a short grace.
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(launch.limits.seconds));
@@ -338,13 +537,15 @@ Run run(const Launch &launch)
     auto nap = std::chrono::microseconds(50);
     for (;;) {
         Clock::time_point now = Clock::now();
-        if (!ended && has_ended(pid)) {
-            ended = true;
+        if (!ended && child.has_ended()) {
+            ended = true; // and what it left has come back to the checker already
             kill(-pid, SIGKILL);
+            end_orphans();
             grace_end = now + milliseconds(200);
         }
         bool reading = out_reader.get() >= 0 || err_reader.get() >= 0;
-        if ((ended && (!reading || now >= grace_end)) || over) {
+        if ((ended && (!reading || now >= grace_end)) ||
+            (over && launch.limits.stop_at_output) || interruption() != 0) {
             break;
         }
         if (!ended && now >= deadline) {
@@ -367,20 +568,14 @@ Run run(const Launch &launch)
             }
         }
     }
-    kill(-pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (over) {
+    child.finish();
+    classify(result, child, launch.limits);
+    if (interruption() != 0) {
+        result.end = End::interrupted;
+    } else if (over && launch.limits.stop_at_output) {
         result.end = End::output_limit;
     } else if (late) {
         result.end = End::timed_out;
-    } else if (WIFSIGNALED(status)) {
-        result.end = End::signalled;
-        result.code = WTERMSIG(status);
-    } else {
-        result.end = End::exited;
-        result.code = WEXITSTATUS(status);
     }
     return result;
 }

@@ -72,7 +72,7 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
     }
     std::size_t first = width(words.folder);
     for (const FolderResult &result : results) {
-        first = std::max(first, width(result.folder));
+        first = std::max(first, width(printable(result.folder)));
     }
     text += padded(words.folder, first);
     for (const Program &program : programs) {
@@ -81,7 +81,7 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
     text.erase(text.size() - 2);
     text += "\n";
     for (const FolderResult &result : results) {
-        std::string row = padded(result.folder, first);
+        std::string row = padded(printable(result.folder), first);
         for (const Outcome &outcome : result.outcomes) {
             bool present = outcome.found != Found::nothing;
             std::string shown = present ? code(outcome.verdict) : "-";
@@ -93,7 +93,7 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
     for (const FolderResult &result : results) {
         std::string shown = details(words, result);
         if (!brief && !shown.empty()) {
-            text += "\n== " + result.folder + "\n" + shown.substr(1);
+            text += "\n== " + printable(result.folder) + "\n" + shown.substr(1);
         }
     }
     return text;

@@ -2,6 +2,8 @@
 // and the project's own tests judge by.
 #pragma once
 
+#include "run.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +38,6 @@ static_assert(programs[0].output.size() == 93 && programs[1].output.size() == 10
                   programs[2].output.size() == 20 && programs[3].output.size() == 11,
               "an expected output has a byte too many or too few");
 
-enum class Input { null, idle_pipe, terminal };
-
 // Whatever the arguments and whatever stands on standard input, the text is the same.
 struct Start {
     const char *name;
@@ -46,8 +46,6 @@ struct Start {
 };
 
 extern const std::vector<Start> starts;
-
-enum class Output { pipe, full, closed, broken_pipe };
 
 // Standard output that cannot take the text: the program must say so, with this reason.
 struct Loss {

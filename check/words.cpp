@@ -1,6 +1,6 @@
 #include "words.h"
 
-#include "run.h"
+#include "platform.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -13,7 +13,7 @@ struct Words {
     const char *help;
 
     // Indexed by Verdict, then by Hint (the first is for none).
-    const char *verdicts[7];
+    const char *verdicts[8];
     const char *hints[9];
     const char *not_there;
 
@@ -24,6 +24,8 @@ struct Words {
     const char *crashed;
     const char *not_started;
     const char *still_running;
+    const char *cpu_used;
+    const char *memory_used;
     const char *too_much;
     const char *standard_output;
     const char *standard_error;
@@ -37,11 +39,15 @@ struct Words {
     const char *output_full;
     const char *output_closed;
     const char *looping;
+    const char *cpu_looping;
+    const char *memory_hint;
     const char *waiting_or_looping;
     const char *stopped;
     const char *status_zero;
     const char *error_stream;
     const char *compiler_said;
+    const char *compiler_memory;
+    const char *link_refused;
     const char *expected_line;
     const char *found_line;
     const char *legend;
@@ -64,6 +70,10 @@ struct Words {
     const char *none_of_the_four;
     const char *no_compiler;
     const char *cannot_write;
+    const char *write_error;
+    const char *cannot_make;
+    const char *faults[3]; // indexed by Fault, from folder on
+    const char *interrupted;
 
     // The system's reasons, signals and (on Windows) exceptions, by their number; null for one
     // left to the system.

@@ -21,6 +21,12 @@ const char *reason_in_english(int error)
         return "Not a program this system can run";
     case ENOSPC:
         return "No space left on device";
+    case EMFILE:
+        return "Too many open files";
+    case EAGAIN:
+        return "Resource temporarily unavailable";
+    case ENOMEM:
+        return "Not enough memory";
     case EBADF:
         return "Bad file descriptor";
     default:
@@ -75,7 +81,8 @@ const Words english = {
     "the current one), built (profile) or as a source (profile.cpp), which is compiled with\n"
     "$CXX (by default c++; on Windows g++, else cl).\n"
     "\n"
-    "  --time-limit=SECONDS  how long a program may run (2)\n"
+    "  --time-limit=SECONDS  how long a program may run, on the clock and the CPU (2)\n"
+    "  --memory-limit=MiB    how much memory a program may use (256)\n"
     "  --strict              a lost write that a program does not report is a runtime error\n"
     "  --brief               the verdicts only, not the details\n"
     "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"
@@ -83,10 +90,13 @@ const Words english = {
     "  --lang=en|pt          the language, whatever the locale says\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 when every program present is accepted, 1 when one is not, 2 on an error.\n",
+    "Each value may also follow its option as the next word: --lang pt, -j 4.\n"
+    "\n"
+    "Exit status: 0 when every program present is accepted, 1 when one is not, 2 on an error\n"
+    "of the checker's own; 130, 143 or 129 when it is stopped by SIGINT, SIGTERM or SIGHUP.\n",
 
-    {"accepted", "presentation error", "wrong answer", "runtime error", "time limit exceeded",
-     "output limit exceeded", "compilation error"},
+    {"accepted", "presentation error", "wrong answer", "runtime error", "memory limit exceeded",
+     "time limit exceeded", "output limit exceeded", "compilation error"},
     {"", "A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
      "The last line has no line end, and it should.", "The text ends with a line end too many.",
      R"(Line {1} ends with CR LF (\r\n), not LF (\n).)", "Line {1} is missing.",
@@ -99,6 +109,8 @@ const Words english = {
     "ended by exception {1}",
     "could not be started: {1}",
     "still running after {1} s",
+    "used {1} s of CPU time",
+    "more than {1} MiB",
     "more than {1} KiB on {2}",
     "standard output",
     "standard error",
@@ -112,11 +124,15 @@ const Words english = {
     "Standard output: /dev/full, where every write fails.",
     "Standard output: closed.",
     "Its standard input was empty, so it may be in a loop that does not end.",
+    "It used all the CPU time it was given, so it may be in a loop that does not end.",
+    "It may use at most {1} MiB here (--memory-limit), and it needed more. It then ended: {2}.",
     "It may be waiting for input that never comes, or in a loop that does not end.",
     "It was stopped there. It may be in a loop that does not end.",
     "A program ends with status 0 when all went well.",
     "What it wrote to standard error:",
     "The compiler ({1}) said:",
+    "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
+    "{1} is a link to another file, which the checker does not follow: put the file itself here.",
     "  expected: ",
     "  found:    ",
     "  (\xC2\xB7 is a blank, {1} a line end)",
@@ -142,6 +158,10 @@ const Words english = {
     "one: g++ or clang++, or on Windows MinGW-w64's g++ (from MSYS2, for example) or Visual "
     "Studio's cl (in a Developer Command Prompt).\n",
     "first-steps-check: cannot write {1}: {2}\n",
+    "first-steps-check: write error: {1}\n",
+    "first-steps-check: cannot make {1}: {2}\n",
+    {"a temporary folder in {1}", "a pipe", "a process"},
+    "first-steps-check: stopped; every program it started has been ended\n",
     reason_in_english,
     signal_in_english,
 };

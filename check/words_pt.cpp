@@ -21,6 +21,12 @@ const char *reason_in_portuguese(int error)
         return "Não é um programa que este sistema possa rodar";
     case ENOSPC:
         return "Não há espaço no dispositivo";
+    case EMFILE:
+        return "Arquivos abertos demais";
+    case EAGAIN:
+        return "Recurso temporariamente indisponível";
+    case ENOMEM:
+        return "Memória insuficiente";
     case EBADF:
         return "Descritor de arquivo inválido";
     default:
@@ -75,7 +81,8 @@ const Words portuguese = {
     "atual), compilados (profile) ou como código-fonte (profile.cpp), que é compilado com\n"
     "$CXX (por padrão, c++; no Windows, g++ ou então cl).\n"
     "\n"
-    "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar (2)\n"
+    "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar, no relógio e na CPU (2)\n"
+    "  --memory-limit=MiB     quanta memória um programa pode usar (256)\n"
     "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
     "  --brief                só os vereditos, sem os detalhes\n"
     "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
@@ -83,11 +90,15 @@ const Words portuguese = {
     "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
     "  --help, --version\n"
     "\n"
+    "Cada valor pode vir também como a palavra seguinte à opção: --lang pt, -j 4.\n"
+    "\n"
     "Código de saída: 0 quando todo programa presente é aceito, 1 quando algum não é, 2 num\n"
-    "erro.\n",
+    "erro do próprio verificador; 130, 143 ou 129 quando ele é parado por SIGINT, SIGTERM ou\n"
+    "SIGHUP.\n",
 
     {"aceito", "erro de apresentação", "resposta errada", "erro de execução",
-     "tempo limite excedido", "limite de saída excedido", "erro de compilação"},
+     "limite de memória excedido", "tempo limite excedido", "limite de saída excedido",
+     "erro de compilação"},
     {"", "Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
      "A última linha não tem quebra de linha, e deveria ter.",
      "O texto termina com uma quebra de linha a mais.",
@@ -101,6 +112,8 @@ const Words portuguese = {
     "encerrado pela exceção {1}",
     "não pôde ser iniciado: {1}",
     "ainda rodando depois de {1} s",
+    "usou {1} s de tempo de CPU",
+    "mais de {1} MiB",
     "mais de {1} KiB na {2}",
     "saída padrão",
     "saída de erro",
@@ -114,11 +127,18 @@ const Words portuguese = {
     "Saída padrão: /dev/full, onde toda escrita falha.",
     "Saída padrão: fechada.",
     "A entrada padrão estava vazia, então ele pode estar num laço que não termina.",
+    "Ele usou todo o tempo de CPU que tinha, então pode estar num laço que não termina.",
+    "Ele pode usar no máximo {1} MiB aqui (--memory-limit), e precisou de mais. Então terminou: "
+    "{2}.",
     "Ele pode estar esperando uma entrada que nunca vem, ou num laço que não termina.",
     "Ele foi parado aí. Pode estar num laço que não termina.",
     "Um programa termina com o código 0 quando tudo deu certo.",
     "O que ele escreveu na saída de erro:",
     "O compilador ({1}) disse:",
+    "O compilador precisou de mais que os seus {1} MiB: o código inclui um arquivo que nunca "
+    "termina?",
+    "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
+    "arquivo.",
     "  esperado: ",
     "  obtido:   ",
     "  (\xC2\xB7 é um espaço, {1} uma quebra de linha)",
@@ -144,6 +164,10 @@ const Words portuguese = {
     "compilador de C++, ou instale um: g++ ou clang++, ou no Windows o g++ do MinGW-w64 (do "
     "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",
     "first-steps-check: não foi possível escrever {1}: {2}\n",
+    "first-steps-check: erro de escrita: {1}\n",
+    "first-steps-check: não foi possível criar {1}: {2}\n",
+    {"uma pasta temporária em {1}", "um pipe", "um processo"},
+    "first-steps-check: interrompido; todo programa que ele iniciou foi encerrado\n",
     reason_in_portuguese,
     signal_in_portuguese,
 };

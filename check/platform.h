@@ -1,0 +1,68 @@
+// What differs by platform besides the runner: the arguments as UTF-8, the console, the
+// temporary folders, the compiler's default, and being told to stop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+std::vector<std::string> arguments(int argc, char **argv);
+
+// Whether standard output is a terminal, where colour shows; and whether it is there at all.
+bool output_is_terminal();
+bool output_is_open();
+
+// The user's own language where no locale variable says it (Windows).
+bool user_language_is_portuguese();
+
+// A console that shows UTF-8 while a Console lives.
+class Console {
+  public:
+    Console();
+    Console(const Console &) = delete;
+    Console &operator=(const Console &) = delete;
+    ~Console(); // NOLINT(performance-trivially-destructible): not on Windows
+
+  private:
+    [[maybe_unused]] unsigned previous_ = 0; // the code page to restore, on Windows
+};
+
+// A new, empty folder under the system's temporary one, removed with all it holds at the end.
+// Its path is empty when it could not be made.
+class TempFolder {
+  public:
+    TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    ~TempFolder();
+    const std::string &path() const { return path_; }
+    int error() const { return error_; } // the errno, when it could not be made
+
+  private:
+    std::string path_;
+    int error_ = 0;
+};
+
+// The system's temporary folder, as TempFolder uses it.
+std::string temporary_base();
+
+// Removes a folder with all it holds, following no link, and giving back first the rights that a
+// program took away. A folder that cannot be removed is named on standard error, and
+// `removal_failed` then says so.
+void remove_tree(const std::string &path);
+bool removal_failed();
+
+// The compiler for a learner's sources, as a command line: $CXX, or else the system's usual one.
+std::string default_compiler();
+
+// From the first call on, an interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break or the
+// console closed on Windows) only sets a flag, which every run watches.
+void catch_interruptions();
+// The signal that asked to stop, or 0; and the status to exit with for it.
+int interruption();
+int interruption_status();
+// What the handlers call: the first signal is kept.
+void interrupt(int signal);
+
+} // namespace check

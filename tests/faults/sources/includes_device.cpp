@@ -1,0 +1,2 @@
+// A profile that includes a device which never ends.
+#include "/dev/zero"
