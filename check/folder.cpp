@@ -130,8 +130,8 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
         return true;
     }
     if (compiled.end == End::not_started) {
-        result.fault = fill(words.no_compiler,
-                            {settings.compiler.front(), reason(words, compiled.code)});
+        result.fault =
+            fill(words.no_compiler, {settings.compiler.front(), reason(words, compiled.code)});
         return false;
     }
     if (compiled.end == End::interrupted || compiled.end == End::fault) {
@@ -147,7 +147,8 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
     }
     set_verdict(outcome, words, Verdict::compilation_error, fill(words.compiler_said, {command}));
     if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
-        outcome.details += "  " + fill(words.compiler_memory, {std::to_string(compile_memory >> 20)}) + "\n";
+        outcome.details +=
+            "  " + fill(words.compiler_memory, {std::to_string(compile_memory >> 20)}) + "\n";
     }
     outcome.details += shown_lines(words, first_errors(compiled.err + compiled.out), 12, true);
     return false;
@@ -219,7 +220,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         ++tried;
         consider(worst, judge_start(expected, ran), std::move(ran), start.args, start.input,
                  Output::pipe);
-        if (worst.judgement.verdict >= Verdict::time_limit) {
+        if (worst.judgement.verdict == Verdict::time_limit) {
             break; // every other case would wait out the limit as well
         }
     }
@@ -295,9 +296,9 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings, c
         Outcome outcome;
         outcome.program = program.name;
         outcome.found = find(folder, program.name);
-        std::string file = folder + "/" + (outcome.found == Found::source
-                                               ? std::string(program.name) + ".cpp"
-                                               : program_file(program.name));
+        std::string file = folder + "/" +
+                           (outcome.found == Found::source ? std::string(program.name) + ".cpp"
+                                                           : program_file(program.name));
         std::string binary = absolute(file);
         if (outcome.found != Found::nothing && is_link(file)) {
             set_verdict(outcome, words,
@@ -308,8 +309,7 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings, c
             result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
         } else if (outcome.found == Found::source) {
             binary = build.path() + "/" + program_file(program.name);
-            if (compile(settings, words, absolute(file), build.path(),
-                        binary, outcome, result)) {
+            if (compile(settings, words, absolute(file), build.path(), binary, outcome, result)) {
                 judge_program(binary, settings, words, outcome, result);
             }
         } else if (outcome.found == Found::built) {

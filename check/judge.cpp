@@ -138,7 +138,7 @@ std::string printable(std::string_view text, bool keep_layout)
     for (std::size_t i = 0; i < text.size();) {
         auto byte = static_cast<unsigned char>(text[i]);
         // The length of a well-formed UTF-8 sequence that starts here, or 0.
-        std::size_t length = byte < 0x80                   ? 1
+        std::size_t length = byte < 0x80                    ? 1
                              : byte >= 0xC2 && byte <= 0xDF ? 2
                              : byte >= 0xE0 && byte <= 0xEF ? 3
                              : byte >= 0xF0 && byte <= 0xF4 ? 4
@@ -157,8 +157,8 @@ std::string printable(std::string_view text, bool keep_layout)
                     !(byte == 0xEF && second == 0xBF &&
                       static_cast<unsigned char>(sequence[2]) >= 0xBE);
         }
-        bool control =
-            length == 1 && (byte < 0x20 || byte == 0x7F) && !(keep_layout && (byte == '\t' || byte == '\n'));
+        bool control = length == 1 && (byte < 0x20 || byte == 0x7F) &&
+                       !(keep_layout && (byte == '\t' || byte == '\n'));
         if (whole && !control) {
             shown += sequence;
             i += length;

@@ -9,6 +9,12 @@ namespace check {
 
 std::vector<std::string> arguments(int argc, char **argv);
 
+#ifdef _WIN32
+// Between UTF-8, in which the checker keeps every text, and the system's UTF-16.
+std::wstring wide(const std::string &text);
+std::string narrow(const wchar_t *text);
+#endif
+
 // Whether standard output is a terminal, where colour shows; and whether it is there at all.
 bool output_is_terminal();
 bool output_is_open();

@@ -170,15 +170,16 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
     switch (judgement.verdict) {
     case Verdict::time_limit:
         text += std::string("  ") +
-                (run.end == End::cpu_limit ? words.cpu_looping
+                (run.end == End::cpu_limit  ? words.cpu_looping
                  : how.input == Input::null ? words.looping
                                             : words.waiting_or_looping) +
                 "\n";
         break;
     case Verdict::memory_limit:
-        text += "  " +
-                fill(words.memory_hint, {mebibytes(run.memory_limit), ending(words, judgement, run)}) +
-                "\n";
+        text +=
+            "  " +
+            fill(words.memory_hint, {mebibytes(run.memory_limit), ending(words, judgement, run)}) +
+            "\n";
         break;
     case Verdict::output_limit:
         text += std::string("  ") + words.stopped + "\n";

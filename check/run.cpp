@@ -1,6 +1,6 @@
 // What the runners of every platform share.
-#include "platform.h"
 #include "run.h"
+#include "platform.h"
 
 #include <atomic>
 #include <cmath>

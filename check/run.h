@@ -32,7 +32,7 @@ struct Launch {
     Output output = Output::pipe;
     Limits limits;
     // Else an empty one: an emulator that needs variables sets them itself (`env NAME=VALUE`).
-    bool inherit_environment = false; // for a trusted tool such as the compiler
+    bool inherit_environment = false;   // for a trusted tool such as the compiler
     std::vector<std::string> variables; // NAME=VALUE, in place of the inherited ones
     std::string folder; // where it runs; empty for a new, empty one, removed afterwards
 };
@@ -40,9 +40,9 @@ struct Launch {
 enum class End {
     exited,
     signalled,
-    crashed,     // by an exception, on Windows
-    timed_out,   // on the clock
-    cpu_limit,   // its CPU time, in any number of threads
+    crashed,   // by an exception, on Windows
+    timed_out, // on the clock
+    cpu_limit, // its CPU time, in any number of threads
     output_limit,
     not_started, // the program itself could not be run: `code` is the reason
     interrupted, // the checker was asked to stop
@@ -53,11 +53,11 @@ enum class Fault { none, folder, pipe, process };
 
 struct Run {
     End end = End::not_started;
-    int code = 0; // the exit status, the signal or exception, or the errno of what failed
+    int code = 0;    // the exit status, the signal or exception, or the errno of what failed
     std::string out; // at most the output limit of each
     std::string err;
-    Fault fault = Fault::none;    // for End::fault, with the errno in `code`
-    std::string fault_place;      // where, for a folder
+    Fault fault = Fault::none;     // for End::fault, with the errno in `code`
+    std::string fault_place;       // where, for a folder
     unsigned long peak_memory = 0; // the most it held, in bytes, where the system says
     unsigned long memory_limit = 0;
     double cpu_seconds = 0;

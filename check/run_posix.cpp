@@ -133,11 +133,10 @@ std::vector<std::string> environment(const Launch &launch)
     for (char **variable = environ; launch.inherit_environment && *variable != nullptr;
          ++variable) {
         std::string_view name(*variable, std::strcspn(*variable, "="));
-        bool replaced = std::any_of(launch.variables.begin(), launch.variables.end(),
-                                    [&](const std::string &own) {
-                                        return own.compare(0, name.size() + 1,
-                                                           std::string(name) + "=") == 0;
-                                    });
+        bool replaced = std::any_of(
+            launch.variables.begin(), launch.variables.end(), [&](const std::string &own) {
+                return own.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+            });
         if (!replaced) {
             variables.emplace_back(*variable);
         }
@@ -544,8 +543,8 @@ Run run(const Launch &launch)
             grace_end = now + milliseconds(200);
         }
         bool reading = out_reader.get() >= 0 || err_reader.get() >= 0;
-        if ((ended && (!reading || now >= grace_end)) ||
-            (over && launch.limits.stop_at_output) || interruption() != 0) {
+        if ((ended && (!reading || now >= grace_end)) || (over && launch.limits.stop_at_output) ||
+            interruption() != 0) {
             break;
         }
         if (!ended && now >= deadline) {

@@ -1,43 +1,23 @@
-// The runner on Windows: CreateProcess, a job object for each run that ends every process it
-// started, and a thread for each pipe it reads.
+// The runner on Windows: CreateProcess with exactly its three handles, a job object for each run
+// that bounds its CPU time and memory and ends every process it started, and a thread for each
+// pipe it reads.
+#include "platform.h"
 #include "run.h"
 
 #include <windows.h>
 
-#include <io.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace check {
 namespace {
-
-std::wstring wide(const std::string &text)
-{
-    int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring converted(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
-                        size);
-    return converted;
-}
-
-std::string narrow(const wchar_t *text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string converted(static_cast<std::size_t>(std::max(size, 1)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), size, nullptr, nullptr);
-    converted.pop_back(); // its terminating zero
-    return converted;
-}
 
 // A handle that closes itself.
 class Handle {
@@ -75,14 +55,17 @@ int errno_for(DWORD error)
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
         return ENOMEM;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
     default:
         return EINVAL;
     }
 }
 
-std::filesystem::path path_of(const std::string &name)
+bool is_file(const std::string &path)
 {
-    return std::filesystem::u8path(name);
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
 }
 
 // A command with no folder in its name is looked for on PATH only: never in the current folder,
@@ -91,19 +74,16 @@ std::wstring find_command(const std::string &name)
 {
     std::error_code error;
     if (name.find_first_of("\\/:") != std::string::npos) {
-        std::filesystem::path full = std::filesystem::absolute(path_of(name), error);
+        std::filesystem::path full =
+            std::filesystem::absolute(std::filesystem::u8path(name), error);
         return error ? wide(name) : full.wstring();
     }
     const wchar_t *path = _wgetenv(L"PATH");
-    std::wstring_view dirs = path != nullptr ? path : L"";
-    while (!dirs.empty()) {
-        std::size_t semicolon = std::min(dirs.find(L';'), dirs.size());
-        std::filesystem::path dir(dirs.substr(0, semicolon));
-        dirs.remove_prefix(std::min(semicolon + 1, dirs.size()));
-        for (const wchar_t *extension : {L"", L".exe"}) {
-            std::filesystem::path candidate = dir / (wide(name) + extension);
-            if (!dir.empty() && std::filesystem::is_regular_file(candidate, error)) {
-                return candidate.wstring();
+    for (const char *extension : {"", ".exe"}) {
+        for (const std::string &candidate :
+             path_candidates(path != nullptr ? narrow(path) : "", ';', name + extension)) {
+            if (is_file(candidate)) {
+                return std::filesystem::u8path(candidate).wstring();
             }
         }
     }
@@ -131,75 +111,143 @@ std::wstring as_argument(const std::wstring &arg)
     return text + L"\"";
 }
 
-// The environment block: the checker's own for a trusted tool; else only what Windows itself
-// needs to start a program.
+// Whether a NAME=VALUE variable has this name; Windows' names know no case.
+bool names(const std::wstring &variable, const std::wstring &name)
+{
+    return variable.size() > name.size() && variable[name.size()] == L'=' &&
+           _wcsnicmp(variable.c_str(), name.c_str(), name.size()) == 0;
+}
+
+// The environment block: the checker's own for a trusted tool; else only what Windows needs to
+// start a program, and PATH, where the DLLs of a learner's own build are found, as in their
+// console. Then the launch's own variables, in place of the same names.
 std::wstring environment_block(const Launch &launch)
 {
+    std::vector<std::wstring> own;
+    for (const std::string &variable : launch.variables) {
+        own.push_back(wide(variable));
+    }
+    auto replaced = [&](const std::wstring &variable) {
+        return std::any_of(own.begin(), own.end(), [&](const std::wstring &mine) {
+            return names(variable, mine.substr(0, mine.find(L'=')));
+        });
+    };
     std::wstring block;
-    if (launch.inherit_environment) {
-        wchar_t *own = GetEnvironmentStringsW();
-        for (const wchar_t *variable = own; variable != nullptr && *variable != L'\0';
-             variable += wcslen(variable) + 1) {
-            block += variable;
-            block += L'\0';
+    wchar_t *inherited = GetEnvironmentStringsW();
+    for (const wchar_t *variable = inherited; variable != nullptr && *variable != L'\0';
+         variable += wcslen(variable) + 1) {
+        std::wstring text = variable;
+        bool kept =
+            launch.inherit_environment || names(text, L"SystemRoot") || names(text, L"PATH");
+        if (kept && !replaced(text)) {
+            block += text + L'\0';
         }
-        FreeEnvironmentStringsW(own);
-    } else if (const wchar_t *root = _wgetenv(L"SystemRoot"); root != nullptr) {
-        block += std::wstring(L"SystemRoot=") + root + L'\0';
+    }
+    FreeEnvironmentStringsW(inherited);
+    for (const std::wstring &variable : own) {
+        block += variable + L'\0';
     }
     return block + L'\0';
 }
 
-// Reads a pipe to its end and keeps at most `limit` bytes of it; past them, ends the job.
-void read_all(HANDLE pipe, std::string &into, std::size_t limit, std::atomic<bool> &over,
+// Reads a pipe to its end and keeps at most `limit` bytes of it; past them, ends the job if the
+// launch stops there.
+void read_all(HANDLE pipe, std::string &into, const Limits &limits, std::atomic<bool> &over,
               HANDLE job)
 {
     char buffer[16384];
     DWORD got = 0;
     while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) != 0 && got > 0) {
-        std::size_t room = limit - into.size();
+        std::size_t room = limits.output_bytes - into.size();
         into.append(buffer, std::min<std::size_t>(got, room));
         if (got > room) {
             over = true;
-            TerminateJobObject(job, 1);
-            return;
+            if (limits.stop_at_output) {
+                TerminateJobObject(job, 1);
+                return;
+            }
         }
     }
 }
 
-// The child's ends are made inheritable, handed over and closed under one lock, so that no other
-// run's child inherits them.
-std::mutex spawn_lock;
-
-bool inheritable(HANDLE handle)
+Run failed(Fault fault, int error, std::string place = "")
 {
-    return SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) != 0;
+    Run result;
+    result.end = End::fault;
+    result.fault = fault;
+    result.code = error;
+    result.fault_place = std::move(place);
+    return result;
 }
+
+// An exception's code has both of its severity bits set (0xC...); any other is an exit status,
+// such as -1.
+bool is_exception(DWORD code)
+{
+    return (code >> 28) == 0xC;
+}
+
+double seconds_of(const FILETIME &time)
+{
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = time.dwHighDateTime;
+    return static_cast<double>(ticks.QuadPart) / 1e7;
+}
+
+// A job whose processes all end with it, each bounded in CPU time and memory.
+bool limit(HANDLE job, const Limits &limits)
+{
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
+    info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
+                                            JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION |
+                                            JOB_OBJECT_LIMIT_PROCESS_TIME;
+    info.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart =
+        static_cast<LONGLONG>(cpu_seconds(limits)) * 10000000;
+    if (limits.memory_bytes > 0) {
+        info.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        info.ProcessMemoryLimit = limits.memory_bytes;
+    }
+    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info) != 0;
+}
+
+// Ends every process of the job, and waits until none is left, so that the folder they ran in
+// can go.
+void end_job(HANDLE job)
+{
+    TerminateJobObject(job, 1);
+    for (int tries = 0; tries < 500; ++tries) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+        if (QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info,
+                                      nullptr) == 0 ||
+            info.ActiveProcesses == 0) {
+            return;
+        }
+        Sleep(10);
+    }
+}
+
+// A started program, in its job: its processes ended, and waited for, whenever it goes out of
+// scope.
+class Child {
+  public:
+    Child(HANDLE job, const PROCESS_INFORMATION &process)
+        : job_(job), process_(process.hProcess), thread_(process.hThread)
+    {
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    ~Child() { end_job(job_); }
+    HANDLE process() const { return process_.get(); }
+    HANDLE thread() const { return thread_.get(); }
+
+  private:
+    HANDLE job_;
+    Handle process_;
+    Handle thread_;
+};
 
 } // namespace
-
-TempFolder::TempFolder()
-{
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    for (unsigned attempt = 0; !error && attempt < 100; ++attempt) {
-        std::filesystem::path candidate =
-            base / ("first-steps-check." + std::to_string(GetCurrentProcessId()) + "." +
-                    std::to_string(GetTickCount64()) + "." + std::to_string(attempt));
-        if (std::filesystem::create_directory(candidate, error)) {
-            path_ = candidate.u8string();
-            return;
-        }
-    }
-}
-
-TempFolder::~TempFolder()
-{
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_of(path_), ignored);
-    }
-}
 
 Run run(const Launch &launch)
 {
@@ -207,25 +255,20 @@ Run run(const Launch &launch)
     // inherit the mode.
     static const UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     (void)error_mode;
-    Run result;
+    if (interruption() != 0) {
+        Run stopped;
+        stopped.end = End::interrupted;
+        return stopped;
+    }
     TempFolder own;
     const std::string &folder = launch.folder.empty() ? own.path() : launch.folder;
     if (folder.empty()) {
-        result.code = ENOENT;
-        return result;
+        return failed(Fault::folder, own.error(), temporary_base());
     }
 
     Handle job(CreateJobObjectW(nullptr, nullptr));
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
-                                              JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION |
-                                              JOB_OBJECT_LIMIT_PROCESS_TIME;
-    limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart =
-        static_cast<LONGLONG>(std::ceil(launch.limits.seconds) + 1) * 10000000;
-    if (!job.valid() || SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation,
-                                                &limits, sizeof limits) == 0) {
-        result.code = errno_for(GetLastError());
-        return result;
+    if (!job.valid() || !limit(job.get(), launch.limits)) {
+        return failed(Fault::process, errno_for(GetLastError()));
     }
 
     std::wstring application = find_command(launch.command.front());
@@ -234,94 +277,133 @@ Run run(const Launch &launch)
         command_line += L" " + as_argument(wide(launch.command[i]));
     }
     std::wstring environment = environment_block(launch);
-    std::wstring directory = path_of(folder).wstring();
+    std::wstring directory = std::filesystem::u8path(folder).wstring();
 
+    // Inheritable, but handed to this child alone: the attribute list names exactly its three.
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle in, in_writer, out_reader, out, err_reader, err;
-    HANDLE ends[3];
-    PROCESS_INFORMATION process{};
-    {
-        std::lock_guard<std::mutex> hold(spawn_lock);
-        HANDLE read_end = nullptr;
-        HANDLE write_end = nullptr;
-        bool ready = CreatePipe(&read_end, &write_end, nullptr, 0) != 0;
-        err_reader.reset(read_end);
-        err.reset(write_end);
-        if (launch.input == Input::idle_pipe) { // held open, and empty, until the run ends
-            ready = ready && CreatePipe(&read_end, &write_end, nullptr, 0) != 0;
-            in.reset(read_end);
-            in_writer.reset(write_end);
-        } else {
-            in.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr));
-        }
-        if (launch.output == Output::pipe || launch.output == Output::broken_pipe) {
-            ready = ready && CreatePipe(&read_end, &write_end, nullptr, 0) != 0;
-            out_reader.reset(read_end);
-            out.reset(write_end);
-            if (launch.output == Output::broken_pipe) {
-                out_reader.reset();
-            }
-        }
-        ends[0] = in.get();
-        ends[1] = out.get(); // none at all for a closed standard output
-        ends[2] = err.get();
-        ready = ready && in.valid() && inheritable(in.get()) && inheritable(err.get()) &&
-                (!out.valid() || inheritable(out.get()));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = ends[0];
-        startup.hStdOutput = ends[1];
-        startup.hStdError = ends[2];
-        ready = ready &&
-                CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                               // no new console: it would fill a missing
-                               // standard output with its own
-                               CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                               directory.c_str(), &startup, &process) != 0;
-        DWORD error = GetLastError();
-        in.reset();
-        out.reset();
-        err.reset();
-        if (!ready) {
-            result.code = errno_for(error);
-            return result;
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    bool ready = CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
+    err_reader.reset(read_end);
+    err.reset(write_end);
+    if (launch.input == Input::idle_pipe) { // held open, and empty, until the run ends
+        ready = ready && CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
+        in.reset(read_end);
+        in_writer.reset(write_end);
+    } else {
+        in.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr));
+    }
+    if (launch.output == Output::pipe || launch.output == Output::broken_pipe) {
+        ready = ready && CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
+        out_reader.reset(read_end);
+        out.reset(write_end);
+        if (launch.output == Output::broken_pipe) {
+            out_reader.reset();
         }
     }
-    Handle process_handle(process.hProcess);
-    Handle thread(process.hThread);
-    if (AssignProcessToJobObject(job.get(), process.hProcess) == 0) {
-        TerminateProcess(process.hProcess, 1);
-        result.code = errno_for(GetLastError());
+    ready = ready && in.valid();
+    for (Handle *reader : {&in_writer, &out_reader, &err_reader}) {
+        ready = ready && (!reader->valid() ||
+                          SetHandleInformation(reader->get(), HANDLE_FLAG_INHERIT, 0) != 0);
+    }
+    if (!ready) {
+        return failed(Fault::pipe, errno_for(GetLastError()));
+    }
+    HANDLE ends[3] = {in.get(), err.get(), out.get()}; // none at all for a closed output
+    DWORD count = out.valid() ? 3 : 2;
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> storage(size);
+    auto *attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == 0 ||
+        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, ends,
+                                  count * sizeof(HANDLE), nullptr, nullptr) == 0) {
+        return failed(Fault::process, errno_for(GetLastError()));
+    }
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = in.get();
+    startup.StartupInfo.hStdOutput = out.get();
+    startup.StartupInfo.hStdError = err.get();
+    startup.lpAttributeList = attributes;
+    PROCESS_INFORMATION process{};
+    // No new console: it would fill a missing standard output with its own.
+    bool started =
+        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                       CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                       environment.data(), directory.c_str(), &startup.StartupInfo, &process) != 0;
+    DWORD error = GetLastError();
+    DeleteProcThreadAttributeList(attributes);
+    in.reset();
+    out.reset();
+    err.reset();
+    Run result;
+    if (!started) {
+        result.code = errno_for(error);
         return result;
     }
-    ResumeThread(process.hThread);
+    Child child(job.get(), process);
+    if (AssignProcessToJobObject(job.get(), child.process()) == 0) {
+        TerminateProcess(child.process(), 1);
+        return failed(Fault::process, errno_for(GetLastError()));
+    }
+    ResumeThread(child.thread());
 
     std::atomic<bool> over{false};
     std::thread out_thread;
     if (out_reader.valid()) {
         out_thread = std::thread(read_all, out_reader.get(), std::ref(result.out),
-                                 launch.limits.output_bytes, std::ref(over), job.get());
+                                 std::cref(launch.limits), std::ref(over), job.get());
     }
     std::thread err_thread(read_all, err_reader.get(), std::ref(result.err),
-                           launch.limits.output_bytes, std::ref(over), job.get());
-    DWORD waited = WaitForSingleObject(process.hProcess,
-                                       static_cast<DWORD>(std::ceil(launch.limits.seconds * 1000)));
+                           std::cref(launch.limits), std::ref(over), job.get());
+    // In short waits, so that an interruption is seen at once.
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(launch.limits.seconds));
+    bool late = false;
+    while (WaitForSingleObject(child.process(), 10) == WAIT_TIMEOUT) {
+        if (interruption() != 0 || (over && launch.limits.stop_at_output)) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            late = true;
+            break;
+        }
+    }
     // Whatever it started ends with it, and so its pipes close.
-    TerminateJobObject(job.get(), 1);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    end_job(job.get());
+    WaitForSingleObject(child.process(), INFINITE);
     if (out_thread.joinable()) {
         out_thread.join();
     }
     err_thread.join();
 
     DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    if (over) {
+    GetExitCodeProcess(child.process(), &code);
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(child.process(), &created, &exited, &kernel, &user) != 0) {
+        result.cpu_seconds = seconds_of(kernel) + seconds_of(user);
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION used{};
+    if (QueryInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &used, sizeof used,
+                                  nullptr) != 0) {
+        result.peak_memory = used.PeakProcessMemoryUsed;
+    }
+    result.memory_limit = launch.limits.memory_bytes;
+    if (interruption() != 0) {
+        result.end = End::interrupted;
+    } else if (over && launch.limits.stop_at_output) {
         result.end = End::output_limit;
-    } else if (waited == WAIT_TIMEOUT) {
+    } else if (late) {
         result.end = End::timed_out;
-    } else if (code >= 0xC0000000) { // an exception, such as an access violation
+    } else if (code == ERROR_NOT_ENOUGH_QUOTA &&
+               result.cpu_seconds >= static_cast<double>(cpu_seconds(launch.limits)) - 0.05) {
+        result.end = End::cpu_limit; // the job's CPU time limit ended it
+    } else if (is_exception(code)) {
         result.end = End::crashed;
         result.code = static_cast<int>(code);
     } else {
@@ -339,59 +421,6 @@ bool available(Input input)
 bool available(Output output)
 {
     return output != Output::full; // no device that is always full
-}
-
-std::string default_compiler()
-{
-    if (const wchar_t *cxx = _wgetenv(L"CXX"); cxx != nullptr && *cxx != L'\0') {
-        return narrow(cxx);
-    }
-    for (const char *compiler : {"g++", "cl"}) { // MinGW-w64, then Visual C++'s prompt
-        std::filesystem::path found(find_command(compiler));
-        if (found.is_absolute()) {
-            return compiler;
-        }
-    }
-    return "g++";
-}
-
-std::vector<std::string> arguments(int argc, char **argv)
-{
-    // The C runtime's argv is in the system's code page; its wide command line is not.
-    int count = 0;
-    wchar_t **wide_argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide_argv == nullptr) {
-        return std::vector<std::string>(argv, argv + argc);
-    }
-    std::vector<std::string> args;
-    for (int i = 0; i < count; ++i) {
-        args.push_back(narrow(wide_argv[i]));
-    }
-    LocalFree(wide_argv);
-    return args;
-}
-
-bool output_is_terminal()
-{
-    return _isatty(_fileno(stdout)) != 0;
-}
-
-bool user_language_is_portuguese()
-{
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_PORTUGUESE;
-}
-
-// The accents and the middle dot show in cmd and PowerShell only with the UTF-8 code page.
-Console::Console() : previous_(GetConsoleOutputCP())
-{
-    SetConsoleOutputCP(CP_UTF8);
-}
-
-Console::~Console()
-{
-    if (previous_ != 0) {
-        SetConsoleOutputCP(previous_);
-    }
 }
 
 } // namespace check

@@ -6,10 +6,13 @@
 #   --most-lines=N          it printed at most N lines
 #   --unchanged=DIR         nothing in DIR was added, removed or changed
 #   --no-process=EXE        no process of that program is left running
-#   --no-process-like=ERE   nor one whose command line matches (under Wine)
+#   --no-process-like=ERE   nor one whose command line matches
+#   --tmpdir                it runs with TMPDIR a new folder, which must be empty afterwards
+#   --descriptors           it runs with descriptors 3 to 9 open on a file, which nothing may
+#                           write to
 #   expect.sh [OPTION...] STATUS PATTERN COMMAND [ARG...]
 set -uo pipefail
-crlf='' most='' unchanged='' exe='' like=''
+crlf='' most='' unchanged='' exe='' like='' tmpdir='' descriptors=''
 while [[ $1 == --* ]]; do
     case $1 in
     --crlf) crlf=yes ;;
@@ -17,6 +20,8 @@ while [[ $1 == --* ]]; do
     --unchanged=*) unchanged=${1#*=} ;;
     --no-process=*) exe=${1#*=} ;;
     --no-process-like=*) like=${1#*=} ;;
+    --tmpdir) tmpdir=$(mktemp -d) ;;
+    --descriptors) descriptors=$(mktemp) ;;
     *) echo "expect.sh: unknown option $1"; exit 2 ;;
     esac
     shift
@@ -26,7 +31,18 @@ shift 2
 
 listing() { (cd "$1" && find . -printf '%p %s %m %T@\n' | sort && find . -type f -exec cksum {} + | sort); }
 [[ -z $unchanged ]] || before=$(listing "$unchanged")
-output=$("$@" 2>&1)
+run() {
+    if [[ -n $tmpdir ]]; then
+        set -- env TMPDIR="$tmpdir" "$@"
+    fi
+    if [[ -n $descriptors ]]; then
+        "$@" 3>>"$descriptors" 4>>"$descriptors" 5>>"$descriptors" 6>>"$descriptors" \
+            7>>"$descriptors" 8>>"$descriptors" 9>>"$descriptors"
+    else
+        "$@"
+    fi
+}
+output=$(run "$@" 2>&1)
 got=$?
 printf '%s\n' "$output"
 
@@ -56,5 +72,13 @@ fi
 if [[ -n $like ]] && pgrep -f -- "$like" >/dev/null; then
     fail "still running: $(pgrep -af -- "$like")"
     pkill -KILL -f -- "$like"
+fi
+if [[ -n $tmpdir ]]; then
+    [[ -z $(ls -A "$tmpdir") ]] || fail "left in TMPDIR: $(ls -A "$tmpdir")"
+    chmod -R u+rwx "$tmpdir" && rm -rf "$tmpdir"
+fi
+if [[ -n $descriptors ]]; then
+    [[ ! -s $descriptors ]] || fail "written through an inherited descriptor: $(head -c 200 "$descriptors")"
+    rm -f "$descriptors"
 fi
 exit $failed

@@ -5,7 +5,9 @@
 
 int main()
 {
+#ifdef SIGXCPU
     std::signal(SIGXCPU, SIG_IGN);
+#endif
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([] {

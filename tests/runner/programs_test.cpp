@@ -47,6 +47,7 @@ struct Settings {
     std::string bin_dir = ".";
     std::vector<std::string> emulator; // the command that runs a cross-built program
     bool windows = false;              // .exe names, CR LF line ends, no SIGPIPE
+    bool memory_limit = true;          // off where an emulator or the sanitizers reserve more
 };
 Settings settings;
 
@@ -66,6 +67,9 @@ check::Run run(const Program &program, const std::vector<std::string> &args, Inp
     launch.input = input;
     launch.output = output;
     launch.limits.seconds = time_bound;
+    if (!settings.memory_limit) {
+        launch.limits.memory_bytes = 0;
+    }
     return check::run(launch);
 }
 
@@ -158,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ReaderGone, testing::ValuesIn(check::programs
 
 constexpr const char usage[] =
     "usage: programs_test [GTEST-OPTION...] [--bin-dir=DIR] [--emulator=WORD...]\n"
-    "                     [--target=windows] [--expected=PROGRAM]\n";
+    "                     [--target=windows] [--no-memory-limit] [--expected=PROGRAM]\n";
 
 } // namespace
 
@@ -174,6 +178,8 @@ int main(int argc, char **argv)
             settings.emulator.emplace_back(value("--emulator="));
         } else if (arg == "--target=windows") {
             settings.windows = true;
+        } else if (arg == "--no-memory-limit") {
+            settings.memory_limit = false;
         } else if (arg.rfind("--expected=", 0) == 0) {
             // The expected text alone, for the checks that compare a document with it.
             for (const Program &program : check::programs) {

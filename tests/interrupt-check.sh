@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The checker stopped by a signal while a program of its runs sleeps: it ends that program, leaves
+# its temporary folders removed, says in one line that it stopped, and exits 128 + the signal.
+#   interrupt-check.sh FOLDER CHECKER-COMMAND...
+# FOLDER holds a program that sleeps; its path is the marker by which its processes are found.
+set -uo pipefail
+folder=$1
+shift
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+for signal in INT TERM HUP; do
+    tmp=$(mktemp -d)
+    TMPDIR=$tmp "$@" --lang=en "$folder" >"$tmp.out" 2>&1 &
+    checker=$!
+    for ((i = 0; i < 100; ++i)); do # until the program runs, 10 s at most
+        pgrep -f -- "$folder/" >/dev/null && break
+        sleep 0.1
+    done
+    pgrep -f -- "$folder/" >/dev/null || fail "SIG$signal: the program never started"
+    kill -s "$signal" "$checker"
+    wait "$checker"
+    status=$?
+    expected=$((128 + $(kill -l "$signal")))
+    cat "$tmp.out"
+    ((status == expected)) || fail "SIG$signal: exit status $status, not $expected"
+    [[ $(cat "$tmp.out") == "first-steps-check: stopped; every program it started has been ended" ]] ||
+        fail "SIG$signal: not the one line that says it stopped"
+    if pgrep -f -- "$folder/" >/dev/null; then
+        fail "SIG$signal: still running: $(pgrep -af -- "$folder/")"
+        pkill -KILL -f -- "$folder/"
+    fi
+    [[ -z $(ls -A "$tmp") ]] || fail "SIG$signal: left in TMPDIR: $(ls -A "$tmp")"
+    rm -rf "$tmp" "$tmp.out"
+done
+exit $failed
