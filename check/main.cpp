@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,7 +120,7 @@ Options parse(const std::vector<std::string> &argv)
             }
         } else if (is("--memory-limit")) {
             if (!positive(value_of("--memory-limit"), number, 1 << 20) ||
-                number != static_cast<unsigned long>(number)) {
+                number != std::floor(number)) {
                 fail(words, fill(words.bad_value, {arg}), true);
             }
             options.settings.memory_bytes = static_cast<unsigned long>(number) << 20;

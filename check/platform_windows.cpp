@@ -64,9 +64,10 @@ std::vector<std::string> arguments(int argc, char **argv)
     int count = 0;
     wchar_t **wide_argv = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide_argv == nullptr) {
-        return std::vector<std::string>(argv, argv + argc);
+        return {argv, argv + argc};
     }
     std::vector<std::string> args;
+    args.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         args.push_back(narrow(wide_argv[i]));
     }
@@ -110,18 +111,18 @@ std::string temporary_base()
 
 TempFolder::TempFolder()
 {
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    for (unsigned attempt = 0; !error && attempt < 100; ++attempt) {
+    std::error_code failure;
+    std::filesystem::path base = std::filesystem::temp_directory_path(failure);
+    for (unsigned attempt = 0; !failure && attempt < 100; ++attempt) {
         std::filesystem::path candidate =
             base / ("first-steps-check." + std::to_string(GetCurrentProcessId()) + "." +
                     std::to_string(GetTickCount64()) + "." + std::to_string(attempt));
-        if (std::filesystem::create_directory(candidate, error)) {
+        if (std::filesystem::create_directory(candidate, failure)) {
             path_ = candidate.u8string();
             return;
         }
     }
-    error_ = error ? error.default_error_condition().value() : EEXIST;
+    error_ = failure ? failure.default_error_condition().value() : EEXIST;
 }
 
 TempFolder::~TempFolder()

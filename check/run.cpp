@@ -16,29 +16,26 @@ namespace fs = std::filesystem;
 std::atomic<int> stop_signal{0};
 std::atomic<bool> removal_error{false};
 
-// A program may have taken away the rights it had on what it made: they are given back before
-// each removal. Nothing is followed through a link.
-void remove_entry(const fs::path &path, std::error_code &error)
+// A program may have taken away the rights it had on what it made: they are given back, on
+// every folder and file below `top`, before it is removed again. Nothing is followed through a
+// link.
+void give_back_rights(const fs::path &top)
 {
-    fs::file_status status = fs::symlink_status(path, error);
-    if (error) {
-        return;
-    }
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
-                    ignored);
-    if (fs::is_directory(status)) {
-        std::vector<fs::path> entries;
+    std::vector<fs::path> left = {top};
+    while (!left.empty()) {
+        fs::path path = left.back();
+        left.pop_back();
+        std::error_code error;
+        fs::permissions(path, fs::perms::owner_all,
+                        fs::perm_options::add | fs::perm_options::nofollow, error);
+        if (!fs::is_directory(fs::symlink_status(path, error))) {
+            continue;
+        }
         for (fs::directory_iterator it(path, error); !error && it != fs::directory_iterator();
              it.increment(error)) {
-            entries.push_back(it->path());
-        }
-        for (const fs::path &entry : entries) {
-            remove_entry(entry, error);
+            left.push_back(it->path());
         }
     }
-    error.clear();
-    fs::remove(path, error);
 }
 
 } // namespace
@@ -69,8 +66,9 @@ void remove_tree(const std::string &path)
     std::error_code error;
     fs::remove_all(folder, error);
     if (error) {
+        give_back_rights(folder);
         error.clear();
-        remove_entry(folder, error);
+        fs::remove_all(folder, error);
     }
     std::error_code gone;
     bool left = fs::symlink_status(folder, gone).type() != fs::file_type::not_found;

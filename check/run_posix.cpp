@@ -266,13 +266,23 @@ std::vector<pid_t> orphans()
             continue;
         }
         std::string name = std::string("/proc/self/task/") + task->d_name + "/children";
-        if (FILE *children = std::fopen(name.c_str(), "r"); children != nullptr) {
-            for (long pid = 0; std::fscanf(children, "%ld", &pid) == 1;) {
-                if (launched.count(static_cast<pid_t>(pid)) == 0) {
-                    found.push_back(static_cast<pid_t>(pid));
-                }
+        Fd children(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        std::string pids;
+        char buffer[4096];
+        for (ssize_t n = 0;
+             children.get() >= 0 && (n = read(children.get(), buffer, sizeof buffer)) > 0;) {
+            pids.append(buffer, static_cast<std::size_t>(n));
+        }
+        for (const char *at = pids.c_str(); *at != '\0';) {
+            char *end = nullptr;
+            long pid = std::strtol(at, &end, 10);
+            if (end == at) {
+                break;
             }
-            std::fclose(children);
+            if (launched.count(static_cast<pid_t>(pid)) == 0) {
+                found.push_back(static_cast<pid_t>(pid));
+            }
+            at = end;
         }
     }
     if (tasks != nullptr) {
@@ -314,6 +324,8 @@ class Child {
     explicit Child(pid_t pid) : pid_(pid) {}
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
+    Child(Child &&) = delete;
+    Child &operator=(Child &&) = delete;
     ~Child() { finish(); }
 
     // Whether it has ended, without reaping it: its process group stays valid until then.
@@ -403,10 +415,11 @@ void classify(Run &result, const Child &child, const Limits &limits)
 {
     const rusage &usage = child.usage();
     result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+    long most = usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access): glibc's
 #ifdef __APPLE__
-    result.peak_memory = static_cast<unsigned long>(usage.ru_maxrss); // in bytes there
+    result.peak_memory = static_cast<unsigned long>(most); // in bytes there
 #else
-    result.peak_memory = static_cast<unsigned long>(usage.ru_maxrss) * 1024;
+    result.peak_memory = static_cast<unsigned long>(most) * 1024;
 #endif
     result.memory_limit = limits.memory_bytes;
     int status = child.status();

@@ -26,6 +26,8 @@ class Handle {
     explicit Handle(HANDLE handle) : handle_(handle) {}
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
+    Handle(Handle &&) = delete;
+    Handle &operator=(Handle &&) = delete;
     ~Handle() { reset(); }
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
@@ -80,11 +82,11 @@ std::wstring find_command(const std::string &name)
     }
     const wchar_t *path = _wgetenv(L"PATH");
     for (const char *extension : {"", ".exe"}) {
-        for (const std::string &candidate :
-             path_candidates(path != nullptr ? narrow(path) : "", ';', name + extension)) {
-            if (is_file(candidate)) {
-                return std::filesystem::u8path(candidate).wstring();
-            }
+        std::vector<std::string> candidates =
+            path_candidates(path != nullptr ? narrow(path) : "", ';', name + extension);
+        auto found = std::find_if(candidates.begin(), candidates.end(), is_file);
+        if (found != candidates.end()) {
+            return std::filesystem::u8path(*found).wstring();
         }
     }
     return wide(name);
@@ -123,10 +125,8 @@ bool names(const std::wstring &variable, const std::wstring &name)
 // console. Then the launch's own variables, in place of the same names.
 std::wstring environment_block(const Launch &launch)
 {
-    std::vector<std::wstring> own;
-    for (const std::string &variable : launch.variables) {
-        own.push_back(wide(variable));
-    }
+    std::vector<std::wstring> own(launch.variables.size());
+    std::transform(launch.variables.begin(), launch.variables.end(), own.begin(), wide);
     auto replaced = [&](const std::wstring &variable) {
         return std::any_of(own.begin(), own.end(), [&](const std::wstring &mine) {
             return names(variable, mine.substr(0, mine.find(L'=')));
@@ -237,6 +237,8 @@ class Child {
     }
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
+    Child(Child &&) = delete;
+    Child &operator=(Child &&) = delete;
     ~Child() { end_job(job_); }
     HANDLE process() const { return process_.get(); }
     HANDLE thread() const { return thread_.get(); }
@@ -316,7 +318,9 @@ Run run(const Launch &launch)
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> storage(size);
-    auto *attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    // The list is opaque: the system says only how many bytes it takes.
+    auto *attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>( // NOLINT
+        storage.data());
     if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == 0 ||
         UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, ends,
                                   count * sizeof(HANDLE), nullptr, nullptr) == 0) {
