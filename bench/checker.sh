@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The checker's cost: the wall time to judge a class of FOLDERS folders, each holding the four
-# built programs, with -j 2, and its peak memory there and while it judges a program that writes
-# without end. Prints a Markdown table.
-#   bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
+# built programs, with -j 2, beside the floor under it (the same runs as plain spawns, a pipe and
+# waitpid, on two threads), and its peak memory there and while it judges a program that writes
+# without end. Prints a Markdown table. For the figures of a small machine, pin it to two cores:
+#   taskset -c 0,1 bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
 # Needs GNU time and bc (apt-get install time bc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,9 @@ for ((i = 1; i <= folders; ++i)); do
     mkdir "$work/learner-$i"
     cp "$bin"/{profile,profile-const,logic,greeting} "$work/learner-$i/"
 done
+c++ -O2 -std=c++17 -pthread -o "$work/spawn_floor" bench/spawn_floor.cpp
+# The checker runs each program 8 times: the 6 ways it starts one, and the 2 lost writes.
+floor_runs=8
 
 # Seconds for one run of the command, the best of RUNS.
 best() {
@@ -35,8 +39,11 @@ peak() {
     done | sort -n | tail -n 1
 }
 
+class=$(best "$checker" -j 2 --brief "$work"/learner-*)
+floor=$(best "$work/spawn_floor" 2 "$floor_runs" "$work"/learner-*/*)
 echo "| what | wall time, s | peak memory, KiB |"
 echo "|---|---:|---:|"
-echo "| $folders folders of the four programs, \`-j 2\` | $(best "$checker" -j 2 --brief "$work"/learner-*) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
+echo "| $folders folders of the four programs, \`-j 2\` | $class ($(echo "scale=2; $class / $floor" | bc) × the floor) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
+echo "| the floor: the same $((folders * 4 * floor_runs)) runs as plain spawns, on 2 threads | $floor | |"
 echo "| the same, one folder at a time (\`-j 1\`) | $(best "$checker" -j 1 --brief "$work"/learner-*) | $(peak "$checker" -j 1 --brief "$work"/learner-*) |"
 echo "| a greeting that writes without end | $(best "$checker" "$writer") | $(peak "$checker" "$writer") |"
