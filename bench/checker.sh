@@ -43,7 +43,7 @@ class=$(best "$checker" -j 2 --brief "$work"/learner-*)
 floor=$(best "$work/spawn_floor" 2 "$floor_runs" "$work"/learner-*/*)
 echo "| what | wall time, s | peak memory, KiB |"
 echo "|---|---:|---:|"
-echo "| $folders folders of the four programs, \`-j 2\` | $class ($(echo "scale=2; $class / $floor" | bc) × the floor) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
+echo "| $folders folders of the four programs, \`-j 2\` | $class ($(printf '%.2f' "$(echo "scale=3; $class / $floor" | bc)") × the floor) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
 echo "| the floor: the same $((folders * 4 * floor_runs)) runs as plain spawns, on 2 threads | $floor | |"
 echo "| the same, one folder at a time (\`-j 1\`) | $(best "$checker" -j 1 --brief "$work"/learner-*) | $(peak "$checker" -j 1 --brief "$work"/learner-*) |"
 echo "| a greeting that writes without end | $(best "$checker" "$writer") | $(peak "$checker" "$writer") |"

@@ -119,11 +119,13 @@ Options parse(const std::vector<std::string> &argv)
                 fail(words, fill(words.bad_value, {arg}), true);
             }
         } else if (is("--memory-limit")) {
-            if (!positive(value_of("--memory-limit"), number, 1 << 20) ||
-                number != std::floor(number)) {
+            std::string_view mib = value_of("--memory-limit");
+            if (mib != "0" && (!positive(mib, number, 1 << 20) || number != std::floor(number))) {
                 fail(words, fill(words.bad_value, {arg}), true);
             }
-            options.settings.memory_bytes = static_cast<unsigned long>(number) << 20;
+            // 0 is none, for programs built with the sanitizers, which reserve terabytes.
+            options.settings.memory_bytes =
+                mib == "0" ? 0 : static_cast<unsigned long>(number) << 20;
         } else if (is("--junit")) {
             options.junit = value_of("--junit");
         } else if (is("--jobs") || arg.rfind("-j", 0) == 0) {

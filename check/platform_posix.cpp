@@ -59,7 +59,7 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
-    if (!path_.empty()) {
+    if (!path_.empty() && rmdir(path_.c_str()) != 0) { // most runs leave it empty
         remove_tree(path_);
     }
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -22,8 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <set>
-#include <shared_mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -63,12 +63,21 @@ class Fd {
 bool open_pipe(Fd &read_end, Fd &write_end)
 {
     int fds[2];
-    if (pipe(fds) != 0) {
+#ifdef __linux__
+    bool made = pipe2(fds, O_CLOEXEC) == 0;
+#else
+    bool made = pipe(fds) == 0; // and pipe2 is not everywhere: macOS lacks it
+#endif
+    if (!made) {
         return false;
     }
     read_end.reset(fds[0]);
     write_end.reset(fds[1]);
+#ifdef __linux__
+    return true;
+#else
     return fcntl(fds[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(fds[1], F_SETFD, FD_CLOEXEC) == 0;
+#endif
 }
 
 // A pseudo-terminal that nobody types on.
@@ -152,6 +161,7 @@ struct Setup {
     char *const *envp;
     const char *folder;
     int in, out, err, report;
+    const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
     std::vector<std::pair<int, rlimit>> limits;
     int most_descriptors; // to close, where close_range is missing
 };
@@ -191,7 +201,7 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
 #endif
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig : *setup.to_reset) {
         sigaction(sig, &standard, nullptr);
     }
     bool ready = dup2(setup.in, 0) == 0 && dup2(setup.err, 2) == 2 &&
@@ -223,11 +233,23 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
     _exit(127);
 }
 
-// Every live process the runs started, so that the sweep for what they left behind knows them.
-// A spawn holds `spawning` shared until its child is listed; the sweep holds it alone.
-std::shared_mutex spawning;
-std::mutex listing;
-std::multiset<pid_t> launched;
+// The signals a child must set back to their default: those the checker ignores, which exec
+// would keep ignored, and those it handles, whose handler must never run in a vfork child. The
+// checker sets them all before its first run.
+const std::vector<int> &signals_to_reset()
+{
+    static const std::vector<int> list = [] {
+        std::vector<int> found;
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction action {};
+            if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_DFL) {
+                found.push_back(sig);
+            }
+        }
+        return found;
+    }();
+    return list;
+}
 
 // vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
 // hangs under qemu-user, where the arm64 build is tested. Every signal is blocked across it, so
@@ -237,85 +259,110 @@ pid_t spawn(const Setup &setup)
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    std::shared_lock<std::shared_mutex> hold(spawning);
     pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (pid == 0) {
         start(setup); // NOLINT: system calls only
     }
     int error = errno;
-    if (pid > 0) {
-        std::lock_guard<std::mutex> list(listing);
-        launched.insert(pid);
-    }
-    hold.unlock();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return pid;
 }
 
-// The checker's children that no run started: what an ended program left behind, come back to
-// the checker as their subreaper.
-std::vector<pid_t> orphans()
+// The children of this thread but `running`: what the thread's ended runs left behind. Linux
+// gives an orphan to the nearest subreaper, and of the checker's threads to the one that started
+// its run's program, since the program itself, a subreaper too, keeps them while it runs.
+std::vector<pid_t> orphans(pid_t running)
 {
     std::vector<pid_t> found;
 #ifdef __linux__
-    DIR *tasks = opendir("/proc/self/task");
-    for (dirent *task = tasks != nullptr ? readdir(tasks) : nullptr; task != nullptr;
-         task = readdir(tasks)) {
-        if (task->d_name[0] == '.') {
-            continue;
-        }
-        std::string name = std::string("/proc/self/task/") + task->d_name + "/children";
-        Fd children(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-        std::string pids;
-        char buffer[4096];
-        for (ssize_t n = 0;
-             children.get() >= 0 && (n = read(children.get(), buffer, sizeof buffer)) > 0;) {
-            pids.append(buffer, static_cast<std::size_t>(n));
-        }
-        for (const char *at = pids.c_str(); *at != '\0';) {
-            char *end = nullptr;
-            long pid = std::strtol(at, &end, 10);
-            if (end == at) {
-                break;
-            }
-            if (launched.count(static_cast<pid_t>(pid)) == 0) {
-                found.push_back(static_cast<pid_t>(pid));
-            }
-            at = end;
-        }
+    Fd children(open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC));
+    std::string pids;
+    char buffer[4096];
+    for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
+        n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
+        pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     }
-    if (tasks != nullptr) {
-        closedir(tasks);
+    for (const char *at = pids.c_str(); *at != '\0';) {
+        char *end = nullptr;
+        auto pid = static_cast<pid_t>(std::strtol(at, &end, 10));
+        if (end == at) {
+            break;
+        }
+        if (pid != running) {
+            found.push_back(pid);
+        }
+        at = end;
     }
+#else
+    (void)running;
 #endif
     return found;
 }
 
-// Ends and reaps whatever the runs left behind. While a program runs, what it leaves comes back
-// to it; so everything that comes back to the checker is from a run that has ended.
-void end_orphans()
+// Ends and reaps whatever this thread's runs left behind, and what that left in turn. Returns
+// whether there was nothing.
+bool end_orphans(pid_t running)
 {
-    for (;;) {
-        std::vector<pid_t> left;
-        {
-            std::unique_lock<std::shared_mutex> hold(spawning);
-            std::lock_guard<std::mutex> list(listing);
-            left = orphans();
-            for (pid_t pid : left) {
-                kill(-pid, SIGKILL); // a group it made of its own
-                kill(pid, SIGKILL);
-            }
-        }
-        if (left.empty()) {
-            return;
+    std::vector<pid_t> left = orphans(running);
+    bool none = left.empty();
+    for (; !left.empty(); left = orphans(running)) {
+        for (pid_t pid : left) {
+            kill(-pid, SIGKILL); // a group it made of its own
+            kill(pid, SIGKILL);
         }
         for (pid_t pid : left) {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
     }
+    return none;
 }
+
+// The folder each run on this thread starts in: made once, and used again while each run leaves
+// it as it found it, empty and with its rights, which costs far less than a new one for each.
+class RunFolder {
+  public:
+    // Its path; empty, with `error` set, when it cannot be made.
+    const std::string &get(int &error)
+    {
+        if (!folder_) {
+            folder_.emplace();
+        }
+        error = folder_->error();
+        return folder_->path();
+    }
+
+    // After a run: one that left anything in it, or changed it, has it removed.
+    void check()
+    {
+        struct stat status {};
+        bool as_made = folder_ && lstat(folder_->path().c_str(), &status) == 0 &&
+                       S_ISDIR(status.st_mode) && (status.st_mode & 07777) == 0700 && empty();
+        if (!as_made) {
+            folder_.reset();
+        }
+    }
+
+  private:
+    bool empty() const
+    {
+        DIR *listing = opendir(folder_->path().c_str());
+        if (listing == nullptr) {
+            return false;
+        }
+        bool none = true;
+        for (dirent *entry = readdir(listing); none && entry != nullptr; entry = readdir(listing)) {
+            none = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+        }
+        closedir(listing);
+        return none;
+    }
+
+    std::optional<TempFolder> folder_;
+};
+
+thread_local RunFolder run_folder;
 
 // A started program: ended with its whole session, reaped, and what it left behind ended too,
 // whenever it goes out of scope.
@@ -336,6 +383,15 @@ class Child {
                info.si_pid == pid_;
     }
 
+    // Once it has ended: what it left has come back to the checker, and is ended. A program
+    // that left nothing at its end has no process left at all, since whatever its children
+    // left came back to it.
+    void ended()
+    {
+        kill(-pid_, SIGKILL);
+        left_nothing_ = end_orphans(pid_);
+    }
+
     void finish()
     {
         if (reaped_) {
@@ -345,11 +401,9 @@ class Child {
         while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
         }
         reaped_ = true;
-        {
-            std::lock_guard<std::mutex> list(listing);
-            launched.erase(launched.find(pid_));
+        if (!left_nothing_) {
+            end_orphans(0);
         }
-        end_orphans();
     }
 
     int status() const { return status_; }
@@ -358,6 +412,7 @@ class Child {
   private:
     pid_t pid_;
     bool reaped_ = false;
+    bool left_nothing_ = false;
     int status_ = 0;
     rusage usage_{};
 };
@@ -462,11 +517,22 @@ Run run(const Launch &launch)
         return stopped;
     }
 
-    TempFolder own;
-    const std::string &folder = launch.folder.empty() ? own.path() : launch.folder;
+    int folder_error = 0;
+    const std::string &folder =
+        launch.folder.empty() ? run_folder.get(folder_error) : launch.folder;
     if (folder.empty()) {
-        return failed(Fault::folder, own.error(), temporary_base());
+        return failed(Fault::folder, folder_error, temporary_base());
     }
+    // Checked once the run and all it started have ended.
+    struct Checked {
+        bool own;
+        ~Checked()
+        {
+            if (own) {
+                run_folder.check();
+            }
+        }
+    } checked{launch.folder.empty()};
     std::vector<std::string> words = launch.command;
     std::string path = find_command(words.front());
     std::vector<std::string> variables = environment(launch);
@@ -513,6 +579,7 @@ Run run(const Launch &launch)
                 out.get(),
                 err.get(),
                 report.get(),
+                &signals_to_reset(),
                 limits_for(launch.limits),
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
     pid_t pid = spawn(setup);
@@ -550,9 +617,8 @@ Run run(const Launch &launch)
     for (;;) {
         Clock::time_point now = Clock::now();
         if (!ended && child.has_ended()) {
-            ended = true; // and what it left has come back to the checker already
-            kill(-pid, SIGKILL);
-            end_orphans();
+            ended = true;
+            child.ended();
             grace_end = now + milliseconds(200);
         }
         bool reading = out_reader.get() >= 0 || err_reader.get() >= 0;

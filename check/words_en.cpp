@@ -82,7 +82,7 @@ const Words english = {
     "$CXX (by default c++; on Windows g++, else cl).\n"
     "\n"
     "  --time-limit=SECONDS  how long a program may run, on the clock and the CPU (2)\n"
-    "  --memory-limit=MiB    how much memory a program may use (256)\n"
+    "  --memory-limit=MiB    how much memory a program may use (256; 0 for no limit)\n"
     "  --strict              a lost write that a program does not report is a runtime error\n"
     "  --brief               the verdicts only, not the details\n"
     "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"

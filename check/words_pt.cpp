@@ -82,7 +82,7 @@ const Words portuguese = {
     "$CXX (por padrão, c++; no Windows, g++ ou então cl).\n"
     "\n"
     "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar, no relógio e na CPU (2)\n"
-    "  --memory-limit=MiB     quanta memória um programa pode usar (256)\n"
+    "  --memory-limit=MiB     quanta memória um programa pode usar (256; 0 para nenhum limite)\n"
     "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
     "  --brief                só os vereditos, sem os detalhes\n"
     "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
