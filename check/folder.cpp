@@ -1,9 +1,9 @@
 #include "folder.h"
 
 #include "platform.h"
-#include "report.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -24,9 +24,9 @@ constexpr double compile_seconds = 120;
 constexpr unsigned long compile_memory = 2UL << 30;
 
 // A built program's name on this system.
-std::string program_file(const char *program)
+std::string program_file(const std::string &program)
 {
-    return std::string(program) + (windows ? ".exe" : "");
+    return program + (windows ? ".exe" : "");
 }
 
 // Paths are UTF-8 here, whatever the system's own code page.
@@ -86,20 +86,14 @@ bool copy_source(const std::string &from, const std::string &to)
     return in.good() || in.eof() ? !out.fail() : false;
 }
 
-void set_verdict(Outcome &outcome, const Words &words, Verdict verdict, const std::string &why)
-{
-    outcome.verdict = verdict;
-    outcome.summary = words.verdicts[static_cast<int>(verdict)];
-    outcome.details = std::string(outcome.program) + ": " + outcome.summary + "\n  " + why + "\n";
-}
-
 // Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
-// compiled; when it did not, sets the outcome, or the folder's fault when that was the checker's.
+// compiled; when it did not, sets the program's result, or the folder's fault when that was the
+// checker's.
 bool compile(const Settings &settings, const Words &words, const std::string &source,
-             const std::string &folder, const std::string &binary, Outcome &outcome,
+             const std::string &folder, const std::string &binary, ProgramResult &program,
              FolderResult &result)
 {
-    std::string name = std::string(outcome.program) + ".cpp";
+    std::string name = std::string(program.program) + ".cpp";
     if (!copy_source(source, folder + "/" + name)) {
         result.fault = fill(words.cannot_write, {folder + "/" + name, reason(words, errno)});
         return false;
@@ -139,40 +133,18 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
         result.fault = fault_of(compiled, words);
         return false;
     }
-    std::string command;
+    program.verdict = Verdict::compilation_error;
     for (std::size_t i = 0; i < settings.compiler.size() + flags.size(); ++i) {
-        command += (i == 0 ? "" : " ") + (i < settings.compiler.size()
-                                              ? settings.compiler[i]
-                                              : flags[i - settings.compiler.size()]);
+        program.compiler_command +=
+            (i == 0 ? "" : " ") + (i < settings.compiler.size()
+                                       ? settings.compiler[i]
+                                       : flags[i - settings.compiler.size()]);
     }
-    set_verdict(outcome, words, Verdict::compilation_error, fill(words.compiler_said, {command}));
     if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
-        outcome.details +=
-            "  " + fill(words.compiler_memory, {std::to_string(compile_memory >> 20)}) + "\n";
+        program.compiler_bound = compile_memory;
     }
-    outcome.details += shown_lines(words, first_errors(compiled.err + compiled.out), 12, true);
+    program.compiler_text = first_errors(compiled.err + compiled.out);
     return false;
-}
-
-// The case a program is shown by: the first one with its worst verdict.
-struct Worst {
-    Judgement judgement;
-    Run run;
-    const std::vector<std::string> *args = nullptr;
-    Input input = Input::null;
-    Output output = Output::pipe;
-    int same = 0; // how many start cases failed in the same way
-};
-
-void consider(Worst &worst, const Judgement &judgement, Run &&run,
-              const std::vector<std::string> &args, Input input, Output output)
-{
-    if (judgement.verdict > worst.judgement.verdict || worst.args == nullptr) {
-        worst = Worst{judgement, std::move(run), &args, input, output, 1};
-    } else if (judgement.verdict == worst.judgement.verdict && run.out == worst.run.out &&
-               run.err == worst.run.err) {
-        ++worst.same;
-    }
 }
 
 // Whether the run was the checker's trouble, not the program's: then the folder says so.
@@ -186,14 +158,32 @@ bool troubled(const Run &run, const Words &words, FolderResult &result)
     return true;
 }
 
-void judge_program(const std::string &binary, const Settings &settings, const Words &words,
-                   Outcome &outcome, FolderResult &result)
+// Keeps the case if it is the first with the worst verdict so far; counts the start cases that
+// failed in the same way as the one kept.
+void consider(ProgramResult &program, Shown &&shown, bool start)
 {
-    const Program *program = nullptr;
-    for (const Program &p : programs) {
-        program = std::string_view(p.name) == outcome.program ? &p : program;
+    Shown &kept = program.shown;
+    bool first = kept.run.end == End::not_started && kept.judgement.verdict == Verdict::accepted;
+    if (first || shown.judgement.verdict > kept.judgement.verdict) {
+        program.same = start ? 1 : 0;
+        kept = std::move(shown);
+    } else if (start && shown.judgement.verdict == kept.judgement.verdict &&
+               shown.run.out == kept.run.out && shown.run.err == kept.run.err) {
+        ++program.same;
     }
-    std::string expected = as_written(program->output, windows);
+}
+
+void judge_program(const std::string &binary, const Settings &settings, const Words &words,
+                   ProgramResult &program, FolderResult &result)
+{
+    const Program *table = nullptr;
+    for (const Program &p : programs) {
+        table = std::string_view(p.name) == program.program ? &p : table;
+    }
+    Shown how;
+    how.program = program.program;
+    how.expected = as_written(table->output, windows);
+    how.seconds = settings.seconds;
     auto run_with = [&](const std::vector<std::string> &args, Input input, Output output) {
         Launch l;
         l.command.push_back(binary);
@@ -202,63 +192,104 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         l.output = output;
         l.limits.seconds = settings.seconds;
         l.limits.memory_bytes = settings.memory_bytes;
-        return run(l);
+        Shown shown = how;
+        shown.args = args;
+        shown.input = input;
+        shown.output = output;
+        shown.run = run(l);
+        return shown;
     };
 
-    Worst worst;
-    std::size_t tried = 0;
-    auto total = static_cast<std::size_t>(std::count_if(
+    int tried = 0;
+    auto total = static_cast<int>(std::count_if(
         starts.begin(), starts.end(), [](const Start &start) { return available(start.input); }));
     for (const Start &start : starts) {
         if (!available(start.input)) {
             continue;
         }
-        Run ran = run_with(start.args, start.input, Output::pipe);
-        if (troubled(ran, words, result)) {
+        Shown shown = run_with(start.args, start.input, Output::pipe);
+        if (troubled(shown.run, words, result)) {
             return;
         }
         ++tried;
-        consider(worst, judge_start(expected, ran), std::move(ran), start.args, start.input,
-                 Output::pipe);
-        if (worst.judgement.verdict == Verdict::time_limit) {
+        shown.judgement = judge_start(shown.expected, shown.run);
+        consider(program, std::move(shown), true);
+        if (program.shown.judgement.verdict == Verdict::time_limit) {
             break; // every other case would wait out the limit as well
         }
     }
-    bool all_tried = tried == total;
+    program.starts = tried == total ? total : 0;
     // A program that loops or runs out of memory would do it here too.
-    if (worst.judgement.verdict < Verdict::memory_limit) {
-        static const std::vector<std::string> no_args;
+    if (program.shown.judgement.verdict < Verdict::memory_limit) {
         for (const Loss &loss : losses) {
             if (!available(loss.output)) {
                 continue;
             }
-            Run ran = run_with(no_args, Input::null, loss.output);
-            if (troubled(ran, words, result)) {
+            Shown shown = run_with({}, Input::null, loss.output);
+            if (troubled(shown.run, words, result)) {
                 return;
             }
-            Judgement judgement = judge_loss(ran, settings.strict);
-            outcome.unreported_loss |= judgement.unreported_loss && !settings.strict;
-            if (judgement.verdict > worst.judgement.verdict) {
-                worst = Worst{judgement, std::move(ran), &no_args, Input::null, loss.output, 0};
-            }
+            shown.judgement = judge_loss(shown.run, settings.strict);
+            program.unreported_loss |= shown.judgement.unreported_loss && !settings.strict;
+            consider(program, std::move(shown), false);
         }
     }
-    outcome.verdict = worst.judgement.verdict;
-    Case how{program->name, *worst.args, worst.input, worst.output, expected, settings.seconds};
-    outcome.summary = summary(words, worst.judgement, worst.run, how);
-    if (outcome.verdict != Verdict::accepted) {
-        outcome.details = details(words, worst.judgement, worst.run, how);
-        auto same = static_cast<std::size_t>(worst.same);
-        if (worst.output == Output::pipe && all_tried) { // a start case, not a lost write
-            std::string all = std::to_string(total);
-            outcome.details +=
-                "  " +
-                (same == total ? fill(words.same_in_all, {all})
-                 : same == 1   ? std::string(words.only_this_way)
-                               : fill(words.same_in_some, {std::to_string(same), all})) +
-                "\n";
+    program.verdict = program.shown.judgement.verdict;
+    if (program.verdict == Verdict::accepted) { // nothing to show: keep no texts
+        program.shown.run.out = std::string();
+        program.shown.run.err = std::string();
+    }
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// A file that the learner may have meant as the program: its name in other letters' case
+// (Profile.cpp), or its source with another ending (profile.c). The first such, in order.
+void find_near(const std::string &folder, ProgramResult &result)
+{
+    std::string name = result.program;
+    std::string &nearest = result.near_name;
+    std::error_code error;
+    fs::directory_iterator listing(fs::u8path(folder), error);
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+        fs::path path = listing->path().filename();
+        std::string file = path.u8string();
+        std::string ending = lower(path.extension().u8string());
+        bool other_case = (lower(file) == name + ".cpp" || lower(file) == program_file(name)) &&
+                          file != name + ".cpp" && file != program_file(name);
+        bool other_ending =
+            path.stem().u8string() == name &&
+            (ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt");
+        if ((other_case || other_ending) && (nearest.empty() || file < nearest)) {
+            nearest = file;
+            result.near_in_case = other_case;
         }
     }
+}
+
+// The first few entries of a folder that holds none of the four, in order.
+void list_folder(const std::string &folder, FolderResult &result)
+{
+    constexpr std::size_t most = 6;
+    std::error_code error;
+    fs::directory_iterator listing(fs::u8path(folder), error);
+    std::vector<std::string> names;
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+        std::error_code ignored;
+        names.push_back(listing->path().filename().u8string() +
+                        (listing->is_directory(ignored) ? "/" : ""));
+    }
+    result.listing_error = error.value();
+    std::sort(names.begin(), names.end());
+    result.more_files = names.size() > most;
+    names.resize(std::min(names.size(), most));
+    result.files = std::move(names);
 }
 
 } // namespace
@@ -290,32 +321,48 @@ std::string cannot_make(const Words &words, Fault fault, const std::string &plac
 
 FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words)
 {
-    FolderResult result{folder, {}, "", false};
-    TempFolder build; // the sources' programs, never the learner's folder
-    for (const Program &program : programs) {
-        Outcome outcome;
-        outcome.program = program.name;
-        outcome.found = find(folder, program.name);
-        std::string file = folder + "/" +
-                           (outcome.found == Found::source ? std::string(program.name) + ".cpp"
-                                                           : program_file(program.name));
-        std::string binary = absolute(file);
-        if (outcome.found != Found::nothing && is_link(file)) {
-            set_verdict(outcome, words,
-                        outcome.found == Found::source ? Verdict::compilation_error
-                                                       : Verdict::runtime_error,
-                        fill(words.link_refused, {printable(file)}));
-        } else if (outcome.found == Found::source && build.path().empty()) {
-            result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
-        } else if (outcome.found == Found::source) {
-            binary = build.path() + "/" + program_file(program.name);
-            if (compile(settings, words, absolute(file), build.path(), binary, outcome, result)) {
-                judge_program(binary, settings, words, outcome, result);
-            }
-        } else if (outcome.found == Found::built) {
-            judge_program(binary, settings, words, outcome, result);
+    FolderResult result;
+    result.folder = folder;
+    for (const Program &table : programs) {
+        ProgramResult program;
+        program.program = table.name;
+        program.found = find(folder, table.name);
+        program.required = std::find(settings.required.begin(), settings.required.end(),
+                                     table.name) != settings.required.end();
+        result.programs.push_back(program);
+    }
+    if (holds_none(result)) { // nothing to judge: each of the four is missing
+        list_folder(folder, result);
+        for (ProgramResult &program : result.programs) {
+            program.required = true;
         }
-        result.outcomes.push_back(std::move(outcome));
+    }
+    TempFolder build; // the sources' programs, never the learner's folder
+    for (ProgramResult &program : result.programs) {
+        auto start = std::chrono::steady_clock::now();
+        std::string file = folder + "/" +
+                           (program.found == Found::source ? std::string(program.program) + ".cpp"
+                                                           : program_file(program.program));
+        std::string binary = absolute(file);
+        if (program.found == Found::nothing) {
+            program.verdict = program.required ? Verdict::missing : Verdict::accepted;
+            find_near(folder, program);
+        } else if (is_link(file)) {
+            program.verdict = program.found == Found::source ? Verdict::compilation_error
+                                                             : Verdict::runtime_error;
+            program.refused_link = file;
+        } else if (program.found == Found::source && build.path().empty()) {
+            result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
+        } else if (program.found == Found::source) {
+            binary = build.path() + "/" + program_file(program.program);
+            if (compile(settings, words, absolute(file), build.path(), binary, program, result)) {
+                judge_program(binary, settings, words, program, result);
+            }
+        } else {
+            judge_program(binary, settings, words, program, result);
+        }
+        program.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!result.fault.empty()) {
             break;
         }

@@ -1,8 +1,9 @@
 // Judges the four programs in one folder: each one built or compiled from its source, then run
-// in every way the table starts it, and given the worst of its cases' verdicts.
+// in every way the table starts it, and given the worst of its cases' verdicts. A folder that
+// holds none of them is listed instead, and each of the four is missing there.
 #pragma once
 
-#include "judge.h"
+#include "result.h"
 #include "table.h"
 #include "words.h"
 
@@ -16,25 +17,7 @@ struct Settings {
     unsigned long memory_bytes = 256UL << 20;
     bool strict = false;
     std::vector<std::string> compiler; // the command and its first words
-};
-
-enum class Found { nothing, built, source };
-
-// What one program got, already in words.
-struct Outcome {
-    const char *program;
-    Found found = Found::nothing;
-    Verdict verdict = Verdict::accepted;
-    std::string summary; // the verdict's line
-    std::string details; // the case that failed, when one did
-    bool unreported_loss = false;
-};
-
-struct FolderResult {
-    std::string folder;
-    std::vector<Outcome> outcomes;
-    std::string fault;        // the checker's own failure, in words, when it had one
-    bool interrupted = false; // the checker was stopped before it was done
+    std::vector<std::string> required; // the programs that count when they are not there
 };
 
 // What the folder holds of the four, without running anything.

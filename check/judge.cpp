@@ -217,7 +217,7 @@ bool judge_end(const Run &run, Judgement &judgement)
 
 const char *code(Verdict verdict)
 {
-    static const char *const codes[] = {"AC", "PE", "WA", "RE", "MLE", "TLE", "OLE", "CE"};
+    static const char *const codes[] = {"AC", "PE", "WA", "RE", "MLE", "TLE", "OLE", "CE", "MISS"};
     return codes[static_cast<int>(verdict)];
 }
 

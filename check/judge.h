@@ -56,9 +56,10 @@ enum class Verdict {
     time_limit,
     output_limit,
     compilation_error,
+    missing, // a program that was required and is not there
 };
 
-// The short code of a verdict: AC, PE, WA, RE, MLE, TLE, OLE, CE.
+// The short code of a verdict: AC, PE, WA, RE, MLE, TLE, OLE, CE, MISS.
 const char *code(Verdict verdict);
 
 struct Judgement {

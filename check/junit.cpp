@@ -1,45 +1,31 @@
 #include "junit.h"
 
+#include "report.h"
+
+#include <cstdio>
+
 namespace check {
 namespace {
 
-// Text fit for an attribute or an element: UTF-8, and none of the control characters that XML 1.0
-// has no place for.
-std::string escaped(std::string_view text)
+// Seconds as JUnit readers take them: a plain decimal, to the millisecond.
+std::string timed(double seconds)
 {
-    std::string kept;
-    for (char c : printable(text, true)) {
-        switch (c) {
-        case '&':
-            kept += "&amp;";
-            break;
-        case '<':
-            kept += "&lt;";
-            break;
-        case '>':
-            kept += "&gt;";
-            break;
-        case '"':
-            kept += "&quot;";
-            break;
-        default:
-            kept += c;
-        }
-    }
-    return kept;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
 }
 
 // ` name="value"`, the value escaped.
 std::string attribute(const char *name, std::string_view value)
 {
-    return std::string(" ") + name + "=\"" + escaped(value) + "\"";
+    return std::string(" ") + name + "=\"" + markup(value) + "\"";
 }
 
-std::string counts(int tests, int failures, int skipped)
+std::string counted(int tests, int failures, int skipped, double seconds)
 {
     return attribute("tests", std::to_string(tests)) +
            attribute("failures", std::to_string(failures)) + attribute("errors", "0") +
-           attribute("skipped", std::to_string(skipped));
+           attribute("skipped", std::to_string(skipped)) + attribute("time", timed(seconds));
 }
 
 } // namespace
@@ -50,36 +36,41 @@ std::string junit(const std::vector<FolderResult> &results, const Words &words)
     int all_tests = 0;
     int all_failures = 0;
     int all_skipped = 0;
+    double all_seconds = 0;
     for (const FolderResult &result : results) {
         std::string cases;
         int failures = 0;
         int skipped = 0;
-        for (const Outcome &outcome : result.outcomes) {
+        double seconds = 0;
+        for (const ProgramResult &program : result.programs) {
+            seconds += program.seconds;
             cases += "    <testcase" + attribute("classname", result.folder) +
-                     attribute("name", outcome.program);
-            if (outcome.found == Found::nothing) {
+                     attribute("name", program.program) + attribute("time", timed(program.seconds));
+            if (!counts(program)) {
                 ++skipped;
                 cases += ">\n      <skipped" + attribute("message", words.not_there) +
                          "/>\n    </testcase>\n";
-            } else if (outcome.verdict != Verdict::accepted) {
+            } else if (!passes(program)) {
                 ++failures;
-                cases += ">\n      <failure" + attribute("type", code(outcome.verdict)) +
-                         attribute("message", outcome.summary) + ">" + escaped(outcome.details) +
-                         "</failure>\n    </testcase>\n";
+                cases += ">\n      <failure" + attribute("type", code(program.verdict)) +
+                         attribute("message", summary(words, program)) + ">" +
+                         markup(details(words, program)) + "</failure>\n    </testcase>\n";
             } else {
                 cases += "/>\n";
             }
         }
-        int tests = static_cast<int>(result.outcomes.size());
+        int tests = static_cast<int>(result.programs.size());
         suites += "  <testsuite" + attribute("name", result.folder) +
-                  counts(tests, failures, skipped) + ">\n" + cases + "  </testsuite>\n";
+                  counted(tests, failures, skipped, seconds) + ">\n" + cases + "  </testsuite>\n";
         all_tests += tests;
         all_failures += failures;
         all_skipped += skipped;
+        all_seconds += seconds;
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" +
-           attribute("name", "first-steps-check") + counts(all_tests, all_failures, all_skipped) +
-           ">\n" + suites + "</testsuites>\n";
+           attribute("name", "first-steps-check") +
+           counted(all_tests, all_failures, all_skipped, all_seconds) + ">\n" + suites +
+           "</testsuites>\n";
 }
 
 } // namespace check

@@ -2,7 +2,8 @@
 // testcase per program, a failure for each one not accepted.
 #pragma once
 
-#include "folder.h"
+#include "result.h"
+#include "words.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
+#include "csv.h"
 #include "folder.h"
+#include "html.h"
 #include "junit.h"
 #include "platform.h"
 #include "screen.h"
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,8 +28,11 @@ struct Options {
     const Words *words = &words_for_locale();
     Settings settings;
     bool brief = false;
+    bool as_class = false; // a table with a row per folder, even for one
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     std::string junit;
+    std::string csv;
+    std::string html;
     std::vector<std::string> folders;
 };
 
@@ -58,6 +64,28 @@ bool positive(std::string_view text, double &value, double most)
     errno = 0;
     value = std::strtod(copy.c_str(), &end);
     return !copy.empty() && *end == '\0' && errno == 0 && value > 0 && value <= most;
+}
+
+// "all", or programs' names parted by commas.
+bool required(std::string_view list, std::vector<std::string> &names)
+{
+    names.clear();
+    if (list == "all") {
+        std::transform(std::begin(programs), std::end(programs), std::back_inserter(names),
+                       [](const Program &program) { return std::string(program.name); });
+        return true;
+    }
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = std::min(list.find(',', start), list.size());
+        std::string_view name = list.substr(start, end - start);
+        if (std::none_of(std::begin(programs), std::end(programs),
+                         [&](const Program &p) { return name == p.name; })) {
+            return false;
+        }
+        names.emplace_back(name);
+        start = end + 1;
+    }
+    return true;
 }
 
 Options parse(const std::vector<std::string> &argv)
@@ -126,8 +154,18 @@ Options parse(const std::vector<std::string> &argv)
             // 0 is none, for programs built with the sanitizers, which reserve terabytes.
             options.settings.memory_bytes =
                 mib == "0" ? 0 : static_cast<unsigned long>(number) << 20;
+        } else if (arg == "--class") {
+            options.as_class = true;
+        } else if (is("--require")) {
+            if (!required(value_of("--require"), options.settings.required)) {
+                fail(words, fill(words.bad_value, {arg}), true);
+            }
         } else if (is("--junit")) {
             options.junit = value_of("--junit");
+        } else if (is("--csv")) {
+            options.csv = value_of("--csv");
+        } else if (is("--html")) {
+            options.html = value_of("--html");
         } else if (is("--jobs") || arg.rfind("-j", 0) == 0) {
             std::string_view jobs = arg.size() > 2 && arg[1] == 'j'
                                         ? arg.substr(2)
@@ -143,19 +181,26 @@ Options parse(const std::vector<std::string> &argv)
     if (options.folders.empty()) {
         options.folders.emplace_back(".");
     }
+    options.as_class = options.as_class || options.folders.size() > 1;
     return options;
 }
 
-// Every folder must be there, readable, and hold at least one of the four.
+// Every folder must be there. For one learner's folder it must also be readable and hold at
+// least one of the four; in a class, such a folder is a row that says what it holds.
 void check_folders(const Options &options)
 {
     const Words &words = *options.words;
     for (const std::string &folder : options.folders) {
         std::error_code error;
         std::filesystem::directory_iterator listing(std::filesystem::u8path(folder), error);
-        if (error) {
+        bool missing =
+            error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+        if (error && (missing || !options.as_class)) {
             fail(words, fill(words.no_folder, {printable(folder), reason(words, error.value())}),
                  false);
+        }
+        if (options.as_class) {
+            continue;
         }
         bool any = std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
             return find(folder, p.name) != Found::nothing;
@@ -260,21 +305,25 @@ int main(int argc, char **argv)
     if (removal_failed()) {
         return 2; // each folder left is named already
     }
-    if (!options.junit.empty() && !write_file(options.junit, junit(results, words))) {
-        fail(words, fill(words.cannot_write, {options.junit, reason(words, errno)}), false);
+    using Writer = std::string (*)(const std::vector<FolderResult> &, const Words &);
+    for (auto [file, writer] : {std::pair<const std::string &, Writer>{options.junit, junit},
+                                {options.csv, csv},
+                                {options.html, html}}) {
+        if (!file.empty() && !write_file(file, writer(results, words))) {
+            fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
+        }
     }
     const char *no_color = std::getenv("NO_COLOR");
     bool colour = output_is_terminal() && (no_color == nullptr || *no_color == '\0');
-    if (!write_out(screen(results, words, options.brief, colour))) {
+    if (!write_out(screen(results, words, options.as_class, options.brief, colour))) {
         write_failed(words, errno);
     }
 
-    bool all_accepted = true;
+    bool all_pass = true;
     for (const FolderResult &result : results) {
-        for (const Outcome &outcome : result.outcomes) {
-            all_accepted = all_accepted && (outcome.found == Found::nothing ||
-                                            outcome.verdict == Verdict::accepted);
+        for (const ProgramResult &program : result.programs) {
+            all_pass = all_pass && (!counts(program) || passes(program));
         }
     }
-    return all_accepted ? 0 : 1;
+    return all_pass ? 0 : 1;
 }

@@ -113,13 +113,15 @@ std::string shown_lines(const Words &words, std::string_view text, std::size_t m
     return shown.empty() ? "    " + std::string(words.nothing) + "\n" : shown;
 }
 
-std::string summary(const Words &words, const Judgement &judgement, const Run &run, const Case &how)
+std::string summary(const Words &words, const Shown &how)
 {
+    const Judgement &judgement = how.judgement;
     std::string text = words.verdicts[static_cast<int>(judgement.verdict)];
     std::string added;
     switch (judgement.verdict) {
     case Verdict::accepted:
     case Verdict::compilation_error:
+    case Verdict::missing:
         return text;
     case Verdict::presentation_error:
     case Verdict::wrong_answer:
@@ -129,27 +131,29 @@ std::string summary(const Words &words, const Judgement &judgement, const Run &r
                     : words.wrote_to_error;
         break;
     case Verdict::output_limit:
-        added =
-            fill(words.too_much, {"64", run.out.size() > run.err.size() ? words.standard_output
-                                                                        : words.standard_error});
+        added = fill(words.too_much,
+                     {"64", how.run.out.size() > how.run.err.size() ? words.standard_output
+                                                                    : words.standard_error});
         break;
     case Verdict::time_limit:
-        added = run.end == End::cpu_limit
-                    ? fill(words.cpu_used, {seconds_text(std::round(run.cpu_seconds * 10) / 10)})
-                    : fill(words.still_running, {seconds_text(how.seconds)});
+        added =
+            how.run.end == End::cpu_limit
+                ? fill(words.cpu_used, {seconds_text(std::round(how.run.cpu_seconds * 10) / 10)})
+                : fill(words.still_running, {seconds_text(how.seconds)});
         break;
     case Verdict::memory_limit:
-        added = fill(words.memory_used, {mebibytes(run.memory_limit)});
+        added = fill(words.memory_used, {mebibytes(how.run.memory_limit)});
         break;
     case Verdict::runtime_error:
-        added = ending(words, judgement, run);
+        added = ending(words, judgement, how.run);
         break;
     }
     return text + ": " + added;
 }
 
-std::string details(const Words &words, const Judgement &judgement, const Run &run, const Case &how)
+std::string details(const Words &words, const Shown &how, bool with_legend)
 {
+    const Judgement &judgement = how.judgement;
     std::string command = how.program;
     for (const std::string &arg : how.args) {
         command += " " + quoted(arg);
@@ -158,7 +162,7 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
         command += std::string(" ") + words.no_arguments;
     }
     std::string text =
-        std::string(how.program) + ": " + summary(words, judgement, run, how) + "\n  " +
+        std::string(how.program) + ": " + summary(words, how) + "\n  " +
         fill(words.started_as, {command, words.inputs[static_cast<int>(how.input)]}) + "\n";
     if (how.output == Output::full || how.output == Output::closed) {
         text += std::string("  ") +
@@ -170,23 +174,23 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
     switch (judgement.verdict) {
     case Verdict::time_limit:
         text += std::string("  ") +
-                (run.end == End::cpu_limit  ? words.cpu_looping
-                 : how.input == Input::null ? words.looping
-                                            : words.waiting_or_looping) +
+                (how.run.end == End::cpu_limit ? words.cpu_looping
+                 : how.input == Input::null    ? words.looping
+                                               : words.waiting_or_looping) +
                 "\n";
         break;
     case Verdict::memory_limit:
-        text +=
-            "  " +
-            fill(words.memory_hint, {mebibytes(run.memory_limit), ending(words, judgement, run)}) +
-            "\n";
+        text += "  " +
+                fill(words.memory_hint,
+                     {mebibytes(how.run.memory_limit), ending(words, judgement, how.run)}) +
+                "\n";
         break;
     case Verdict::output_limit:
         text += std::string("  ") + words.stopped + "\n";
         shows_texts = true;
         break;
     case Verdict::runtime_error:
-        if (run.end == End::exited && !judgement.unreported_loss) {
+        if (how.run.end == End::exited && !judgement.unreported_loss) {
             text += std::string("  ") + words.status_zero + "\n";
         }
         break;
@@ -202,29 +206,134 @@ std::string details(const Words &words, const Judgement &judgement, const Run &r
                          {std::to_string(difference.line)}) +
                     "\n";
         }
-        for (auto [label, side] : {std::pair{words.expected_line, how.expected},
-                                   std::pair{words.found_line, std::string_view(run.out)}}) {
+        for (auto [label, side] : {std::pair{words.expected_line, std::string_view(how.expected)},
+                                   std::pair{words.found_line, std::string_view(how.run.out)}}) {
             std::string_view line = line_from(side, difference.start);
             text += std::string("  ") + label +
                     (line.empty() ? std::string(words.nothing) : shown_line(words, line)) + "\n";
         }
-        // A Windows program's line ends are CR LF, and are shown so.
-        text += "  " +
-                fill(words.legend,
-                     {how.expected.find("\r\n") != std::string_view::npos ? "\\r\\n" : "\\n"}) +
-                "\n";
+        if (with_legend) {
+            text += "  " + legend(words, how.expected.find("\r\n") != std::string::npos) + "\n";
+        }
         text +=
             std::string("  ") + words.expected_whole + "\n" + shown_lines(words, how.expected, 20);
         break;
     case Verdict::accepted:
     case Verdict::compilation_error:
+    case Verdict::missing:
         break;
     }
     if (shows_texts) {
-        text += std::string("  ") + words.found_whole + "\n" + shown_lines(words, run.out, 20);
+        text += std::string("  ") + words.found_whole + "\n" + shown_lines(words, how.run.out, 20);
     }
-    if (!run.err.empty()) {
-        text += std::string("  ") + words.error_stream + "\n" + shown_lines(words, run.err, 20);
+    if (!how.run.err.empty()) {
+        text += std::string("  ") + words.error_stream + "\n" + shown_lines(words, how.run.err, 20);
+    }
+    return text;
+}
+
+std::string legend(const Words &words, bool cr_lf)
+{
+    return fill(words.legend, {cr_lf ? "\\r\\n" : "\\n"}); // a Windows program's line ends
+}
+
+std::string remark(const Words &words, const FolderResult &result)
+{
+    if (holds_none(result) && result.listing_error != 0) {
+        return fill(words.unreadable, {reason(words, result.listing_error)});
+    }
+    if (holds_none(result) && result.files.empty()) {
+        return words.nothing_handed_in;
+    }
+    if (holds_none(result)) {
+        std::string files;
+        for (const std::string &file : result.files) {
+            files += (files.empty() ? "" : ", ") + printable(file);
+        }
+        return fill(words.no_named_file, {files + (result.more_files ? ", ..." : "")});
+    }
+    return built_only(result) ? words.built_only : "";
+}
+
+std::string markup(std::string_view text)
+{
+    std::string kept;
+    for (char c : printable(text, true)) {
+        switch (c) {
+        case '&':
+            kept += "&amp;";
+            break;
+        case '<':
+            kept += "&lt;";
+            break;
+        case '>':
+            kept += "&gt;";
+            break;
+        case '"':
+            kept += "&quot;";
+            break;
+        case '\'':
+            kept += "&#39;";
+            break;
+        default:
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+bool uses_legend(const ProgramResult &program)
+{
+    const Judgement &judgement = program.shown.judgement;
+    return (judgement.verdict == Verdict::presentation_error ||
+            judgement.verdict == Verdict::wrong_answer) &&
+           judgement.difference.kind != Kind::same;
+}
+
+std::string summary(const Words &words, const ProgramResult &program)
+{
+    if (program.found == Found::nothing) {
+        return program.required ? words.verdicts[static_cast<int>(Verdict::missing)]
+                                : words.not_there;
+    }
+    if (!program.refused_link.empty() || program.verdict == Verdict::compilation_error) {
+        return words.verdicts[static_cast<int>(program.verdict)];
+    }
+    return summary(words, program.shown);
+}
+
+std::string details(const Words &words, const ProgramResult &program, bool with_legend)
+{
+    std::string text = std::string(program.program) + ": " + summary(words, program) + "\n";
+    if (program.found == Found::nothing && !program.near_name.empty()) {
+        std::string source = std::string(program.program) + ".cpp";
+        return text + "  " +
+               fill(program.near_in_case ? words.other_case : words.other_ending,
+                    {printable(program.near_name), source}) +
+               "\n";
+    }
+    if (program.found == Found::nothing || program.verdict == Verdict::accepted) {
+        return "";
+    }
+    if (!program.refused_link.empty()) {
+        return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
+    }
+    if (program.verdict == Verdict::compilation_error) {
+        text += "  " + fill(words.compiler_said, {program.compiler_command}) + "\n";
+        if (program.compiler_bound != 0) {
+            text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
+        }
+        return text + shown_lines(words, program.compiler_text, 12, true);
+    }
+    text = details(words, program.shown, with_legend);
+    if (program.shown.output == Output::pipe && program.starts > 0) { // a start case
+        std::string all = std::to_string(program.starts);
+        text +=
+            "  " +
+            (program.same == program.starts ? fill(words.same_in_all, {all})
+             : program.same == 1            ? std::string(words.only_this_way)
+                                 : fill(words.same_in_some, {std::to_string(program.same), all})) +
+            "\n";
     }
     return text;
 }

@@ -364,6 +364,26 @@ class RunFolder {
 
 thread_local RunFolder run_folder;
 
+// Checks the thread's run folder once the run and all it started have ended, however run()
+// returns.
+class FolderCheck {
+  public:
+    explicit FolderCheck(bool own) : own_(own) {}
+    FolderCheck(const FolderCheck &) = delete;
+    FolderCheck &operator=(const FolderCheck &) = delete;
+    FolderCheck(FolderCheck &&) = delete;
+    FolderCheck &operator=(FolderCheck &&) = delete;
+    ~FolderCheck()
+    {
+        if (own_) {
+            run_folder.check();
+        }
+    }
+
+  private:
+    bool own_;
+};
+
 // A started program: ended with its whole session, reaped, and what it left behind ended too,
 // whenever it goes out of scope.
 class Child {
@@ -523,16 +543,7 @@ Run run(const Launch &launch)
     if (folder.empty()) {
         return failed(Fault::folder, folder_error, temporary_base());
     }
-    // Checked once the run and all it started have ended.
-    struct Checked {
-        bool own;
-        ~Checked()
-        {
-            if (own) {
-                run_folder.check();
-            }
-        }
-    } checked{launch.folder.empty()};
+    FolderCheck checked(launch.folder.empty());
     std::vector<std::string> words = launch.command;
     std::string path = find_command(words.front());
     std::vector<std::string> variables = environment(launch);

@@ -1,5 +1,8 @@
 #include "screen.h"
 
+#include "report.h"
+#include "table.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,83 +23,125 @@ std::string padded(std::string_view text, std::size_t to)
 }
 
 // Green for accepted, red for any other verdict, dim for a program that is not there.
-std::string painted(bool colour, const std::string &text, Verdict verdict, bool present)
+std::string painted(bool colour, const std::string &text, const ProgramResult &program)
 {
     if (!colour) {
         return text;
     }
-    const char *escape = !present                       ? "\033[2m"
-                         : verdict == Verdict::accepted ? "\033[32m"
-                                                        : "\033[31m";
+    const char *escape = !counts(program) ? "\033[2m" : passes(program) ? "\033[32m" : "\033[31m";
     return escape + text + "\033[0m";
 }
 
-std::string note(const Words &words, const FolderResult &result)
+std::string unreported(const FolderResult &result)
 {
     std::string names;
-    for (const Outcome &outcome : result.outcomes) {
-        if (outcome.unreported_loss) {
-            names += (names.empty() ? "" : ", ") + std::string(outcome.program);
+    for (const ProgramResult &program : result.programs) {
+        if (program.unreported_loss) {
+            names += (names.empty() ? "" : ", ") + std::string(program.program);
         }
     }
-    return names.empty() ? "" : fill(words.note_unreported, {names}) + "\n";
+    return names;
 }
 
-std::string details(const Words &words, const FolderResult &result)
+std::string details(const Words &words, const FolderResult &result, bool legend)
 {
     std::string text;
-    for (const Outcome &outcome : result.outcomes) {
-        if (!outcome.details.empty()) {
-            text += "\n" + outcome.details;
-        }
+    for (const ProgramResult &program : result.programs) {
+        std::string shown = details(words, program, legend);
+        text += shown.empty() ? "" : "\n" + shown;
     }
-    std::string noted = note(words, result);
-    return noted.empty() ? text : text + "\n" + noted;
+    return text;
 }
 
-} // namespace
-
-std::string screen(const std::vector<FolderResult> &results, const Words &words, bool brief,
-                   bool colour)
+std::string one_folder(const FolderResult &result, const Words &words, bool brief, bool colour)
 {
     std::string text;
-    if (results.size() == 1) {
-        for (const Outcome &outcome : results[0].outcomes) {
-            bool present = outcome.found != Found::nothing;
-            text += padded(outcome.program, 13) +
-                    painted(colour, present ? outcome.summary : words.not_there, outcome.verdict,
-                            present) +
-                    "\n";
-        }
-        return brief ? text : text + details(words, results[0]);
+    for (const ProgramResult &program : result.programs) {
+        text +=
+            padded(program.program, 13) + painted(colour, summary(words, program), program) + "\n";
     }
+    if (brief) {
+        return text;
+    }
+    text += details(words, result, true);
+    std::string names = unreported(result);
+    return names.empty() ? text : text + "\n" + fill(words.note_unreported, {names}) + "\n";
+}
+
+std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour)
+{
     std::size_t first = width(words.folder);
     for (const FolderResult &result : results) {
         first = std::max(first, width(printable(result.folder)));
     }
-    text += padded(words.folder, first);
+    std::string text = padded(words.folder, first);
     for (const Program &program : programs) {
         text += padded(program.name, 0);
     }
-    text.erase(text.size() - 2);
-    text += "\n";
+    text += std::string(words.score) + "\n";
     for (const FolderResult &result : results) {
         std::string row = padded(printable(result.folder), first);
-        for (const Outcome &outcome : result.outcomes) {
-            bool present = outcome.found != Found::nothing;
-            std::string shown = present ? code(outcome.verdict) : "-";
-            row += painted(colour, shown, outcome.verdict, present) +
-                   std::string(std::strlen(outcome.program) - shown.size() + 2, ' ');
+        for (const ProgramResult &program : result.programs) {
+            std::string shown = counts(program) ? code(program.verdict) : "-";
+            row += painted(colour, shown, program) +
+                   std::string(std::strlen(program.program) - shown.size() + 2, ' ');
         }
+        std::string score = std::to_string(accepted(result)) + "/" + std::to_string(out_of(result));
+        row += padded(score, width(words.score)) + remark(words, result);
         text += row.erase(row.find_last_not_of(' ') + 1) + "\n";
     }
-    for (const FolderResult &result : results) {
-        std::string shown = details(words, result);
-        if (!brief && !shown.empty()) {
-            text += "\n== " + printable(result.folder) + "\n" + shown.substr(1);
-        }
+    return text;
+}
+
+// How many folders have every program accepted, and how many pass each program.
+std::string sums(const std::vector<FolderResult> &results, const Words &words)
+{
+    std::string all = std::to_string(results.size());
+    auto whole = std::count_if(results.begin(), results.end(),
+                               [](const FolderResult &result) { return all_accepted(result); });
+    std::string text = "\n" + fill(words.class_summary, {std::to_string(whole), all}) + "\n";
+    for (std::size_t i = 0; i < std::size(programs); ++i) {
+        auto passed = std::count_if(results.begin(), results.end(),
+                                    [&](const FolderResult &r) { return passes(r.programs[i]); });
+        text += padded(programs[i].name, 13) +
+                fill(words.program_summary, {std::to_string(passed), all}) + "\n";
     }
     return text;
+}
+
+std::string class_details(const std::vector<FolderResult> &results, const Words &words)
+{
+    std::string text;
+    std::string notes;
+    bool marks = false;
+    bool cr_lf = false;
+    for (const FolderResult &result : results) {
+        std::string shown = details(words, result, false);
+        if (!shown.empty()) {
+            text += "\n== " + printable(result.folder) + "\n" + shown.substr(1);
+        }
+        std::string names = unreported(result);
+        notes += names.empty() ? "" : "  " + printable(result.folder) + ": " + names + "\n";
+        for (const ProgramResult &program : result.programs) {
+            marks = marks || uses_legend(program);
+            cr_lf = cr_lf || program.shown.expected.find("\r\n") != std::string::npos;
+        }
+    }
+    // The notes that every folder would repeat, once.
+    text += marks ? "\n" + legend(words, cr_lf) + "\n" : "";
+    return notes.empty() ? text : text + "\n" + words.note_unreported_class + "\n" + notes;
+}
+
+} // namespace
+
+std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
+                   bool brief, bool colour)
+{
+    if (!as_class) {
+        return one_folder(results.front(), words, brief, colour);
+    }
+    std::string text = table(results, words, colour) + sums(results, words);
+    return brief ? text : text + class_details(results, words);
 }
 
 } // namespace check

@@ -1,15 +1,17 @@
 // What the checker prints: for one folder, a line per program and then the details of each one
-// not accepted; for several, a table of verdict codes, a row per folder, and then the details.
+// not accepted; for a class, a table of verdict codes with a row and a score per folder, the
+// class's sums, and then the details.
 #pragma once
 
-#include "folder.h"
+#include "result.h"
+#include "words.h"
 
 #include <string>
 #include <vector>
 
 namespace check {
 
-std::string screen(const std::vector<FolderResult> &results, const Words &words, bool brief,
-                   bool colour);
+std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
+                   bool brief, bool colour);
 
 } // namespace check

@@ -9,11 +9,12 @@
 namespace check {
 
 struct Words {
+    const char *language; // its code, as HTML's lang names it
     const char *usage;
     const char *help;
 
     // Indexed by Verdict, then by Hint (the first is for none).
-    const char *verdicts[8];
+    const char *verdicts[9];
     const char *hints[9];
     const char *not_there;
 
@@ -48,6 +49,8 @@ struct Words {
     const char *compiler_said;
     const char *compiler_memory;
     const char *link_refused;
+    const char *other_case;
+    const char *other_ending;
     const char *expected_line;
     const char *found_line;
     const char *legend;
@@ -60,7 +63,24 @@ struct Words {
     const char *same_in_some;
     const char *only_this_way;
     const char *note_unreported;
+
+    // A class: its table, its sums and its reports.
     const char *folder;
+    const char *score;
+    const char *nothing_handed_in;
+    const char *no_named_file;
+    const char *unreadable;
+    const char *built_only;
+    const char *class_summary;
+    const char *program_summary;
+    const char *note_unreported_class;
+    const char *accepted_column;
+    const char *out_of_column;
+    const char *note_column;
+    const char *page_title;
+    const char *page_codes;
+    const char *page_details;
+    const char *page_legend;
 
     // The checker's own errors.
     const char *unknown_option;

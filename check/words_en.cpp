@@ -76,6 +76,7 @@ const char *signal_in_english(int signal)
 } // namespace
 
 const Words english = {
+    "en",
     "usage: first-steps-check [OPTION...] [FOLDER...]\n",
     "Judges the programs profile, profile-const, logic and greeting in each FOLDER (by default\n"
     "the current one), built (profile) or as a source (profile.cpp), which is compiled with\n"
@@ -85,18 +86,25 @@ const Words english = {
     "  --memory-limit=MiB    how much memory a program may use (256; 0 for no limit)\n"
     "  --strict              a lost write that a program does not report is a runtime error\n"
     "  --brief               the verdicts only, not the details\n"
+    "  --class               a class: the table, a row per folder, even for one (the default\n"
+    "                        for several folders)\n"
+    "  --require=all|LIST    a missing program counts as a failure: any of the four, or those\n"
+    "                        in LIST (names parted by commas)\n"
     "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"
     "  --junit=FILE          also write a JUnit XML report to FILE\n"
+    "  --csv=FILE            also write a CSV spreadsheet to FILE\n"
+    "  --html=FILE           also write the class's scoreboard, a web page, to FILE\n"
     "  --lang=en|pt          the language, whatever the locale says\n"
     "  --help, --version\n"
     "\n"
     "Each value may also follow its option as the next word: --lang pt, -j 4.\n"
     "\n"
-    "Exit status: 0 when every program present is accepted, 1 when one is not, 2 on an error\n"
-    "of the checker's own; 130, 143 or 129 when it is stopped by SIGINT, SIGTERM or SIGHUP.\n",
+    "Exit status: 0 when every program that counts is accepted, 1 when one is not (or, in a\n"
+    "class, a folder holds none of the four), 2 on an error of the checker's own; 130, 143 or\n"
+    "129 when it is stopped by SIGINT, SIGTERM or SIGHUP.\n",
 
     {"accepted", "presentation error", "wrong answer", "runtime error", "memory limit exceeded",
-     "time limit exceeded", "output limit exceeded", "compilation error"},
+     "time limit exceeded", "output limit exceeded", "compilation error", "missing"},
     {"", "A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
      "The last line has no line end, and it should.", "The text ends with a line end too many.",
      R"(Line {1} ends with CR LF (\r\n), not LF (\n).)", "Line {1} is missing.",
@@ -133,6 +141,8 @@ const Words english = {
     "The compiler ({1}) said:",
     "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
+    "{1} is there: the name must be {2}, in small letters.",
+    "{1} is there: a C++ source is named {2}.",
     "  expected: ",
     "  found:    ",
     "  (\xC2\xB7 is a blank, {1} a line end)",
@@ -147,6 +157,22 @@ const Words english = {
     "Note: {1}: a lost write goes unreported (see \"When the output cannot be written\" in the "
     "README).",
     "folder",
+    "score",
+    "nothing handed in",
+    "no file named after the four programs; found: {1}",
+    "cannot be read: {1}",
+    "built programs only, no source",
+    "{1} of {2} folders: all accepted",
+    "accepted in {1} of {2} folders",
+    "Note: these programs do not report a lost write (see \"When the output cannot be "
+    "written\" in the README):",
+    "accepted",
+    "out of",
+    "note",
+    "The class's verdicts",
+    "The codes",
+    "Details",
+    "In the texts, \xC2\xB7 is a blank and \\n a line end.",
 
     "first-steps-check: unknown option {1}\n",
     "first-steps-check: {1} needs a value\n",

@@ -76,6 +76,7 @@ const char *signal_in_portuguese(int signal)
 } // namespace
 
 const Words portuguese = {
+    "pt-BR",
     "uso: first-steps-check [OPÇÃO...] [PASTA...]\n",
     "Julga os programas profile, profile-const, logic e greeting de cada PASTA (por padrão, a\n"
     "atual), compilados (profile) ou como código-fonte (profile.cpp), que é compilado com\n"
@@ -85,20 +86,26 @@ const Words portuguese = {
     "  --memory-limit=MiB     quanta memória um programa pode usar (256; 0 para nenhum limite)\n"
     "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
     "  --brief                só os vereditos, sem os detalhes\n"
+    "  --class                uma turma: a tabela, com uma linha por pasta, mesmo para uma só\n"
+    "                         (o padrão com várias pastas)\n"
+    "  --require=all|LISTA    um programa que falta conta como falha: todos, ou os da LISTA\n"
+    "                         (nomes separados por vírgulas)\n"
     "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
     "  --junit=ARQUIVO        escreve também um relatório JUnit XML em ARQUIVO\n"
+    "  --csv=ARQUIVO          escreve também uma planilha CSV em ARQUIVO\n"
+    "  --html=ARQUIVO         escreve também o placar da turma, uma página HTML, em ARQUIVO\n"
     "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
     "  --help, --version\n"
     "\n"
     "Cada valor pode vir também como a palavra seguinte à opção: --lang pt, -j 4.\n"
     "\n"
-    "Código de saída: 0 quando todo programa presente é aceito, 1 quando algum não é, 2 num\n"
-    "erro do próprio verificador; 130, 143 ou 129 quando ele é parado por SIGINT, SIGTERM ou\n"
-    "SIGHUP.\n",
+    "Código de saída: 0 quando todo programa que conta é aceito, 1 quando algum não é (ou,\n"
+    "numa turma, uma pasta não tem nenhum dos quatro), 2 num erro do próprio verificador; 130,\n"
+    "143 ou 129 quando ele é parado por SIGINT, SIGTERM ou SIGHUP.\n",
 
     {"aceito", "erro de apresentação", "resposta errada", "erro de execução",
      "limite de memória excedido", "tempo limite excedido", "limite de saída excedido",
-     "erro de compilação"},
+     "erro de compilação", "faltando"},
     {"", "Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
      "A última linha não tem quebra de linha, e deveria ter.",
      "O texto termina com uma quebra de linha a mais.",
@@ -139,6 +146,8 @@ const Words portuguese = {
     "termina?",
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
+    "Há {1}: o nome deve ser {2}, em letras minúsculas.",
+    "Há {1}: um código-fonte em C++ se chama {2}.",
     "  esperado: ",
     "  obtido:   ",
     "  (\xC2\xB7 é um espaço, {1} uma quebra de linha)",
@@ -153,6 +162,22 @@ const Words portuguese = {
     "Nota: {1}: uma escrita perdida não é informada (veja \"Quando a saída não pode ser "
     "escrita\" no README.pt.md).",
     "pasta",
+    "pontos",
+    "nada entregue",
+    "nenhum arquivo com o nome de um dos quatro programas; há: {1}",
+    "não pode ser lida: {1}",
+    "só programas prontos, sem o código-fonte",
+    "{1} de {2} pastas: todos aceitos",
+    "aceito em {1} de {2} pastas",
+    "Nota: estes programas não informam uma escrita perdida (veja \"Quando a saída não pode "
+    "ser escrita\" no README.pt.md):",
+    "aceitos",
+    "de",
+    "nota",
+    "Os vereditos da turma",
+    "Os códigos",
+    "Detalhes",
+    "Nos textos, \xC2\xB7 é um espaço e \\n um fim de linha.",
 
     "first-steps-check: opção desconhecida {1}\n",
     "first-steps-check: {1} precisa de um valor\n",

@@ -1,55 +1,203 @@
 #!/usr/bin/env bash
-# A class at once: the table of verdicts, --brief, and the JUnit report read back by a real XML
-# parser (Python's).
-#   class-check.sh CHECKER-COMMAND PYTHON GOOD WRONG-PROFILE WRONG-LOGIC
+# A class at once, as a teacher hands it in: eleven folders that hold every kind of hand-in,
+# judged once with --require=all, and the table, the sums, the status and each report read back
+# by a real parser (Python's csv and XML; the page by html.parser, and in Chromium when there).
+#   class-check.sh CHECKER-COMMAND PYTHON PROJECT-SOURCE BUILT-PROGRAMS FAULTS [CHROMIUM]
 # The checker's command is one argument, its words parted by ';' (a CMake list), and its line
 # ends may be CR LF (on Windows).
 set -uo pipefail
+export LC_ALL=C # the folders in byte order, whatever the locale
 IFS=';' read -ra checker <<<"$1"
-python=$2 good=$3 profile=$4 logic=$5
+python=$2 source=$3 bin=$4 faults=$5 chromium=${6:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+exe=
+[[ -e $bin/profile.exe ]] && exe=.exe
 
-table="folder profile profile-const logic greeting
-$good AC AC AC AC
-$profile PE - - -
-$logic - - WA -"
+# The class, in the order a shell's glob gives it.
+class=$work/class
+odd='<b>joão & "x"'
+mkdir -p "$class"/{ana,bruno,carla,davi,elisa,fabio,gabi,heitor,iris,kaua/entrega} "$class/$odd"
+for program in profile profile-const logic greeting; do
+    cp "$source/$program/$program.cpp" "$class/ana/"
+    for folder in bruno gabi heitor "$odd"; do cp "$bin/$program$exe" "$class/$folder/"; done
+    [[ $program == logic ]] || cp "$source/$program/$program.cpp" "$class/fabio/"
+    [[ $program == profile-const ]] || cp "$source/$program/$program.cpp" "$class/iris/"
+done
+cp "$source/profile/profile.cpp" "$class/davi/profile.c"
+cp "$source/logic/logic.cpp" "$class/davi/logic.c"
+cp "$source/profile/profile.cpp" "$class/elisa/Profile.cpp"
+cp "$source/greeting/greeting.cpp" "$class/elisa/"
+cp "$source/profile/profile.cpp" "$class/kaua/entrega/"
+cp "$faults/endless_loop/logic$exe" "$class/gabi/"
+cp "$faults/missing_blank/profile$exe" "$class/heitor/"
+cp "$faults/does_not_compile/profile-const.cpp" "$class/iris/"
 
-"${checker[@]}" --lang=en -j 2 --junit="$work/report.xml" "$good" "$profile" "$logic" >"$work/raw"
+built="built programs only, no source"
+table="folder profile profile-const logic greeting score
+$odd AC AC AC AC 4/4 $built
+ana AC AC AC AC 4/4
+bruno AC AC AC AC 4/4 $built
+carla MISS MISS MISS MISS 0/4 nothing handed in
+davi MISS MISS MISS MISS 0/4 no file named after the four programs; found: logic.c, profile.c
+elisa MISS MISS MISS AC 1/4
+fabio AC AC MISS AC 3/4
+gabi AC AC TLE AC 3/4 $built
+heitor PE AC AC AC 3/4 $built
+iris AC CE AC AC 3/4
+kaua MISS MISS MISS MISS 0/4 no file named after the four programs; found: entrega/
+
+3 of 11 folders: all accepted
+profile accepted in 6 of 11 folders
+profile-const accepted in 6 of 11 folders
+logic accepted in 5 of 11 folders
+greeting accepted in 8 of 11 folders"
+
+cd "$class" || exit 1
+"${checker[@]}" --lang=en -j 4 --time-limit=1 --require=all --junit="$work/report.xml" \
+    --csv="$work/report.csv" --html="$work/report.html" -- * >"$work/raw"
 status=$?
 tr -d '\r' <"$work/raw" >"$work/out"
 cat "$work/out"
 ((status == 1)) || fail "exit status $status, not 1"
-[[ $(head -n 4 "$work/out" | awk '{ $1 = $1; print }') == "$table" ]] || fail "not the table:"$'\n'"$table"
-grep -qx "== $profile" "$work/out" || fail "no details for $profile"
-grep -q "== $good" "$work/out" && fail "details for $good, which is all accepted"
+[[ $(head -n 18 "$work/out" | awk '{ $1 = $1; print }') == "$table" ]] || fail "not the table:"$'\n'"$table"
+grep -qx "== heitor" "$work/out" || fail "no details for heitor"
+grep -q "== ana" "$work/out" && fail "details for ana, which is all accepted"
+grep -qx "profile: missing" "$work/out" || fail "no line for elisa's missing profile"
+grep -qx "  Profile.cpp is there: the name must be profile.cpp, in small letters." "$work/out" ||
+    fail "elisa's Profile.cpp is not named"
+# The notes that every folder would repeat stand once, at the end.
+(($(grep -c "is a blank" "$work/out") == 1)) || fail "the legend is not said exactly once"
+(($(grep -c "^Note: these programs do not report a lost write" "$work/out") == 1)) ||
+    fail "the lost-write note is not said exactly once"
 
-brief=$("${checker[@]}" --lang=en --brief "$good" "$profile" "$logic" | tr -d '\r' | awk '{ $1 = $1; print }')
-[[ $brief == "$table" ]] || fail "--brief printed more than the table:"$'\n'"$brief"
+brief=$("${checker[@]}" --lang=en --brief -j 4 --time-limit=1 --require=all -- * | tr -d '\r' | awk '{ $1 = $1; print }')
+[[ $brief == "$table" ]] || fail "--brief printed more than the table and its sums:"$'\n'"$brief"
 
-"$python" - "$work/report.xml" "$good" "$profile" "$logic" <<'PYTHON' || failed=1
-import re
+# Without --require a missing program is not there, and does not count; a folder that holds
+# none of the four still does.
+loose=$("${checker[@]}" --lang=en --brief -j 4 fabio carla | tr -d '\r' | awk '{ $1 = $1; print }')
+[[ $loose == *"fabio AC AC - AC 3/3"*"carla MISS MISS MISS MISS 0/4 nothing handed in"* ]] ||
+    fail "without --require:"$'\n'"$loose"
+
+"$python" - "$work" "$odd" <<'PYTHON' || failed=1
+import csv
+import html.parser
 import sys
 import xml.etree.ElementTree as ET
 
-report, good, profile, logic = sys.argv[1:]
-root = ET.parse(report).getroot()
-assert root.tag == "testsuites", root.tag
-assert (root.get("tests"), root.get("failures"), root.get("skipped")) == ("12", "2", "6"), root.attrib
+work, odd = sys.argv[1:]
+rows = {}
+with open(f"{work}/report.csv", newline="", encoding="utf-8-sig") as file:
+    reader = csv.DictReader(file)
+    assert reader.fieldnames == ["folder", "profile", "profile-const", "logic", "greeting",
+                                 "accepted", "out of", "note"], reader.fieldnames
+    rows = {row["folder"]: row for row in reader}
+assert len(rows) == 11, list(rows)
+assert rows[odd]["profile"] == "AC" and rows[odd]["accepted"] == "4", rows[odd]
+assert [rows["gabi"][p] for p in ("profile", "logic")] == ["AC", "TLE"], rows["gabi"]
+assert (rows["elisa"]["accepted"], rows["elisa"]["out of"]) == ("1", "4"), rows["elisa"]
+assert rows["carla"]["note"] == "nothing handed in", rows["carla"]
+print("the CSV report reads back as expected")
+
+root = ET.parse(f"{work}/report.xml").getroot()
+assert (root.get("tests"), root.get("failures"), root.get("skipped")) == ("44", "19", "0"), root.attrib
 suites = {suite.get("name"): suite for suite in root.findall("testsuite")}
-assert list(suites) == [good, profile, logic], list(suites)
+assert odd in suites and len(suites) == 11, list(suites)
 for name, suite in suites.items():
     assert [case.get("name") for case in suite] == ["profile", "profile-const", "logic", "greeting"]
-    assert all(case.get("classname") == name for case in suite)
-assert all(len(case) == 0 for case in suites[good]), "a failure where all are accepted"
-failure = suites[profile].find("testcase[@name='profile']/failure")
+    assert all(float(case.get("time")) >= 0 for case in suite), name
+assert float(suites["gabi"].find("testcase[@name='logic']").get("time")) >= 0.9
+assert suites["fabio"].find("testcase[@name='logic']/failure").get("type") == "MISS"
+failure = suites["heitor"].find("testcase[@name='profile']/failure")
 assert failure.get("type") == "PE", failure.attrib
 assert failure.get("message") == "presentation error: line 1, column 13", failure.get("message")
-assert re.search(r"expected: Hello\u00b7World!\u00b7(\\r)?\\n", failure.text), failure.text
-assert suites[profile].find("testcase[@name='logic']/skipped") is not None
-assert suites[logic].find("testcase[@name='logic']/failure").get("type") == "WA"
+assert "expected: Hello\u00b7World!\u00b7" in failure.text, failure.text
 print("the JUnit report reads back as expected")
+
+# The page: a cell per folder and program with its code, and the learners' text as text.
+class Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.rows, self.fetches = {}, []
+        self.name = self.cell = self.current = None
+        self.in_remark = False
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag in ("script", "img", "link", "iframe", "object", "embed") or "src" in attrs or "href" in attrs:
+            self.fetches.append(tag)
+        if tag == "th" and attrs.get("scope") == "row":
+            self.name = ""
+        elif tag == "small":
+            self.in_remark = True
+        elif tag == "td" and "v" in (attrs.get("class") or "").split():
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        if tag == "small":
+            self.in_remark = False
+        elif tag == "th" and self.name is not None:
+            self.current, self.name = self.name, None
+            self.rows[self.current] = []
+        elif tag == "td" and self.cell is not None:
+            self.rows[self.current].append(self.cell)
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.name is not None and not self.in_remark:
+            self.name += data
+        if self.cell is not None:
+            self.cell += data
+
+page = Page()
+page.feed(open(f"{work}/report.html", encoding="utf-8").read())
+assert not page.fetches, page.fetches
+assert len(page.rows) == 11, list(page.rows)
+assert page.rows[odd] == ["AC"] * 4, page.rows
+assert page.rows["gabi"] == ["AC", "AC", "TLE", "AC"], page.rows["gabi"]
+assert page.rows["carla"] == ["MISS"] * 4, page.rows["carla"]
+print("the HTML page reads back as expected")
 PYTHON
+
+if [[ -n $chromium ]]; then
+    # A real browser, with every address it could reach mapped to nothing.
+    browse() {
+        "$chromium" --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions \
+            --host-resolver-rules="MAP * ~NOTFOUND" --user-data-dir="$work/profile" "$@" \
+            "file://$work/report.html" 2>/dev/null
+    }
+    browse --dump-dom >"$work/dom.html" || fail "Chromium could not load the page"
+    browse --screenshot="$work/page.png" --window-size=1000,900 >/dev/null ||
+        fail "Chromium took no screenshot"
+    "$python" - "$work/dom.html" "$work/page.png" "$odd" <<'PYTHON' || failed=1
+import re
+import struct
+import sys
+import zlib
+
+dom, png, odd = sys.argv[1:]
+text = open(dom, encoding="utf-8").read()
+cells = re.findall(r'<td class="v (\w+)"[^>]*>(\w+|-)</td>', text)
+assert len(cells) == 44, len(cells)
+assert all(kind == shown for kind, shown in cells), cells
+assert "&lt;b&gt;joão &amp; \"x\"" in text or "&lt;b&gt;joão &amp; &quot;x&quot;" in text, "the odd name"
+assert "<b>joão" not in text, "the folder's name became markup"
+
+data = open(png, "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+width, height, depth, colour = struct.unpack(">IIBB", data[16:26])
+idat, at = b"", 8
+while at < len(data):
+    size, kind = struct.unpack(">I4s", data[at:at + 8])
+    if kind == b"IDAT":
+        idat += data[at + 8:at + 8 + size]
+    at += 12 + size
+pixels = zlib.decompress(idat)
+assert len(set(pixels[: width * 4 * 400])) > 8, "the screenshot is blank"
+print(f"Chromium shows the page: {len(cells)} cells, a {width}x{height} screenshot")
+PYTHON
+fi
 exit $failed

@@ -91,12 +91,13 @@ TEST_P(Writes, ExactBytes)
     if (!check::available(start.input)) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
-    check::Run result = run(program, start.args, start.input, Output::pipe);
-    std::string expected = as_written(program.output);
-    check::Judgement judgement = check::judge_start(expected, result);
-    check::Case how{program.name, start.args, start.input, Output::pipe, expected, time_bound};
-    EXPECT_EQ(judgement.verdict, check::Verdict::accepted)
-        << check::details(check::english, judgement, result, how);
+    check::Shown how{
+        program.name, start.args, start.input, Output::pipe, as_written(program.output),
+        time_bound,   {},         {}};
+    how.run = run(program, start.args, start.input, Output::pipe);
+    how.judgement = check::judge_start(how.expected, how.run);
+    EXPECT_EQ(how.judgement.verdict, check::Verdict::accepted)
+        << check::details(check::english, how);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Writes,
@@ -116,12 +117,12 @@ TEST_P(LosesOutput, ReportsWriteError)
     if (!check::available(loss.output)) {
         GTEST_SKIP() << "no /dev/full on this machine";
     }
-    check::Run result = run(program, {}, Input::null, loss.output);
-    check::Judgement judgement = check::judge_loss(result, true);
-    const std::vector<std::string> no_args;
-    check::Case how{program.name, no_args, Input::null, loss.output, "", time_bound};
+    check::Shown how{program.name, {}, Input::null, loss.output, "", time_bound, {}, {}};
+    how.run = run(program, {}, Input::null, loss.output);
+    how.judgement = check::judge_loss(how.run, true);
+    const check::Run &result = how.run;
     EXPECT_TRUE(result.end == check::End::exited && result.code == 1)
-        << check::summary(check::english, judgement, result, how);
+        << check::summary(check::english, how);
     std::string line = as_written(std::string(program.name) +
                                   ": write error: " + std::strerror(loss.error) + "\n");
     EXPECT_EQ(check::visible(result.err), check::visible(line));
