@@ -16,8 +16,9 @@ h1 { font-size: 1.4rem; }
 .grid { overflow-x: auto; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #999; padding: .3rem .6rem; text-align: left; vertical-align: top; }
+thead th { white-space: nowrap; }
 th small { display: block; font-weight: normal; color: #444; }
-td.v { font: bold 1rem ui-monospace, monospace; text-align: center; }
+td.v { font: bold 1rem ui-monospace, monospace; text-align: center; vertical-align: middle; }
 .AC { background: #c9f0d3; color: #0a4f1c; }
 .PE { background: #ffe8a8; color: #5c3b00; }
 .WA, .RE { background: #fbd5d5; color: #7f1010; }
