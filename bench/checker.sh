@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The checker's cost: the wall time to judge a class of FOLDERS folders, each holding the four
 # built programs, with -j 2, beside the floor under it (the same runs as plain spawns, a pipe and
-# waitpid, on two threads), and its peak memory there and while it judges a program that writes
-# without end. Prints a Markdown table. For the figures of a small machine, pin it to two cores:
+# waitpid, on two threads), with its reports, and a class of the four sources; and its peak
+# memory there and while it judges a program that writes without end. Prints a Markdown table. For the figures of a small machine, pin it to two cores:
 #   taskset -c 0,1 bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
 # Needs GNU time and bc (apt-get install time bc).
 set -euo pipefail
@@ -17,8 +17,9 @@ writer=build/release/tests/faults/endless_writer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for ((i = 1; i <= folders; ++i)); do
-    mkdir "$work/learner-$i"
+    mkdir "$work/learner-$i" "$work/source-$i"
     cp "$bin"/{profile,profile-const,logic,greeting} "$work/learner-$i/"
+    cp {profile,profile-const,logic,greeting}/*.cpp "$work/source-$i/"
 done
 c++ -O2 -std=c++17 -pthread -o "$work/spawn_floor" bench/spawn_floor.cpp
 # The checker runs each program 8 times: the 6 ways it starts one, and the 2 lost writes.
@@ -45,5 +46,10 @@ echo "| what | wall time, s | peak memory, KiB |"
 echo "|---|---:|---:|"
 echo "| $folders folders of the four programs, \`-j 2\` | $class ($(printf '%.2f' "$(echo "scale=3; $class / $floor" | bc)") × the floor) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
 echo "| the floor: the same $((folders * 4 * floor_runs)) runs as plain spawns, on 2 threads | $floor | |"
+reports=(--junit="$work/class.xml" --csv="$work/class.csv" --html="$work/class.html")
+echo "| the same, writing the JUnit, CSV and HTML reports too | $(best "$checker" -j 2 --brief "${reports[@]}" "$work"/learner-*) | $(peak "$checker" -j 2 --brief "${reports[@]}" "$work"/learner-*) |"
 echo "| the same, one folder at a time (\`-j 1\`) | $(best "$checker" -j 1 --brief "$work"/learner-*) | $(peak "$checker" -j 1 --brief "$work"/learner-*) |"
+# Compiles take long: the best of two runs.
+runs=$((runs < 2 ? runs : 2))
+echo "| $folders folders of the four sources ($((folders * 4)) compiles), \`-j 2\` | $(best "$checker" -j 2 --brief "$work"/source-*) | $(peak "$checker" -j 2 --brief "$work"/source-*) |"
 echo "| a greeting that writes without end | $(best "$checker" "$writer") | $(peak "$checker" "$writer") |"
