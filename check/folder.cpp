@@ -292,6 +292,47 @@ void list_folder(const std::string &folder, FolderResult &result)
     result.files = std::move(names);
 }
 
+ProgramResult unjudged(const std::string &folder, const char *name, const Settings &settings)
+{
+    ProgramResult program;
+    program.program = name;
+    program.found = find(folder, name);
+    program.required = std::find(settings.required.begin(), settings.required.end(), name) !=
+                       settings.required.end();
+    return program;
+}
+
+// Builds the program if it is a source, in `build`, and judges it; sets the folder's fault
+// when the trouble was the checker's.
+void judge_in(const std::string &folder, const TempFolder &build, const Settings &settings,
+              const Words &words, ProgramResult &program, FolderResult &result)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::string file = folder + "/" +
+                       (program.found == Found::source ? std::string(program.program) + ".cpp"
+                                                       : program_file(program.program));
+    std::string binary = absolute(file);
+    if (program.found == Found::nothing) {
+        program.verdict = program.required ? Verdict::missing : Verdict::accepted;
+        find_near(folder, program);
+    } else if (is_link(file)) {
+        program.verdict =
+            program.found == Found::source ? Verdict::compilation_error : Verdict::runtime_error;
+        program.refused_link = file;
+    } else if (program.found == Found::source && build.path().empty()) {
+        result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
+    } else if (program.found == Found::source) {
+        binary = build.path() + "/" + program_file(program.program);
+        if (compile(settings, words, absolute(file), build.path(), binary, program, result)) {
+            judge_program(binary, settings, words, program, result);
+        }
+    } else {
+        judge_program(binary, settings, words, program, result);
+    }
+    program.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
 
 Found find(const std::string &folder, const char *program)
@@ -324,12 +365,7 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings, c
     FolderResult result;
     result.folder = folder;
     for (const Program &table : programs) {
-        ProgramResult program;
-        program.program = table.name;
-        program.found = find(folder, table.name);
-        program.required = std::find(settings.required.begin(), settings.required.end(),
-                                     table.name) != settings.required.end();
-        result.programs.push_back(program);
+        result.programs.push_back(unjudged(folder, table.name, settings));
     }
     if (holds_none(result)) { // nothing to judge: each of the four is missing
         list_folder(folder, result);
@@ -339,35 +375,25 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings, c
     }
     TempFolder build; // the sources' programs, never the learner's folder
     for (ProgramResult &program : result.programs) {
-        auto start = std::chrono::steady_clock::now();
-        std::string file = folder + "/" +
-                           (program.found == Found::source ? std::string(program.program) + ".cpp"
-                                                           : program_file(program.program));
-        std::string binary = absolute(file);
-        if (program.found == Found::nothing) {
-            program.verdict = program.required ? Verdict::missing : Verdict::accepted;
-            find_near(folder, program);
-        } else if (is_link(file)) {
-            program.verdict = program.found == Found::source ? Verdict::compilation_error
-                                                             : Verdict::runtime_error;
-            program.refused_link = file;
-        } else if (program.found == Found::source && build.path().empty()) {
-            result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
-        } else if (program.found == Found::source) {
-            binary = build.path() + "/" + program_file(program.program);
-            if (compile(settings, words, absolute(file), build.path(), binary, program, result)) {
-                judge_program(binary, settings, words, program, result);
-            }
-        } else {
-            judge_program(binary, settings, words, program, result);
-        }
-        program.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        judge_in(folder, build, settings, words, program, result);
         if (!result.fault.empty()) {
             break;
         }
     }
     return result;
+}
+
+bool judge_again(FolderResult &result, std::size_t index, const Settings &settings,
+                 const Words &words)
+{
+    ProgramResult program = unjudged(result.folder, programs[index].name, settings);
+    TempFolder build;
+    judge_in(result.folder, build, settings, words, program, result);
+    if (!result.fault.empty()) {
+        return false;
+    }
+    result.programs[index] = std::move(program);
+    return true;
 }
 
 } // namespace check

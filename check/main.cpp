@@ -5,6 +5,7 @@
 #include "junit.h"
 #include "platform.h"
 #include "screen.h"
+#include "watch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +30,7 @@ struct Options {
     Settings settings;
     bool brief = false;
     bool as_class = false; // a table with a row per folder, even for one
+    bool watch = false;
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     std::string junit;
     std::string csv;
@@ -156,6 +158,8 @@ Options parse(const std::vector<std::string> &argv)
                 mib == "0" ? 0 : static_cast<unsigned long>(number) << 20;
         } else if (arg == "--class") {
             options.as_class = true;
+        } else if (arg == "--watch") {
+            options.watch = true;
         } else if (is("--require")) {
             if (!required(value_of("--require"), options.settings.required)) {
                 fail(words, fill(words.bad_value, {arg}), true);
@@ -181,6 +185,11 @@ Options parse(const std::vector<std::string> &argv)
     if (options.folders.empty()) {
         options.folders.emplace_back(".");
     }
+    if (options.watch &&
+        (options.folders.size() > 1 || options.as_class || !options.junit.empty() ||
+         !options.csv.empty() || !options.html.empty())) {
+        fail(words, words.watch_alone, true);
+    }
     options.as_class = options.as_class || options.folders.size() > 1;
     return options;
 }
@@ -199,7 +208,7 @@ void check_folders(const Options &options)
             fail(words, fill(words.no_folder, {printable(folder), reason(words, error.value())}),
                  false);
         }
-        if (options.as_class) {
+        if (options.as_class || options.watch) { // a watch waits for the first file
             continue;
         }
         bool any = std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
@@ -274,6 +283,13 @@ int main(int argc, char **argv)
     options.settings.compiler = compiler_command(default_compiler());
     if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
         options.settings.compiler = {"c++"};
+    }
+
+    if (options.watch) {
+        const char *no_color = std::getenv("NO_COLOR");
+        bool terminal = output_is_terminal();
+        return watch(options.folders.front(), options.settings, words, terminal,
+                     terminal && (no_color == nullptr || *no_color == '\0'));
     }
 
     std::vector<FolderResult> results(options.folders.size());

@@ -19,6 +19,10 @@ std::string narrow(const wchar_t *text);
 bool output_is_terminal();
 bool output_is_open();
 
+// Lets the terminal take escape sequences that clear it and move the cursor (Windows' console
+// takes them only when asked); whether it does.
+bool terminal_takes_escapes();
+
 // The user's own language where no locale variable says it (Windows).
 bool user_language_is_portuguese();
 

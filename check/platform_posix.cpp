@@ -28,6 +28,11 @@ bool output_is_terminal()
     return isatty(1) == 1;
 }
 
+bool terminal_takes_escapes()
+{
+    return true;
+}
+
 bool output_is_open()
 {
     return fcntl(1, F_GETFD) >= 0;

@@ -80,6 +80,14 @@ bool output_is_terminal()
     return _isatty(_fileno(stdout)) != 0;
 }
 
+bool terminal_takes_escapes()
+{
+    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return GetConsoleMode(console, &mode) != 0 &&
+           SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 bool output_is_open()
 {
     return _fileno(stdout) >= 0 && _get_osfhandle(_fileno(stdout)) != -1;

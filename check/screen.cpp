@@ -53,13 +53,19 @@ std::string details(const Words &words, const FolderResult &result, bool legend)
     return text;
 }
 
-std::string one_folder(const FolderResult &result, const Words &words, bool brief, bool colour)
+std::string verdict_lines(const FolderResult &result, const Words &words, bool colour)
 {
     std::string text;
     for (const ProgramResult &program : result.programs) {
         text +=
             padded(program.program, 13) + painted(colour, summary(words, program), program) + "\n";
     }
+    return text;
+}
+
+std::string one_folder(const FolderResult &result, const Words &words, bool brief, bool colour)
+{
+    std::string text = verdict_lines(result, words, colour);
     if (brief) {
         return text;
     }
@@ -133,6 +139,26 @@ std::string class_details(const std::vector<FolderResult> &results, const Words 
 }
 
 } // namespace
+
+std::string watch_round(const FolderResult &result, const Words &words, bool colour, bool newly_all)
+{
+    std::string text = verdict_lines(result, words, colour);
+    for (const ProgramResult &program : result.programs) {
+        std::string shown = details(words, program);
+        if (!shown.empty()) { // the first one to fix, and only that
+            text += "\n" + shown;
+            break;
+        }
+    }
+    auto passed = std::count_if(result.programs.begin(), result.programs.end(), passes);
+    if (newly_all) {
+        text += std::string("\n") + words.watch_all + "\n";
+    }
+    return text + "\n" +
+           fill(words.watch_progress,
+                {std::to_string(passed), std::to_string(result.programs.size())}) +
+           "\n";
+}
 
 std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
                    bool brief, bool colour)

@@ -14,4 +14,9 @@ namespace check {
 std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
                    bool brief, bool colour);
 
+// One round of a watch: a line per program, the details of the first one not accepted, and how
+// far the learner has come; `newly_all` when all four have just been accepted.
+std::string watch_round(const FolderResult &result, const Words &words, bool colour,
+                        bool newly_all);
+
 } // namespace check

@@ -82,6 +82,11 @@ struct Words {
     const char *page_details;
     const char *page_legend;
 
+    // A watch.
+    const char *watch_progress;
+    const char *watch_all;
+    const char *watch_alone;
+
     // The checker's own errors.
     const char *unknown_option;
     const char *needs_value;

@@ -85,6 +85,7 @@ const Words english = {
     "  --time-limit=SECONDS  how long a program may run, on the clock and the CPU (2)\n"
     "  --memory-limit=MiB    how much memory a program may use (256; 0 for no limit)\n"
     "  --strict              a lost write that a program does not report is a runtime error\n"
+    "  --watch               judge the FOLDER again each time one of its programs is saved\n"
     "  --brief               the verdicts only, not the details\n"
     "  --class               a class: the table, a row per folder, even for one (the default\n"
     "                        for several folders)\n"
@@ -173,6 +174,10 @@ const Words english = {
     "The codes",
     "Details",
     "In the texts, \xC2\xB7 is a blank and \\n a line end.",
+    "{1} of {2} accepted. Save a file to check again; Ctrl+C to stop.",
+    "All four are accepted: well done!",
+    "first-steps-check: --watch takes one folder, and none of --class, --junit, --csv and "
+    "--html\n",
 
     "first-steps-check: unknown option {1}\n",
     "first-steps-check: {1} needs a value\n",

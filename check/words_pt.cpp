@@ -85,6 +85,7 @@ const Words portuguese = {
     "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar, no relógio e na CPU (2)\n"
     "  --memory-limit=MiB     quanta memória um programa pode usar (256; 0 para nenhum limite)\n"
     "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
+    "  --watch                julga a PASTA de novo a cada vez que um programa dela é salvo\n"
     "  --brief                só os vereditos, sem os detalhes\n"
     "  --class                uma turma: a tabela, com uma linha por pasta, mesmo para uma só\n"
     "                         (o padrão com várias pastas)\n"
@@ -178,6 +179,10 @@ const Words portuguese = {
     "Os códigos",
     "Detalhes",
     "Nos textos, \xC2\xB7 é um espaço e \\n um fim de linha.",
+    "{1} de {2} aceitos. Salve um arquivo para verificar de novo; Ctrl+C para parar.",
+    "Os quatro foram aceitos: muito bem!",
+    "first-steps-check: --watch aceita uma só pasta, e nenhuma de --class, --junit, --csv e "
+    "--html\n",
 
     "first-steps-check: opção desconhecida {1}\n",
     "first-steps-check: {1} precisa de um valor\n",
