@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The checker's cost: the wall time to judge a class of FOLDERS folders, each holding the four
 # built programs, with -j 2, beside the floor under it (the same runs as plain spawns, a pipe and
-# waitpid, on two threads), with its reports, and a class of the four sources; and its peak
-# memory there and while it judges a program that writes without end. Prints a Markdown table. For the figures of a small machine, pin it to two cores:
+# waitpid, on two threads), with its reports, and a class of the four sources; its peak memory
+# there and while it judges a program that writes without end; and the watch's idle CPU and
+# the time from a save to its new round. Prints a Markdown table. For the figures of a small machine, pin it to two cores:
 #   taskset -c 0,1 bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
 # Needs GNU time and bc (apt-get install time bc).
 set -euo pipefail
@@ -53,3 +54,35 @@ echo "| the same, one folder at a time (\`-j 1\`) | $(best "$checker" -j 1 --bri
 runs=$((runs < 2 ? runs : 2))
 echo "| $folders folders of the four sources ($((folders * 4)) compiles), \`-j 2\` | $(best "$checker" -j 2 --brief "$work"/source-*) | $(peak "$checker" -j 2 --brief "$work"/source-*) |"
 echo "| a greeting that writes without end | $(best "$checker" "$writer") | $(peak "$checker" "$writer") |"
+
+# The watch: its CPU over 10 idle seconds, and the time from a save of a built program (by
+# rename, as editors do) to the round on its output.
+watched=$work/watched
+mkdir "$watched"
+cp "$bin"/{profile,profile-const,logic,greeting} "$watched/"
+"$checker" --watch "$watched" >"$work/watch.out" 2>&1 &
+watcher=$!
+rounds() { grep -c -- '-----' "$work/watch.out" || true; }
+until grep -q "4 of 4\|4 de 4" "$work/watch.out"; do sleep 0.05; done
+ticks() { awk '{ print $14 + $15 }' "/proc/$watcher/stat"; }
+before=$(ticks)
+sleep 10
+idle=$(echo "scale=2; ($(ticks) - $before) * 100 / $(getconf CLK_TCK) / 10" | bc)
+fastest=
+for ((i = 0; i < 5; ++i)); do
+    seen=$(rounds)
+    cp "$bin/greeting" "$watched/.greeting.part"
+    start=$EPOCHREALTIME
+    mv "$watched/.greeting.part" "$watched/greeting"
+    until (($(rounds) > seen)); do sleep 0.005; done
+    took=$(echo "$EPOCHREALTIME - $start" | bc)
+    [[ -z $fastest ]] || (($(echo "$took < $fastest" | bc))) && fastest=$took
+    sleep 0.3
+done
+kill -INT "$watcher"
+wait "$watcher" || true
+echo
+echo "| the watch | |"
+echo "|---|---:|"
+echo "| CPU while idle, over 10 s | $(printf '%.2f' "$idle") % of one core |"
+echo "| from saving a built program to its new round, the best of 5 | $(printf '%.3f' "$fastest") s |"
