@@ -119,8 +119,9 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
     launch.limits.descriptors = 0;
     launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
     launch.folder = folder;
-    Run compiled = run(launch);
+    Run compiled = execute(launch);
     if (compiled.end == End::exited && compiled.code == 0) {
+        program.compiler_warnings = compiled.err + compiled.out;
         return true;
     }
     if (compiled.end == End::not_started) {
@@ -159,7 +160,7 @@ bool troubled(const Run &run, const Words &words, FolderResult &result)
 }
 
 // Keeps the case if it is the first with the worst verdict so far; counts the start cases that
-// failed in the same way as the one kept.
+// got the same verdict as the one kept.
 void consider(ProgramResult &program, Shown &&shown, bool start)
 {
     Shown &kept = program.shown;
@@ -167,8 +168,7 @@ void consider(ProgramResult &program, Shown &&shown, bool start)
     if (first || shown.judgement.verdict > kept.judgement.verdict) {
         program.same = start ? 1 : 0;
         kept = std::move(shown);
-    } else if (start && shown.judgement.verdict == kept.judgement.verdict &&
-               shown.run.out == kept.run.out && shown.run.err == kept.run.err) {
+    } else if (start && shown.judgement.verdict == kept.judgement.verdict) {
         ++program.same;
     }
 }
@@ -196,13 +196,16 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         shown.args = args;
         shown.input = input;
         shown.output = output;
-        shown.run = run(l);
+        shown.run = execute(l);
         return shown;
     };
 
     int tried = 0;
     auto total = static_cast<int>(std::count_if(
         starts.begin(), starts.end(), [](const Start &start) { return available(start.input); }));
+    std::string first_out; // of the first case, which has nothing to read
+    bool first_ended = false;
+    bool differs = false;
     for (const Start &start : starts) {
         if (!available(start.input)) {
             continue;
@@ -210,6 +213,13 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         Shown shown = run_with(start.args, start.input, Output::pipe);
         if (troubled(shown.run, words, result)) {
             return;
+        }
+        bool ended = shown.run.end == End::exited;
+        if (tried == 0) {
+            first_out = shown.run.out;
+            first_ended = ended;
+        } else {
+            differs = differs || (ended && first_ended && shown.run.out != first_out);
         }
         ++tried;
         shown.judgement = judge_start(shown.expected, shown.run);
@@ -219,6 +229,15 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
         }
     }
     program.starts = tried == total ? total : 0;
+    program.waits_for_key = program.shown.judgement.verdict == Verdict::time_limit &&
+                            program.shown.input != Input::null && first_ended;
+    if (differs) { // by how it was started, or by chance: the first case again tells which
+        Shown again = run_with(starts.front().args, starts.front().input, Output::pipe);
+        if (troubled(again.run, words, result)) {
+            return;
+        }
+        program.changing = again.run.end == End::exited && again.run.out != first_out;
+    }
     // A program that loops or runs out of memory would do it here too.
     if (program.shown.judgement.verdict < Verdict::memory_limit) {
         for (const Loss &loss : losses) {
@@ -249,26 +268,52 @@ std::string lower(std::string text)
     return text;
 }
 
-// A file that the learner may have meant as the program: its name in other letters' case
-// (Profile.cpp), or its source with another ending (profile.c). The first such, in order.
+// The names a learner may give a program in the lesson's own language.
+constexpr std::pair<const char *, const char *> translated[] = {
+    {"perfil", "profile"},
+    {"perfil-const", "profile-const"},
+    {"perfil_const", "profile-const"},
+    {"profile_const", "profile-const"},
+    {"logica", "logic"},
+    {"l\xC3\xB3gica", "logic"},
+    {"saudacao", "greeting"},
+    {"sauda\xC3\xA7\xC3\xA3o", "greeting"},
+};
+
+// A file that the learner may have meant as the program, and its right name: the name in other
+// letters' case (Profile.cpp), a source with another ending (profile.c, profile.cpp.txt), or the
+// name translated (perfil.cpp). The first such, in order.
 void find_near(const std::string &folder, ProgramResult &result)
 {
     std::string name = result.program;
-    std::string &nearest = result.near_name;
     std::error_code error;
     fs::directory_iterator listing(fs::u8path(folder), error);
     for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
-        fs::path path = listing->path().filename();
-        std::string file = path.u8string();
-        std::string ending = lower(path.extension().u8string());
-        bool other_case = (lower(file) == name + ".cpp" || lower(file) == program_file(name)) &&
-                          file != name + ".cpp" && file != program_file(name);
-        bool other_ending =
-            path.stem().u8string() == name &&
-            (ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt");
-        if ((other_case || other_ending) && (nearest.empty() || file < nearest)) {
-            nearest = file;
-            result.near_in_case = other_case;
+        std::string file = listing->path().filename().u8string();
+        std::string low = lower(file);
+        std::string stem = lower(listing->path().stem().u8string());
+        std::string ending = lower(listing->path().extension().u8string());
+        int kind = -1;
+        std::string target = name + ".cpp";
+        if ((low == name + ".cpp" || low == program_file(name)) && file != name + ".cpp" &&
+            file != program_file(name)) {
+            kind = 0;
+            target = low;
+        } else if ((stem == name &&
+                    (ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt")) ||
+                   low == name + ".cpp.txt") {
+            kind = 1;
+        } else if (std::any_of(std::begin(translated), std::end(translated), [&](const auto &t) {
+                       return name == t.second && (low == std::string(t.first) + ".cpp" ||
+                                                   low == program_file(t.first));
+                   })) {
+            kind = 2;
+            target = ending == ".cpp" ? name + ".cpp" : program_file(name);
+        }
+        if (kind >= 0 && (result.near_name.empty() || file < result.near_name)) {
+            result.near_name = file;
+            result.near_target = target;
+            result.near_kind = kind;
         }
     }
 }

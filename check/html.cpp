@@ -44,7 +44,7 @@ std::string cell(const Words &words, const ProgramResult &program)
            verdict + "</td>";
 }
 
-std::string row(const Words &words, const FolderResult &result)
+std::string row(const Words &words, const FolderResult &result, Marks &marks)
 {
     std::string said = remark(words, result);
     std::string text = "<tr><th scope=\"row\">" + markup(result.folder) +
@@ -52,7 +52,7 @@ std::string row(const Words &words, const FolderResult &result)
     std::string more;
     for (const ProgramResult &program : result.programs) {
         text += cell(words, program);
-        std::string shown = details(words, program);
+        std::string shown = details(words, program, Style{true, true, &marks});
         more += shown.empty() ? "" : "<pre>" + markup(shown) + "</pre>";
     }
     text += "<td>" + std::to_string(accepted(result)) + "/" + std::to_string(out_of(result)) +
@@ -82,15 +82,16 @@ std::string sums(const std::vector<FolderResult> &results, const Words &words)
     return text + "</ul>\n";
 }
 
-std::string codes(const Words &words)
+std::string codes(const Words &words, const Marks &marks)
 {
     std::string text = "<h2>" + markup(words.page_codes) + "</h2>\n<dl>\n";
     for (int v = 0; v <= static_cast<int>(Verdict::missing); ++v) {
         text += std::string("<dt>") + code(static_cast<Verdict>(v)) + "</dt><dd>" +
                 markup(words.verdicts[v]) + "</dd>\n";
     }
-    return text + "<dt>-</dt><dd>" + markup(words.not_there) + "</dd>\n</dl>\n<p>" +
-           markup(words.page_legend) + "</p>\n";
+    std::string said = legend(words, marks);
+    return text + "<dt>-</dt><dd>" + markup(words.not_there) + "</dd>\n</dl>\n" +
+           (said.empty() ? "" : "<p>" + markup(said) + "</p>\n");
 }
 
 } // namespace
@@ -103,8 +104,9 @@ std::string html(const std::vector<FolderResult> &results, const Words &words)
     }
     head += "<th scope=\"col\">" + markup(words.score) + "</th></tr>\n";
     std::string rows;
+    Marks marks; // of every text the page shows, for its legend
     for (const FolderResult &result : results) {
-        rows += row(words, result);
+        rows += row(words, result, marks);
     }
     return std::string("<!DOCTYPE html>\n<html lang=\"") + words.language +
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -112,7 +114,7 @@ std::string html(const std::vector<FolderResult> &results, const Words &words)
            markup(words.page_title) + "</title>\n<style>" + style +
            "</style>\n</head>\n<body>\n<h1>" + markup(words.page_title) + "</h1>\n" +
            sums(results, words) + "<div class=\"grid\">\n<table>\n<thead>\n" + head +
-           "</thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n</div>\n" + codes(words) +
+           "</thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n</div>\n" + codes(words, marks) +
            "</body>\n</html>\n";
 }
 

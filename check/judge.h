@@ -7,39 +7,75 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace check {
 
-enum class Kind { same, presentation_error, wrong_output };
+// Whether two texts are the same, differ in their layout alone (blanks, tabs and line ends), or
+// differ in what they say.
+enum class Kind { same, layout, content };
 
-// The usual mistakes, as the first difference shows them.
-enum class Hint {
-    none,
+// A difference in layout, at one place where the words are the same.
+enum class Slip {
     missing_blank_at_end,
     extra_blank_at_end,
+    missing_blank_between, // two words, inside a line
+    extra_blank_between,
+    tab_for_blank,
+    missing_line_end, // two lines written as one
+    extra_line_end,
     missing_final_line_end,
     extra_final_line_end,
     cr_lf,
+    extra_at_start,
+    bytes_after_end, // invisible bytes after the text's last line end
+    other_blanks,
+};
+
+struct LayoutSlip {
+    Slip slip = Slip::other_blanks;
+    std::size_t line = 0; // in the expected text, from 1
+    std::string before;   // the words either side of a blank inside a line
+    std::string after;
+    std::string bytes; // the bytes too many, after the end
+};
+
+// What the first difference in content is, where the usual mistakes show it.
+enum class Hint {
+    none,
     missing_line,
     extra_line,
     stops_early,
+    one_byte_too_many,
+    accent, // a letter with an accent where the texts have none
 };
 
 struct Difference {
     Kind kind = Kind::same;
-    std::size_t line = 0;   // where the first difference is, from 1; 0 when the texts are the same
-    std::size_t column = 0; // from 1, counted in bytes
-    std::size_t start = 0;  // the byte at which that line starts, the same in both texts
+    // Where the texts first differ in what they say, or, when only their layout differs, the
+    // first byte that does; in the expected text, from 1; 0 when they are the same.
+    std::size_t line = 0;
+    std::size_t column = 0;         // counted in bytes
+    std::size_t expected_start = 0; // the start of the line of each text where that is
+    std::size_t found_start = 0;
     Hint hint = Hint::none;
+    std::string extra; // for one byte too many: that byte
+    // The first few differences in layout before that place, or anywhere when the content is
+    // the same.
+    std::vector<LayoutSlip> slips;
 };
+
+// At most this many slips are kept, and said.
+constexpr std::size_t most_slips = 3;
 
 Difference compare(std::string_view expected, std::string_view found);
 
 // The line that starts at `start`, with its line end if it has one.
 std::string_view line_from(std::string_view text, std::size_t start);
 
-// The text with its blanks, line ends and other invisible bytes shown.
-std::string visible(std::string_view text);
+// The text with its blanks, line ends and other invisible bytes shown; with `letters`, a letter
+// written in UTF-8 (an accent) is shown as itself, for a terminal or a file that takes it.
+std::string visible(std::string_view text, bool letters = false);
 
 // A name, or a tool's message, as it is, but with its control characters and the bytes that are
 // not UTF-8 shown as visible shows them: so that it cannot drive a terminal, and fits in XML.

@@ -28,6 +28,9 @@ std::string counted(int tests, int failures, int skipped, double seconds)
            attribute("skipped", std::to_string(skipped)) + attribute("time", timed(seconds));
 }
 
+// A report is a UTF-8 file: accented letters show as themselves there.
+const Style in_files{true, true, nullptr};
+
 } // namespace
 
 std::string junit(const std::vector<FolderResult> &results, const Words &words)
@@ -54,7 +57,8 @@ std::string junit(const std::vector<FolderResult> &results, const Words &words)
                 ++failures;
                 cases += ">\n      <failure" + attribute("type", code(program.verdict)) +
                          attribute("message", summary(words, program)) + ">" +
-                         markup(details(words, program)) + "</failure>\n    </testcase>\n";
+                         markup(details(words, program, in_files)) +
+                         "</failure>\n    </testcase>\n";
             } else {
                 cases += "/>\n";
             }

@@ -331,7 +331,8 @@ int main(int argc, char **argv)
     }
     const char *no_color = std::getenv("NO_COLOR");
     bool colour = output_is_terminal() && (no_color == nullptr || *no_color == '\0');
-    if (!write_out(screen(results, words, options.as_class, options.brief, colour))) {
+    bool letters = output_is_terminal() && terminal_takes_utf8();
+    if (!write_out(screen(results, words, options.as_class, options.brief, colour, letters))) {
         write_failed(words, errno);
     }
 

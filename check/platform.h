@@ -19,6 +19,10 @@ std::string narrow(const wchar_t *text);
 bool output_is_terminal();
 bool output_is_open();
 
+// Whether the terminal shows UTF-8: the locale says so (POSIX), or the checker's Console set it
+// (Windows).
+bool terminal_takes_utf8();
+
 // Lets the terminal take escape sequences that clear it and move the cursor (Windows' console
 // takes them only when asked); whether it does.
 bool terminal_takes_escapes();

@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace check {
 namespace {
@@ -26,6 +29,21 @@ std::vector<std::string> arguments(int argc, char **argv)
 bool output_is_terminal()
 {
     return isatty(1) == 1;
+}
+
+bool terminal_takes_utf8()
+{
+    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char *value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            std::string locale = value;
+            std::transform(locale.begin(), locale.end(), locale.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return locale.find("utf-8") != std::string::npos ||
+                   locale.find("utf8") != std::string::npos;
+        }
+    }
+    return false;
 }
 
 bool terminal_takes_escapes()

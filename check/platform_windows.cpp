@@ -80,6 +80,11 @@ bool output_is_terminal()
     return _isatty(_fileno(stdout)) != 0;
 }
 
+bool terminal_takes_utf8()
+{
+    return GetConsoleOutputCP() == CP_UTF8;
+}
+
 bool terminal_takes_escapes()
 {
     HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -1,38 +1,15 @@
 #include "report.h"
 
+#include "explain.h"
+#include "judge.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 namespace check {
 namespace {
-
-// Lines a learner's loop made endless are cut, so that one screen still shows the rest.
-constexpr std::size_t widest = 200;
-
-// A tool's own message, such as the compiler's, as it is; but its control bytes, which might
-// come from the learner's source and would drive the terminal, are shown as `visible` shows them.
-std::string controls_shown(std::string_view text)
-{
-    std::string shown;
-    for (char c : text) {
-        bool control = static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
-        shown += control && c != '\t' ? visible(std::string_view(&c, 1)) : std::string(1, c);
-    }
-    return shown;
-}
-
-std::string shown_line(const Words &words, std::string_view line, bool as_it_is = false)
-{
-    if (as_it_is) {
-        line = line.substr(0, line.find_last_not_of("\r\n") + 1);
-    }
-    std::string_view kept = line.substr(0, widest);
-    std::string shown = as_it_is ? controls_shown(kept) : visible(kept);
-    return line.size() <= widest
-               ? shown
-               : shown + " " + fill(words.more_bytes, {std::to_string(line.size() - widest)});
-}
 
 // An argument as a shell would need it typed.
 std::string quoted(const std::string &arg)
@@ -93,26 +70,6 @@ std::string mebibytes(unsigned long bytes)
 
 } // namespace
 
-std::string shown_lines(const Words &words, std::string_view text, std::size_t most,
-                        bool as_they_are)
-{
-    std::string shown;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (; start < text.size() && count < most; ++count) {
-        std::string_view line = line_from(text, start);
-        shown += "    " + shown_line(words, line, as_they_are) + "\n";
-        start += line.size();
-    }
-    if (start < text.size()) {
-        std::string_view rest = text.substr(start);
-        std::size_t left = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) +
-                           (rest.back() == '\n' ? 0 : 1);
-        shown += "    " + fill(words.more_lines, {std::to_string(left)}) + "\n";
-    }
-    return shown.empty() ? "    " + std::string(words.nothing) + "\n" : shown;
-}
-
 std::string summary(const Words &words, const Shown &how)
 {
     const Judgement &judgement = how.judgement;
@@ -151,7 +108,7 @@ std::string summary(const Words &words, const Shown &how)
     return text + ": " + added;
 }
 
-std::string details(const Words &words, const Shown &how, bool with_legend)
+std::string details(const Words &words, const Shown &how, const Style &style)
 {
     const Judgement &judgement = how.judgement;
     std::string command = how.program;
@@ -168,7 +125,9 @@ std::string details(const Words &words, const Shown &how, bool with_legend)
         text += std::string("  ") +
                 (how.output == Output::full ? words.output_full : words.output_closed) + "\n";
     }
-
+    Marks marks;
+    Style marked = style;
+    marked.marks = &marks;
     const Difference &difference = judgement.difference;
     bool shows_texts = false;
     switch (judgement.verdict) {
@@ -200,23 +159,24 @@ std::string details(const Words &words, const Shown &how, bool with_legend)
             break;
         }
         shows_texts = true;
-        if (difference.hint != Hint::none) {
-            text += "  " +
-                    fill(words.hints[static_cast<int>(difference.hint)],
-                         {std::to_string(difference.line)}) +
+        for (const std::string &sentence : difference_sentences(words, difference)) {
+            text += "  " + sentence + "\n";
+        }
+        for (const std::string &hint : lesson_hints(words, how)) {
+            text += "  " + hint + "\n";
+        }
+        for (auto [label, side, start] :
+             {std::tuple{words.expected_line, std::string_view(how.expected),
+                         difference.expected_start},
+              std::tuple{words.found_line, std::string_view(how.run.out),
+                         difference.found_start}}) {
+            std::string_view line = line_from(side, start);
+            text += std::string("  ") + label +
+                    (line.empty() ? std::string(words.nothing) : shown_line(words, line, marked)) +
                     "\n";
         }
-        for (auto [label, side] : {std::pair{words.expected_line, std::string_view(how.expected)},
-                                   std::pair{words.found_line, std::string_view(how.run.out)}}) {
-            std::string_view line = line_from(side, difference.start);
-            text += std::string("  ") + label +
-                    (line.empty() ? std::string(words.nothing) : shown_line(words, line)) + "\n";
-        }
-        if (with_legend) {
-            text += "  " + legend(words, how.expected.find("\r\n") != std::string::npos) + "\n";
-        }
-        text +=
-            std::string("  ") + words.expected_whole + "\n" + shown_lines(words, how.expected, 20);
+        text += std::string("  ") + words.expected_whole + "\n" +
+                shown_lines(words, how.expected, 20, marked);
         break;
     case Verdict::accepted:
     case Verdict::compilation_error:
@@ -224,17 +184,18 @@ std::string details(const Words &words, const Shown &how, bool with_legend)
         break;
     }
     if (shows_texts) {
-        text += std::string("  ") + words.found_whole + "\n" + shown_lines(words, how.run.out, 20);
+        text += std::string("  ") + words.found_whole + "\n" +
+                shown_lines(words, how.run.out, 20, marked);
     }
     if (!how.run.err.empty()) {
-        text += std::string("  ") + words.error_stream + "\n" + shown_lines(words, how.run.err, 20);
+        text += std::string("  ") + words.error_stream + "\n" +
+                shown_lines(words, how.run.err, 20, marked);
     }
-    return text;
-}
-
-std::string legend(const Words &words, bool cr_lf)
-{
-    return fill(words.legend, {cr_lf ? "\\r\\n" : "\\n"}); // a Windows program's line ends
+    if (style.marks != nullptr) {
+        *style.marks |= marks;
+    }
+    std::string said = style.legend ? legend(words, marks) : "";
+    return said.empty() ? text : text + "  " + said + "\n";
 }
 
 std::string remark(const Words &words, const FolderResult &result)
@@ -255,41 +216,6 @@ std::string remark(const Words &words, const FolderResult &result)
     return built_only(result) ? words.built_only : "";
 }
 
-std::string markup(std::string_view text)
-{
-    std::string kept;
-    for (char c : printable(text, true)) {
-        switch (c) {
-        case '&':
-            kept += "&amp;";
-            break;
-        case '<':
-            kept += "&lt;";
-            break;
-        case '>':
-            kept += "&gt;";
-            break;
-        case '"':
-            kept += "&quot;";
-            break;
-        case '\'':
-            kept += "&#39;";
-            break;
-        default:
-            kept += c;
-        }
-    }
-    return kept;
-}
-
-bool uses_legend(const ProgramResult &program)
-{
-    const Judgement &judgement = program.shown.judgement;
-    return (judgement.verdict == Verdict::presentation_error ||
-            judgement.verdict == Verdict::wrong_answer) &&
-           judgement.difference.kind != Kind::same;
-}
-
 std::string summary(const Words &words, const ProgramResult &program)
 {
     if (program.found == Found::nothing) {
@@ -302,14 +228,45 @@ std::string summary(const Words &words, const ProgramResult &program)
     return summary(words, program.shown);
 }
 
-std::string details(const Words &words, const ProgramResult &program, bool with_legend)
+namespace {
+
+// What the compiler said, from its first error on, and a sentence for a beginner's common one.
+std::string compiler_said(const Words &words, const ProgramResult &program, const Style &style)
+{
+    std::string text = "  " + fill(words.compiler_said, {program.compiler_command}) + "\n";
+    if (program.compiler_bound != 0) {
+        text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
+    }
+    text += shown_lines(words, program.compiler_text, 12, style, true);
+    std::string sentence = compiler_sentence(words, program.compiler_text);
+    return sentence.empty() ? text : text + "  " + sentence + "\n";
+}
+
+// Why a program that ran unlike the lesson's is not accepted, said in the lesson's terms.
+std::string habits(const Words &words, const ProgramResult &program)
+{
+    std::string text;
+    if (program.waits_for_key) {
+        text += "  " + std::string(words.waits_for_key) + "\n";
+    }
+    if (program.shown.run.err.find("pause") != std::string::npos) {
+        text += "  " + std::string(words.runs_pause) + "\n";
+    }
+    if (program.changing) {
+        text += "  " + std::string(words.changing) + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string details(const Words &words, const ProgramResult &program, const Style &style)
 {
     std::string text = std::string(program.program) + ": " + summary(words, program) + "\n";
     if (program.found == Found::nothing && !program.near_name.empty()) {
-        std::string source = std::string(program.program) + ".cpp";
         return text + "  " +
-               fill(program.near_in_case ? words.other_case : words.other_ending,
-                    {printable(program.near_name), source}) +
+               fill(words.near_names[program.near_kind],
+                    {printable(program.near_name), printable(program.near_target)}) +
                "\n";
     }
     if (program.found == Found::nothing || program.verdict == Verdict::accepted) {
@@ -319,13 +276,13 @@ std::string details(const Words &words, const ProgramResult &program, bool with_
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
     }
     if (program.verdict == Verdict::compilation_error) {
-        text += "  " + fill(words.compiler_said, {program.compiler_command}) + "\n";
-        if (program.compiler_bound != 0) {
-            text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
-        }
-        return text + shown_lines(words, program.compiler_text, 12, true);
+        return text + compiler_said(words, program, style);
     }
-    text = details(words, program.shown, with_legend);
+    Marks marks;
+    Style later = style;
+    later.legend = false; // said last, after the sentences that follow the texts
+    later.marks = &marks;
+    text = details(words, program.shown, later) + habits(words, program);
     if (program.shown.output == Output::pipe && program.starts > 0) { // a start case
         std::string all = std::to_string(program.starts);
         text +=
@@ -335,7 +292,15 @@ std::string details(const Words &words, const ProgramResult &program, bool with_
                                  : fill(words.same_in_some, {std::to_string(program.same), all})) +
             "\n";
     }
-    return text;
+    if (!program.compiler_warnings.empty()) {
+        text += "  " + std::string(words.compiler_warned) + "\n" +
+                shown_lines(words, program.compiler_warnings, 6, style, true);
+    }
+    if (style.marks != nullptr) {
+        *style.marks |= marks;
+    }
+    std::string said = style.legend ? legend(words, marks) : "";
+    return said.empty() ? text : text + "  " + said + "\n";
 }
 
 } // namespace check

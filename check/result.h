@@ -27,15 +27,21 @@ struct ProgramResult {
     Found found = Found::nothing;
     bool required = false;
     Verdict verdict = Verdict::accepted;
-    Shown shown;    // the first case with the worst verdict, when it ran
-    int same = 0;   // how many start cases failed as it did
-    int starts = 0; // of how many start cases; 0 when not all were tried
+    Shown shown;                // the first case with the worst verdict, when it ran
+    int same = 0;               // how many start cases got its verdict
+    int starts = 0;             // of how many start cases; 0 when not all were tried
+    bool changing = false;      // its output changed between two runs started the same way
+    bool waits_for_key = false; // it ended with nothing to read, but waited for a key
     bool unreported_loss = false;
-    std::string near_name;        // for one not there: a file that may have been meant for it
-    bool near_in_case = false;    // its name differs in case alone
+    // For one not there: a file that may have been meant for it, the name it should have, and
+    // why it is not that (Words::near_names).
+    std::string near_name;
+    std::string near_target;
+    int near_kind = 0;
     std::string refused_link;     // a linked file, not followed
     std::string compiler_command; // for a compilation error: what ran, and what it said
     std::string compiler_text;
+    std::string compiler_warnings;    // for a source that compiled
     unsigned long compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
 };

@@ -63,7 +63,7 @@ struct Run {
     double cpu_seconds = 0;
 };
 
-Run run(const Launch &launch);
+Run execute(const Launch &launch);
 
 // Whether this system can give a program such an input or output: a pseudo-terminal, and
 // /dev/full, are not everywhere.

@@ -527,7 +527,7 @@ bool available(Output output)
     return output != Output::full || access("/dev/full", W_OK) == 0;
 }
 
-Run run(const Launch &launch)
+Run execute(const Launch &launch)
 {
     static std::once_flag once;
     std::call_once(once, prepare_checker);

@@ -251,7 +251,7 @@ class Child {
 
 } // namespace
 
-Run run(const Launch &launch)
+Run execute(const Launch &launch)
 {
     // A crash ends the program at once, with no dialog or debugger to wait on; the children
     // inherit the mode.

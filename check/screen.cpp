@@ -43,11 +43,11 @@ std::string unreported(const FolderResult &result)
     return names;
 }
 
-std::string details(const Words &words, const FolderResult &result, bool legend)
+std::string details(const Words &words, const FolderResult &result, const Style &style)
 {
     std::string text;
     for (const ProgramResult &program : result.programs) {
-        std::string shown = details(words, program, legend);
+        std::string shown = details(words, program, style);
         text += shown.empty() ? "" : "\n" + shown;
     }
     return text;
@@ -63,13 +63,16 @@ std::string verdict_lines(const FolderResult &result, const Words &words, bool c
     return text;
 }
 
-std::string one_folder(const FolderResult &result, const Words &words, bool brief, bool colour)
+std::string one_folder(const FolderResult &result, const Words &words, bool brief, bool colour,
+                       bool letters)
 {
     std::string text = verdict_lines(result, words, colour);
     if (brief) {
         return text;
     }
-    text += details(words, result, true);
+    Style style;
+    style.letters = letters;
+    text += details(words, result, style);
     std::string names = unreported(result);
     return names.empty() ? text : text + "\n" + fill(words.note_unreported, {names}) + "\n";
 }
@@ -115,36 +118,41 @@ std::string sums(const std::vector<FolderResult> &results, const Words &words)
     return text;
 }
 
-std::string class_details(const std::vector<FolderResult> &results, const Words &words)
+std::string class_details(const std::vector<FolderResult> &results, const Words &words,
+                          bool letters)
 {
     std::string text;
-    std::string notes;
-    bool marks = false;
-    bool cr_lf = false;
+    Marks marks;
+    Style style;
+    style.legend = false; // each note that every folder would repeat is said once, at the end
+    style.letters = letters;
+    style.marks = &marks;
+    int unreported_folders = 0;
     for (const FolderResult &result : results) {
-        std::string shown = details(words, result, false);
+        std::string shown = details(words, result, style);
         if (!shown.empty()) {
             text += "\n== " + printable(result.folder) + "\n" + shown.substr(1);
         }
-        std::string names = unreported(result);
-        notes += names.empty() ? "" : "  " + printable(result.folder) + ": " + names + "\n";
-        for (const ProgramResult &program : result.programs) {
-            marks = marks || uses_legend(program);
-            cr_lf = cr_lf || program.shown.expected.find("\r\n") != std::string::npos;
-        }
+        unreported_folders += unreported(result).empty() ? 0 : 1;
     }
-    // The notes that every folder would repeat, once.
-    text += marks ? "\n" + legend(words, cr_lf) + "\n" : "";
-    return notes.empty() ? text : text + "\n" + words.note_unreported_class + "\n" + notes;
+    std::string said = legend(words, marks);
+    text += said.empty() ? "" : "\n" + said + "\n";
+    return unreported_folders == 0
+               ? text
+               : text + "\n" +
+                     fill(words.note_unreported_class, {std::to_string(unreported_folders)}) + "\n";
 }
 
 } // namespace
 
-std::string watch_round(const FolderResult &result, const Words &words, bool colour, bool newly_all)
+std::string watch_round(const FolderResult &result, const Words &words, bool colour, bool letters,
+                        bool newly_all)
 {
     std::string text = verdict_lines(result, words, colour);
+    Style style;
+    style.letters = letters;
     for (const ProgramResult &program : result.programs) {
-        std::string shown = details(words, program);
+        std::string shown = details(words, program, style);
         if (!shown.empty()) { // the first one to fix, and only that
             text += "\n" + shown;
             break;
@@ -161,13 +169,13 @@ std::string watch_round(const FolderResult &result, const Words &words, bool col
 }
 
 std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
-                   bool brief, bool colour)
+                   bool brief, bool colour, bool letters)
 {
     if (!as_class) {
-        return one_folder(results.front(), words, brief, colour);
+        return one_folder(results.front(), words, brief, colour, letters);
     }
     std::string text = table(results, words, colour) + sums(results, words);
-    return brief ? text : text + class_details(results, words);
+    return brief ? text : text + class_details(results, words, letters);
 }
 
 } // namespace check

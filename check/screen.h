@@ -11,12 +11,13 @@
 
 namespace check {
 
+// With `letters`, accented letters show as themselves (a terminal that takes UTF-8).
 std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
-                   bool brief, bool colour);
+                   bool brief, bool colour, bool letters);
 
 // One round of a watch: a line per program, the details of the first one not accepted, and how
 // far the learner has come; `newly_all` when all four have just been accepted.
-std::string watch_round(const FolderResult &result, const Words &words, bool colour,
+std::string watch_round(const FolderResult &result, const Words &words, bool colour, bool letters,
                         bool newly_all);
 
 } // namespace check

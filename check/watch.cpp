@@ -68,14 +68,15 @@ bool all_pass(const FolderResult &result)
 class Screen {
   public:
     Screen(const Words &words, bool terminal, bool colour)
-        : words_(words), terminal_(terminal && terminal_takes_escapes()), colour_(colour)
+        : words_(words), terminal_(terminal && terminal_takes_escapes()), colour_(colour),
+          letters_(terminal && terminal_takes_utf8())
     {
     }
 
     // Clears the terminal and draws the round there; elsewhere, prints it after a line.
     bool draw(const FolderResult &result, bool newly_all)
     {
-        std::string text = watch_round(result, words_, colour_, newly_all);
+        std::string text = watch_round(result, words_, colour_, letters_, newly_all);
         text.insert(0, terminal_      ? "\033[H\033[2J"
                        : rounds_ == 0 ? ""
                                       : std::string(60, '-') + "\n");
@@ -88,6 +89,7 @@ class Screen {
     const Words &words_;
     bool terminal_;
     bool colour_;
+    bool letters_;
     int rounds_ = 0;
 };
 

@@ -13,9 +13,7 @@ struct Words {
     const char *usage;
     const char *help;
 
-    // Indexed by Verdict, then by Hint (the first is for none).
-    const char *verdicts[9];
-    const char *hints[9];
+    const char *verdicts[9]; // indexed by Verdict
     const char *not_there;
 
     // What a verdict's line adds.
@@ -43,17 +41,23 @@ struct Words {
     const char *cpu_looping;
     const char *memory_hint;
     const char *waiting_or_looping;
+    const char *waits_for_key;
+    const char *runs_pause;
     const char *stopped;
     const char *status_zero;
+    const char *changing;
     const char *error_stream;
-    const char *compiler_said;
-    const char *compiler_memory;
-    const char *link_refused;
-    const char *other_case;
-    const char *other_ending;
+
+    // A difference: each slip in layout ({1} its line, {2} and {3} the words either side, {4}
+    // the bytes too many and {5} how many), then what differs in content (indexed by Hint).
+    const char *slips[13];
+    const char *bytes_after_one;
+    const char *layout_too;
+    const char *hints[6];
     const char *expected_line;
     const char *found_line;
-    const char *legend;
+    const char *legend;          // the marks it explains, parted by commas, in parentheses
+    const char *legend_marks[5]; // a blank, a line end ({1}), a tab, a lone CR, a byte
     const char *expected_whole;
     const char *found_whole;
     const char *nothing;
@@ -63,6 +67,17 @@ struct Words {
     const char *same_in_some;
     const char *only_this_way;
     const char *note_unreported;
+    const char *note_unreported_class;
+
+    // The files: sources that do not compile, and names that are not quite the program's.
+    const char *compiler_said;
+    const char *compiler_warned;
+    const char *compiler_memory;
+    // For the commonest errors: a ; missing, <cstdio> not included, void main, a name not
+    // known, a text or a brace left open.
+    const char *compiler_errors[6];
+    const char *link_refused;
+    const char *near_names[3]; // in other letters' case, with another ending, translated
 
     // A class: its table, its sums and its reports.
     const char *folder;
@@ -73,14 +88,12 @@ struct Words {
     const char *built_only;
     const char *class_summary;
     const char *program_summary;
-    const char *note_unreported_class;
     const char *accepted_column;
     const char *out_of_column;
     const char *note_column;
     const char *page_title;
     const char *page_codes;
     const char *page_details;
-    const char *page_legend;
 
     // A watch.
     const char *watch_progress;

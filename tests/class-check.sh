@@ -66,11 +66,11 @@ cat "$work/out"
 grep -qx "== heitor" "$work/out" || fail "no details for heitor"
 grep -q "== ana" "$work/out" && fail "details for ana, which is all accepted"
 grep -qx "profile: missing" "$work/out" || fail "no line for elisa's missing profile"
-grep -qx "  Profile.cpp is there: the name must be profile.cpp, in small letters." "$work/out" ||
+grep -qx "  Profile.cpp is there: rename it profile.cpp, in small letters." "$work/out" ||
     fail "elisa's Profile.cpp is not named"
 # The notes that every folder would repeat stand once, at the end.
 (($(grep -c "is a blank" "$work/out") == 1)) || fail "the legend is not said exactly once"
-(($(grep -c "^Note: these programs do not report a lost write" "$work/out") == 1)) ||
+(($(grep -c "^Note: in 1 of the folders, programs do not check that their text was really written" "$work/out") == 1)) ||
     fail "the lost-write note is not said exactly once"
 
 brief=$("${checker[@]}" --lang=en --brief -j 4 --time-limit=1 --require=all -- * | tr -d '\r' | awk '{ $1 = $1; print }')

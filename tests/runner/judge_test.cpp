@@ -6,20 +6,23 @@
 
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using check::Hint;
 using check::Kind;
+using check::Slip;
 
 struct Pair {
     const char *name;
     std::string_view expected;
     std::string_view found;
     Kind kind;
-    std::size_t line;
+    std::size_t line; // of the place: the first difference in content, else in layout
     std::size_t column;
     Hint hint;
+    std::vector<Slip> slips;
 };
 
 void PrintTo(const Pair &pair, std::ostream *os)
@@ -27,39 +30,188 @@ void PrintTo(const Pair &pair, std::ostream *os)
     *os << pair.name;
 }
 
+constexpr std::string_view profile = "Hello World! \n"
+                                     "A idade de Telva e:15\n"
+                                     "Ela possui a altura de:1.600000\n"
+                                     "O seu tipo de sangue e:O\n";
+
 const Pair pairs[] = {
-    {"same", "E:\n1 \n", "E:\n1 \n", Kind::same, 0, 0, Hint::none},
-    {"extra_final_line_end", "Hello World", "Hello World\n", Kind::presentation_error, 1, 12,
-     Hint::extra_final_line_end},
-    {"missing_final_line_end", "0\n", "0", Kind::presentation_error, 1, 2,
-     Hint::missing_final_line_end},
-    {"missing_blank_at_end", "Hello World! \nA idade", "Hello World!\nA idade",
-     Kind::presentation_error, 1, 13, Hint::missing_blank_at_end},
-    {"extra_blank_at_end", "E:\n1 \n", "E: \n1 \n", Kind::presentation_error, 1, 3,
-     Hint::extra_blank_at_end},
-    {"blank_where_none_belongs", "Hello World! \nA idade de Telva e:15\n",
-     "Hello World! \nA idade de Telva e: 15\n", Kind::presentation_error, 2, 20, Hint::none},
-    {"cr_lf", "E:\n", "E:\r\n", Kind::presentation_error, 1, 3, Hint::cr_lf},
+    {"same", "E:\n1 \n", "E:\n1 \n", Kind::same, 0, 0, Hint::none, {}},
+    // Layout alone: each slip, said where it is.
+    {"extra_final_line_end",
+     "Hello World",
+     "Hello World\n",
+     Kind::layout,
+     1,
+     12,
+     Hint::none,
+     {Slip::extra_final_line_end}},
+    {"missing_final_line_end",
+     "0\n",
+     "0",
+     Kind::layout,
+     1,
+     2,
+     Hint::none,
+     {Slip::missing_final_line_end}},
+    {"missing_blank_at_end",
+     "Hello World! \nA idade",
+     "Hello World!\nA idade",
+     Kind::layout,
+     1,
+     13,
+     Hint::none,
+     {Slip::missing_blank_at_end}},
+    {"extra_blank_at_end",
+     "E:\n1 \n",
+     "E: \n1 \n",
+     Kind::layout,
+     1,
+     3,
+     Hint::none,
+     {Slip::extra_blank_at_end}},
+    {"extra_blank_at_last_end",
+     "Hello World",
+     "Hello World ",
+     Kind::layout,
+     1,
+     12,
+     Hint::none,
+     {Slip::extra_blank_at_end}},
+    {"extra_blank_between",
+     "A idade de Telva e:15\n",
+     "A idade de Telva e: 15\n",
+     Kind::layout,
+     1,
+     20,
+     Hint::none,
+     {Slip::extra_blank_between}},
+    {"missing_blank_between",
+     "Hello World",
+     "HelloWorld",
+     Kind::layout,
+     1,
+     6,
+     Hint::none,
+     {Slip::missing_blank_between}},
+    {"tab_for_blank",
+     "Hello World",
+     "Hello\tWorld",
+     Kind::layout,
+     1,
+     6,
+     Hint::none,
+     {Slip::tab_for_blank}},
+    {"missing_line_end",
+     "E:\n1 \n",
+     "E:1 \n",
+     Kind::layout,
+     1,
+     3,
+     Hint::none,
+     {Slip::missing_line_end}},
+    {"extra_line_end",
+     "E:\n1 \n",
+     "E:\n\n1 \n",
+     Kind::layout,
+     2,
+     1,
+     Hint::none,
+     {Slip::extra_line_end}},
+    {"cr_lf", "E:\n", "E:\r\n", Kind::layout, 1, 3, Hint::none, {Slip::cr_lf}},
+    {"extra_at_start", "E:\n", "\nE:\n", Kind::layout, 1, 1, Hint::none, {Slip::extra_at_start}},
+    {"one_blank_after_the_end",
+     "0\n",
+     "0\n ",
+     Kind::layout,
+     2,
+     1,
+     Hint::none,
+     {Slip::bytes_after_end}},
+    {"three_slips_of_four",
+     "A B C D E\n",
+     "AB C  D\tE \n",
+     Kind::layout,
+     1,
+     2,
+     Hint::none,
+     {Slip::missing_blank_between, Slip::extra_blank_between, Slip::tab_for_blank}},
     // As a Windows program writes them, with CR LF line ends.
-    {"missing_blank_before_cr_lf", "A \r\nB", "A\r\nB", Kind::presentation_error, 1, 2,
-     Hint::missing_blank_at_end},
-    {"extra_final_cr_lf", "Hello World", "Hello World\r\n", Kind::presentation_error, 1, 12,
-     Hint::extra_final_line_end},
-    {"wrong_digit", "E:\n1 \nOu:\n1 \nNao:\n0\n", "E:\n1 \nOu:\n1 \nNao:\n1\n", Kind::wrong_output,
-     6, 1, Hint::none},
-    {"missing_line", "E:\n1 \nOu:\n1 \n", "E:\n1 \n1 \n", Kind::wrong_output, 3, 1,
-     Hint::missing_line},
-    {"extra_line", "E:\n1 \n", "E:\nE:\n1 \n", Kind::wrong_output, 2, 1, Hint::extra_line},
-    {"extra_line_sharing_a_start", "E:\nOu:\n", "E:\nOu: x\nOu:\n", Kind::wrong_output, 2, 4,
-     Hint::extra_line},
-    {"stops_early", "E:\n1 \nOu:\n1 \n", "E:\n1 \n", Kind::wrong_output, 3, 1, Hint::stops_early},
-    {"nothing_written", "Hello World", "", Kind::wrong_output, 1, 1, Hint::stops_early},
-    {"stops_within_a_line", "Hello World", "Hello", Kind::wrong_output, 1, 6, Hint::none},
+    {"missing_blank_before_cr_lf",
+     "A \r\nB",
+     "A\r\nB",
+     Kind::layout,
+     1,
+     2,
+     Hint::none,
+     {Slip::missing_blank_at_end}},
+    {"extra_final_cr_lf",
+     "Hello World",
+     "Hello World\r\n",
+     Kind::layout,
+     1,
+     12,
+     Hint::none,
+     {Slip::extra_final_line_end}},
+    // Content: the place is its first difference, past any slip of layout before it.
+    {"slip_then_wrong_value",
+     profile,
+     "Hello World!\nA idade de Telva e:15\nEla possui a altura de:1.6\nO seu tipo de sangue e:O\n",
+     Kind::content,
+     3,
+     27,
+     Hint::none,
+     {Slip::missing_blank_at_end}},
+    {"wrong_digit",
+     "E:\n1 \nOu:\n1 \nNao:\n0\n",
+     "E:\n1 \nOu:\n1 \nNao:\n1\n",
+     Kind::content,
+     6,
+     1,
+     Hint::none,
+     {}},
+    {"lone_cr_is_content", "E:\n", "E:\r", Kind::content, 1, 3, Hint::one_byte_too_many, {}},
+    {"one_byte_too_many",
+     "Hello World",
+     "Hello World\x7F",
+     Kind::content,
+     1,
+     12,
+     Hint::one_byte_too_many,
+     {}},
+    {"accent",
+     "A idade de Telva e:15\n",
+     "A idade de Telva \xC3\xA9:15\n",
+     Kind::content,
+     1,
+     18,
+     Hint::accent,
+     {}},
+    {"missing_line",
+     "E:\n1 \nOu:\n1 \n",
+     "E:\n1 \n1 \n",
+     Kind::content,
+     3,
+     1,
+     Hint::missing_line,
+     {}},
+    {"extra_line", "E:\n1 \n", "E:\nE:\n1 \n", Kind::content, 2, 1, Hint::extra_line, {}},
+    {"extra_line_sharing_a_start",
+     "E:\nOu:\n",
+     "E:\nOu: x\nOu:\n",
+     Kind::content,
+     2,
+     4,
+     Hint::extra_line,
+     {}},
+    {"stops_early", "E:\n1 \nOu:\n1 \n", "E:\n1 \n", Kind::content, 3, 1, Hint::stops_early, {}},
+    {"nothing_written", "Hello World", "", Kind::content, 1, 1, Hint::stops_early, {}},
+    {"stops_within_a_line", "Hello World", "Hello", Kind::content, 1, 7, Hint::none, {}},
 };
 
 class Judges : public testing::TestWithParam<Pair> {};
 
-TEST_P(Judges, KindPlaceAndHint)
+TEST_P(Judges, KindPlaceHintAndSlips)
 {
     const Pair &pair = GetParam();
     check::Difference difference = check::compare(pair.expected, pair.found);
@@ -67,10 +219,28 @@ TEST_P(Judges, KindPlaceAndHint)
     EXPECT_EQ(difference.line, pair.line);
     EXPECT_EQ(difference.column, pair.column);
     EXPECT_EQ(difference.hint, pair.hint);
+    std::vector<Slip> slips;
+    for (const check::LayoutSlip &slip : difference.slips) {
+        slips.push_back(slip.slip);
+    }
+    EXPECT_EQ(slips, pair.slips);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Judges, testing::ValuesIn(pairs),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A blank inside a line is said by the words either side, and each slip by its own line.
+TEST(Judges, SaysWhereEachSlipIs)
+{
+    check::Difference difference = check::compare("Hello World\nE:\n1 \n", "HelloWorld\nE: \n1\n");
+    ASSERT_EQ(difference.slips.size(), 3U);
+    EXPECT_EQ(difference.slips[0].before, "Hello");
+    EXPECT_EQ(difference.slips[0].after, "World");
+    EXPECT_EQ(difference.slips[1].slip, Slip::extra_blank_at_end);
+    EXPECT_EQ(difference.slips[1].line, 2U);
+    EXPECT_EQ(difference.slips[2].slip, Slip::missing_blank_at_end);
+    EXPECT_EQ(difference.slips[2].line, 3U);
+}
 
 TEST(Visible, ShowsInvisibleBytes)
 {

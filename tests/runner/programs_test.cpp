@@ -70,7 +70,7 @@ check::Run run(const Program &program, const std::vector<std::string> &args, Inp
     if (!settings.memory_limit) {
         launch.limits.memory_bytes = 0;
     }
-    return check::run(launch);
+    return check::execute(launch);
 }
 
 std::string name_for(const char *text)
