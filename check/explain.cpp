@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace check {
 namespace {
@@ -18,7 +19,6 @@ bool is_portuguese(const Words &words)
 // texts differ holds in one and not in the other.
 struct LessonHint {
     const char *program;
-    Kind kind;
     bool by_slip;
     Slip slip;
     unsigned lines; // for a slip or a difference in content: the lines it is on, as bits; 0 any
@@ -32,19 +32,17 @@ constexpr unsigned on(unsigned a, unsigned b = 0, unsigned c = 0)
     return (1U << a) | (b ? 1U << b : 0) | (c ? 1U << c : 0);
 }
 
+// clang-format off: one hint to a row, as a table reads.
 const LessonHint lesson[] = {
     {"profile",
-     Kind::content,
      false,
      Slip::other_blanks,
      0,
      "1.600000",
      nullptr,
      {"%f writes six decimals: 1.600000. With cout, write std::fixed << std::setprecision(6).",
-      "%f escreve seis casas decimais: 1.600000. Com cout, use std::fixed << "
-      "std::setprecision(6)."}},
+      "%f escreve seis casas: 1.600000. Com cout, use std::fixed << std::setprecision(6)."}},
     {"profile",
-     Kind::layout,
      true,
      Slip::extra_blank_between,
      on(2, 3, 4),
@@ -53,7 +51,6 @@ const LessonHint lesson[] = {
      {"In profile each label touches its value, with no blank: e:15.",
       "No profile cada rótulo encosta no seu valor, sem espaço: e:15."}},
     {"profile-const",
-     Kind::content,
      false,
      Slip::other_blanks,
      0,
@@ -62,7 +59,6 @@ const LessonHint lesson[] = {
      {"%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
       "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000."}},
     {"profile-const",
-     Kind::layout,
      true,
      Slip::missing_blank_between,
      on(2, 3, 4),
@@ -71,7 +67,6 @@ const LessonHint lesson[] = {
      {"In profile-const each label has a blank before its value: e: 15.",
       "No profile-const cada rótulo tem um espaço antes do valor: e: 15."}},
     {"profile-const",
-     Kind::layout,
      true,
      Slip::extra_final_line_end,
      0,
@@ -80,7 +75,6 @@ const LessonHint lesson[] = {
      {R"(printf writes only what it is given: this last line has no \n, which puts would add.)",
       R"(O printf escreve só o que recebe: esta última linha não tem \n, que o puts poria.)"}},
     {"greeting",
-     Kind::layout,
      true,
      Slip::extra_final_line_end,
      0,
@@ -89,7 +83,6 @@ const LessonHint lesson[] = {
      {R"(printf writes only what it is given: this line has no \n, which puts would add.)",
       R"(O printf escreve só o que recebe: esta linha não tem \n, que o puts poria.)"}},
     {"greeting",
-     Kind::content,
      false,
      Slip::other_blanks,
      0,
@@ -98,16 +91,14 @@ const LessonHint lesson[] = {
      {"greeting has no exclamation mark: Hello World, unlike the profiles' message.",
       "O greeting não tem ponto de exclamação: Hello World, ao contrário dos profiles."}},
     {"logic",
-     Kind::layout,
      true,
      Slip::missing_final_line_end,
      0,
      nullptr,
      nullptr,
      {"logic's last line ends with a line end: puts adds one after its text.",
-      "A última linha do logic termina com uma quebra de linha: o puts põe uma depois do texto."}},
+      "A última linha do logic termina com uma quebra de linha: o puts põe uma após o texto."}},
     {"logic",
-     Kind::layout,
      true,
      Slip::missing_blank_at_end,
      on(2, 4),
@@ -116,7 +107,6 @@ const LessonHint lesson[] = {
      {R"(logic's first two results end with a blank ("1 "); the third does not.)",
       R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)"}},
     {"logic",
-     Kind::layout,
      true,
      Slip::extra_blank_at_end,
      on(6),
@@ -125,7 +115,6 @@ const LessonHint lesson[] = {
      {R"(logic's first two results end with a blank ("1 "); the third does not.)",
       R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)"}},
     {"logic",
-     Kind::content,
      false,
      Slip::other_blanks,
      on(2, 4, 6),
@@ -134,6 +123,7 @@ const LessonHint lesson[] = {
      {"logic's results are computed from a and b: other values give other digits (a = 5: 0, 1, 1).",
       "Os resultados do logic vêm de a e b: outros valores dão outros dígitos (a = 5: 0, 1, 1)."}},
 };
+// clang-format on
 
 bool holds(std::string_view line, const char *text)
 {
@@ -198,9 +188,11 @@ std::vector<std::string> difference_sentences(const Words &words, const Differen
     if (difference.kind == Kind::content && !difference.slips.empty()) {
         said.emplace_back(words.layout_too);
     }
-    for (const LayoutSlip &slip : difference.slips) {
-        said.push_back((difference.kind == Kind::content ? "  " : "") + slip_sentence(words, slip));
-    }
+    std::transform(difference.slips.begin(), difference.slips.end(), std::back_inserter(said),
+                   [&](const LayoutSlip &slip) {
+                       return (difference.kind == Kind::content ? "  " : "") +
+                              slip_sentence(words, slip);
+                   });
     return said;
 }
 
@@ -220,9 +212,8 @@ std::vector<std::string> lesson_hints(const Words &words, const Shown &how)
 std::vector<std::string> every_lesson_hint(const Words &words)
 {
     std::vector<std::string> all;
-    for (const LessonHint &hint : lesson) {
-        all.emplace_back(hint.says[is_portuguese(words) ? 1 : 0]);
-    }
+    std::transform(std::begin(lesson), std::end(lesson), std::back_inserter(all),
+                   [&](const LessonHint &hint) { return hint.says[is_portuguese(words) ? 1 : 0]; });
     return all;
 }
 

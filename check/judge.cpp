@@ -126,14 +126,23 @@ bool slip_between(std::string_view expected, std::size_t from, std::string_view 
     return true;
 }
 
-// The layout slips between the words that both texts share, up to the `shared`th.
+// The layout slips between the words that both texts share, and after the last of them.
 std::vector<LayoutSlip> slips_of(std::string_view expected, std::string_view found,
                                  const std::vector<std::size_t> &e_at,
-                                 const std::vector<std::size_t> &f_at, std::size_t shared,
-                                 bool to_the_end)
+                                 const std::vector<std::size_t> &f_at, std::size_t shared)
 {
     std::vector<LayoutSlip> slips;
-    std::size_t runs = to_the_end ? shared + 1 : shared;
+    // The layout before the first word that differs counts when both texts have some there, or
+    // when there is no such word; the rest of a text that stops, or goes on, has none to match.
+    bool e_done = shared == e_at.size();
+    bool f_done = shared == f_at.size();
+    bool last_counts = e_done && f_done;
+    if (!e_done && !f_done) {
+        bool e_gap = e_at[shared] > (shared == 0 ? 0 : e_at[shared - 1] + 1);
+        bool f_gap = f_at[shared] > (shared == 0 ? 0 : f_at[shared - 1] + 1);
+        last_counts = e_gap && f_gap;
+    }
+    std::size_t runs = last_counts ? shared + 1 : shared;
     for (std::size_t j = 0; j < runs && slips.size() < most_slips; ++j) {
         std::size_t e_from = j == 0 ? 0 : e_at[j - 1] + 1;
         std::size_t f_from = j == 0 ? 0 : f_at[j - 1] + 1;
@@ -230,7 +239,7 @@ Difference compare(std::string_view expected, std::string_view found)
         difference.line = line_number(expected, at);
         difference.expected_start = difference.found_start = line_start(expected, at);
         difference.column = at - difference.expected_start + 1;
-        difference.slips = slips_of(expected, found, e_at, f_at, shared, true);
+        difference.slips = slips_of(expected, found, e_at, f_at, shared);
         return difference;
     }
     difference.kind = Kind::content;
@@ -240,13 +249,23 @@ Difference compare(std::string_view expected, std::string_view found)
     };
     std::size_t e_place = place(e_at, e_done);
     std::size_t f_place = place(f_at, f_done);
+    // Where one text ends its line before the first word that differs and the other does not,
+    // the texts part at the end of the last shared word: both places are there.
+    if (shared > 0 && !e_done && !f_done &&
+        (expected.substr(e_at[shared - 1], e_place - e_at[shared - 1]).find('\n') ==
+         std::string_view::npos) !=
+            (found.substr(f_at[shared - 1], f_place - f_at[shared - 1]).find('\n') ==
+             std::string_view::npos)) {
+        e_place = e_at[shared - 1] + 1;
+        f_place = f_at[shared - 1] + 1;
+    }
     difference.line = line_number(expected, e_place);
     difference.expected_start = line_start(expected, e_place);
     difference.column = e_place - difference.expected_start + 1;
     difference.found_start =
         f_done && only_layout(found, f_place) ? found.size() : line_start(found, f_place);
     difference.hint = content_hint(expected, found, e_place, f_place, e_done, f_done, difference);
-    difference.slips = slips_of(expected, found, e_at, f_at, shared, false);
+    difference.slips = slips_of(expected, found, e_at, f_at, shared);
     return difference;
 }
 

@@ -102,9 +102,9 @@ std::string legend(const Words &words, const Marks &marks)
         said.emplace_back(words.legend_marks[0]);
     }
     if (marks.line_end || marks.cr_lf) {
-        std::string ends = marks.line_end && marks.cr_lf ? "\\n, \\r\\n"
-                           : marks.cr_lf                 ? "\\r\\n"
-                                                         : "\\n";
+        std::string ends = marks.line_end && marks.cr_lf ? R"(\n, \r\n)"
+                           : marks.cr_lf                 ? R"(\r\n)"
+                                                         : R"(\n)";
         said.push_back(fill(words.legend_marks[1], {ends}));
     }
     for (auto [used, index] : {std::pair{marks.tab, 2}, {marks.cr, 3}, {marks.byte, 4}}) {

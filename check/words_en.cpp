@@ -178,8 +178,7 @@ const Words english = {
     "The compiler ({1}) said:",
     "The compiler warned:",
     "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
-    {"A ; is missing. The compiler may name the line after it: look at the end of the line before "
-     "too.",
+    {"A ; is missing: look at the end of the line the compiler names, and of the one before.",
      "printf and puts come from <cstdio>: put #include <cstdio> at the top.",
      "main returns an int: write int main(), not void main().",
      "A name is not known: check its spelling and its capitals (printf, not Printf).",

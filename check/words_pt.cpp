@@ -182,11 +182,10 @@ const Words portuguese = {
     "O compilador avisou:",
     "O compilador precisou de mais que os seus {1} MiB: o código inclui um arquivo que nunca "
     "termina?",
-    {"Falta um ;. O compilador pode apontar a linha seguinte: olhe também o fim da linha anterior.",
+    {"Falta um ;: olhe o fim da linha que o compilador aponta, e também o da anterior.",
      "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo.",
      "main devolve um int: escreva int main(), e não void main().",
-     "Um nome não é conhecido: confira como ele está escrito, e as maiúsculas (printf, não "
-     "Printf).",
+     "Um nome não é conhecido: confira a grafia e as maiúsculas (printf, não Printf).",
      "Um texto entre aspas ficou aberto: cada \" precisa do seu par, na mesma linha.",
      "Uma { ficou aberta: cada { precisa da sua }."},
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
