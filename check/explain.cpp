@@ -178,13 +178,17 @@ const std::vector<std::vector<const char *>> compiler_wordings = {
 
 } // namespace
 
-std::vector<std::string> difference_sentences(const Words &words, const Difference &difference)
+std::string content_sentence(const Words &words, const Difference &difference)
+{
+    return difference.hint == Hint::none
+               ? ""
+               : fill(words.hints[static_cast<int>(difference.hint)],
+                      {std::to_string(difference.line), visible(difference.extra)});
+}
+
+std::vector<std::string> slip_sentences(const Words &words, const Difference &difference)
 {
     std::vector<std::string> said;
-    if (difference.hint != Hint::none) {
-        said.push_back(fill(words.hints[static_cast<int>(difference.hint)],
-                            {std::to_string(difference.line), visible(difference.extra)}));
-    }
     if (difference.kind == Kind::content && !difference.slips.empty()) {
         said.emplace_back(words.layout_too);
     }

@@ -11,8 +11,11 @@
 
 namespace check {
 
-// For a text that differs: what differs in content, if it does, then each slip in layout.
-std::vector<std::string> difference_sentences(const Words &words, const Difference &difference);
+// For a text that differs: what differs in content, when that has a name; empty otherwise.
+std::string content_sentence(const Words &words, const Difference &difference);
+
+// Each slip in layout, said after a line that introduces them when the content differs too.
+std::vector<std::string> slip_sentences(const Words &words, const Difference &difference);
 
 // The lesson's hints that the difference matches, at most two: the C++ behind a classic slip.
 std::vector<std::string> lesson_hints(const Words &words, const Shown &how);

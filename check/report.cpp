@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <tuple>
+#include <vector>
 
 namespace check {
 namespace {
@@ -61,6 +62,16 @@ std::string ending(const Words &words, const Judgement &judgement, const Run &ru
         return words.lost_write_unreported;
     }
     return fill(words.exited, {std::to_string(run.code)});
+}
+
+// Sentences, each indented on a line of its own; none for an empty one.
+std::string said_lines(const std::vector<std::string> &sentences)
+{
+    std::string text;
+    for (const std::string &sentence : sentences) {
+        text += sentence.empty() ? "" : "  " + sentence + "\n";
+    }
+    return text;
 }
 
 std::string mebibytes(unsigned long bytes)
@@ -159,12 +170,12 @@ std::string details(const Words &words, const Shown &how, const Style &style)
             break;
         }
         shows_texts = true;
-        for (const std::string &sentence : difference_sentences(words, difference)) {
-            text += "  " + sentence + "\n";
+        // What differs first, then the place, then the slips in layout beside it.
+        if (difference.kind == Kind::layout) {
+            text += said_lines(slip_sentences(words, difference));
         }
-        for (const std::string &hint : lesson_hints(words, how)) {
-            text += "  " + hint + "\n";
-        }
+        text += said_lines({content_sentence(words, difference)});
+        text += said_lines(lesson_hints(words, how));
         for (auto [label, side, start] :
              {std::tuple{words.expected_line, std::string_view(how.expected),
                          difference.expected_start},
@@ -174,6 +185,9 @@ std::string details(const Words &words, const Shown &how, const Style &style)
             text += std::string("  ") + label +
                     (line.empty() ? std::string(words.nothing) : shown_line(words, line, marked)) +
                     "\n";
+        }
+        if (difference.kind == Kind::content) {
+            text += said_lines(slip_sentences(words, difference));
         }
         text += std::string("  ") + words.expected_whole + "\n" +
                 shown_lines(words, how.expected, 20, marked);

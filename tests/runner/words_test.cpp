@@ -166,6 +166,12 @@ TEST(LessonHints, AreShortAndAtMostTwo)
     EXPECT_EQ(check::lesson_hints(english, how).size(), 2U);
 }
 
+std::string sentences(const check::Words &words, const check::Difference &difference)
+{
+    return check::content_sentence(words, difference) + "\n" +
+           joined(check::slip_sentences(words, difference));
+}
+
 TEST(Differences, SayEachSlipByItsWords)
 {
     struct Said {
@@ -187,11 +193,9 @@ TEST(Differences, SayEachSlipByItsWords)
     };
     for (const Said &said : cases) {
         check::Difference difference = check::compare(said.expected, said.found);
-        EXPECT_NE(joined(check::difference_sentences(english, difference)).find(said.english),
-                  std::string::npos)
+        EXPECT_NE(sentences(english, difference).find(said.english), std::string::npos)
             << said.english;
-        EXPECT_NE(joined(check::difference_sentences(portuguese, difference)).find(said.portuguese),
-                  std::string::npos)
+        EXPECT_NE(sentences(portuguese, difference).find(said.portuguese), std::string::npos)
             << said.portuguese;
     }
 }
