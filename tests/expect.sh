@@ -3,7 +3,7 @@
 # together) against an extended regular expression, and whatever the options add:
 #   --crlf                  its line ends are CR LF (a Windows program's under Wine): matched
 #                           as LF
-#   --most-lines=N          it printed at most N lines
+#   --most-lines=N          it printed at most N lines, on a terminal of 80 columns
 #   --unchanged=DIR         nothing in DIR was added, removed or changed
 #   --no-process=EXE        no process of that program is left running
 #   --no-process-like=ERE   nor one whose command line matches
@@ -57,8 +57,13 @@ fi
 [[ $got == "$status" ]] || fail "exit status $got, not $status"
 [[ $output =~ $pattern ]] || fail "the output does not match: $pattern"
 if [[ -n $most ]]; then
-    lines=$(printf '%s\n' "$output" | wc -l)
-    ((lines <= most)) || fail "$lines lines, more than $most"
+    # As a terminal of 80 columns shows them: a longer line takes more than one.
+    LC_ALL=C.UTF-8
+    lines=0
+    while IFS= read -r line; do
+        lines=$((lines + (${#line} == 0 ? 1 : (${#line} + 79) / 80)))
+    done < <(printf '%s\n' "$output")
+    ((lines <= most)) || fail "$lines lines on 80 columns, more than $most"
 fi
 [[ -z $unchanged || $(listing "$unchanged") == "$before" ]] || fail "$unchanged was changed"
 if [[ -n $exe ]]; then
