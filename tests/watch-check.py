@@ -46,12 +46,14 @@ def setup(work):
     temporary = os.path.join(work, "tmp")
     os.mkdir(folder)
     os.mkdir(temporary)
-    # A compiler that notes each source it is given, and then compiles it.
+    # A compiler that notes each source it is given, and then compiles it: slowly, while a
+    # file named slow is there.
     log = os.path.join(work, "compiled")
+    slow = os.path.join(work, "slow")
     wrapper = os.path.join(work, "c++")
     with open(wrapper, "w", encoding="utf-8") as file:
         file.write(f'#!/bin/sh\nfor a; do case $a in *.cpp) echo "$a" >>"{log}";; esac; done\n'
-                   f'exec "{compiler}" "$@"\n')
+                   f'if [ -e "{slow}" ]; then sleep 2; fi\nexec "{compiler}" "$@"\n')
     os.chmod(wrapper, 0o755)
     env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1")
     return folder, temporary, log, env
@@ -119,6 +121,19 @@ def on_terminal():
         compiled = read(log).split()
         if compiled.count("logic.cpp") != 1 or compiled.count("profile.cpp") != 4:
             failed.append(f"compiled {compiled}: logic.cpp once, profile.cpp at start and 3 saves")
+        # A save while the compiler works on the one before: that one is judged, then this one.
+        slow = os.path.join(work, "slow")
+        open(slow, "w", encoding="utf-8").close()
+        save(profile, wrong, False)
+        end = time.monotonic() + 30
+        while len(read(log).split()) == len(compiled) and time.monotonic() < end:
+            time.sleep(0.02)
+        save(profile, right, True)
+        os.remove(slow)
+        screen_shows("profile        wrong answer: line 3", "3 of 4 accepted.")
+        last = screen_shows("profile        accepted", "4 of 4 accepted.")
+        if read(log).split().count("profile.cpp") != 6:
+            failed.append("a source saved while the one before was compiled is not judged again")
         os.kill(pid, signal.SIGINT)
         _, status = os.waitpid(pid, 0)
         if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
