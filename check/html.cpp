@@ -23,9 +23,9 @@ td.v { font: bold 1rem ui-monospace, monospace; text-align: center; vertical-ali
 .PE { background: #ffe8a8; color: #5c3b00; }
 .WA, .RE { background: #fbd5d5; color: #7f1010; }
 .MLE, .TLE, .OLE { background: #e6d8f7; color: #4b1f7a; }
-.CE { background: #dedede; color: #222; }
-.MISS { background: #fff; color: #7f1010; outline: 2px dashed #7f1010; outline-offset: -4px; }
-.none { background: #fff; color: #555; }
+.CE { background: #dedede; color: #222222; }
+.MISS { background: #ffffff; color: #7f1010; outline: 2px dashed #7f1010; outline-offset: -4px; }
+.none { background: #ffffff; color: #555555; }
 pre { overflow-x: auto; background: #f4f4f4; padding: .5rem; margin: .3rem 0; }
 dt { font: bold 1rem ui-monospace, monospace; float: left; width: 4rem; }
 @media print {

@@ -85,6 +85,7 @@ loose=$("${checker[@]}" --lang=en --brief -j 4 fabio carla | tr -d '\r' | awk '{
 "$python" - "$work" "$odd" <<'PYTHON' || failed=1
 import csv
 import html.parser
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -159,6 +160,19 @@ assert len(page.rows) == 11, list(page.rows)
 assert page.rows[odd] == ["AC"] * 4, page.rows
 assert page.rows["gabi"] == ["AC", "AC", "TLE", "AC"], page.rows["gabi"]
 assert page.rows["carla"] == ["MISS"] * 4, page.rows["carla"]
+# Each code's colours: dark text on a light ground, above WCAG AA's 4.5:1.
+def luminance(colour):
+    channels = [int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+    linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+page_text = open(f"{work}/report.html", encoding="utf-8").read()
+rules = re.findall(r"((?:\.[A-Z]+,? ?)+) \{ background: (#[0-9a-f]{6}); color: (#[0-9a-f]{6});", page_text)
+assert {"AC", "PE", "WA", "RE", "MLE", "TLE", "OLE", "CE", "MISS"} <= {
+    code.strip(" .,") for selectors, _, _ in rules for code in selectors.split(",")}, rules
+for selectors, ground, text in rules:
+    light, dark = sorted((luminance(ground), luminance(text)), reverse=True)
+    assert (light + 0.05) / (dark + 0.05) >= 4.5, selectors
 print("the HTML page reads back as expected")
 PYTHON
 
