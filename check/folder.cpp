@@ -23,12 +23,6 @@ constexpr bool windows = false;
 constexpr double compile_seconds = 120;
 constexpr unsigned long compile_memory = 2UL << 30;
 
-// A built program's name on this system.
-std::string program_file(const std::string &program)
-{
-    return program + (windows ? ".exe" : "");
-}
-
 // Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
 {
@@ -379,6 +373,11 @@ void judge_in(const std::string &folder, const TempFolder &build, const Settings
 }
 
 } // namespace
+
+std::string program_file(const std::string &program)
+{
+    return program + (windows ? ".exe" : "");
+}
 
 Found find(const std::string &folder, const char *program)
 {

@@ -20,6 +20,9 @@ struct Settings {
     std::vector<std::string> required; // the programs that count when they are not there
 };
 
+// A built program's name on this system.
+std::string program_file(const std::string &program);
+
 // What the folder holds of the four, without running anything.
 Found find(const std::string &folder, const char *program);
 

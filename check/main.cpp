@@ -285,11 +285,13 @@ int main(int argc, char **argv)
         options.settings.compiler = {"c++"};
     }
 
+    // Colour and accented letters, on a terminal only.
+    const char *no_color = std::getenv("NO_COLOR");
+    bool terminal = output_is_terminal();
+    bool colour = terminal && (no_color == nullptr || *no_color == '\0');
+    bool letters = terminal && terminal_takes_utf8();
     if (options.watch) {
-        const char *no_color = std::getenv("NO_COLOR");
-        bool terminal = output_is_terminal();
-        return watch(options.folders.front(), options.settings, words, terminal,
-                     terminal && (no_color == nullptr || *no_color == '\0'));
+        return watch(options.folders.front(), options.settings, words, terminal, colour, letters);
     }
 
     std::vector<FolderResult> results(options.folders.size());
@@ -329,9 +331,6 @@ int main(int argc, char **argv)
             fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
         }
     }
-    const char *no_color = std::getenv("NO_COLOR");
-    bool colour = output_is_terminal() && (no_color == nullptr || *no_color == '\0');
-    bool letters = output_is_terminal() && terminal_takes_utf8();
     if (!write_out(screen(results, words, options.as_class, options.brief, colour, letters))) {
         write_failed(words, errno);
     }

@@ -64,6 +64,17 @@ std::string ending(const Words &words, const Judgement &judgement, const Run &ru
     return fill(words.exited, {std::to_string(run.code)});
 }
 
+// The details, with the marks their texts used: counted for the caller, or said in a legend.
+std::string with_marks(const Words &words, const std::string &text, const Marks &marks,
+                       const Style &style)
+{
+    if (style.marks != nullptr) {
+        *style.marks |= marks;
+    }
+    std::string said = style.legend ? legend(words, marks) : "";
+    return said.empty() ? text : text + "  " + said + "\n";
+}
+
 // Sentences, each indented on a line of its own; none for an empty one.
 std::string said_lines(const std::vector<std::string> &sentences)
 {
@@ -205,11 +216,7 @@ std::string details(const Words &words, const Shown &how, const Style &style)
         text += std::string("  ") + words.error_stream + "\n" +
                 shown_lines(words, how.run.err, 20, marked);
     }
-    if (style.marks != nullptr) {
-        *style.marks |= marks;
-    }
-    std::string said = style.legend ? legend(words, marks) : "";
-    return said.empty() ? text : text + "  " + said + "\n";
+    return with_marks(words, text, marks, style);
 }
 
 std::string remark(const Words &words, const FolderResult &result)
@@ -310,11 +317,7 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
         text += "  " + std::string(words.compiler_warned) + "\n" +
                 shown_lines(words, program.compiler_warnings, 6, style, true);
     }
-    if (style.marks != nullptr) {
-        *style.marks |= marks;
-    }
-    std::string said = style.legend ? legend(words, marks) : "";
-    return said.empty() ? text : text + "  " + said + "\n";
+    return with_marks(words, text, marks, style);
 }
 
 } // namespace check

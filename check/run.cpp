@@ -40,6 +40,16 @@ void give_back_rights(const fs::path &top)
 
 } // namespace
 
+Run failed_run(Fault fault, int error, std::string place)
+{
+    Run result;
+    result.end = End::fault;
+    result.fault = fault;
+    result.code = error;
+    result.fault_place = std::move(place);
+    return result;
+}
+
 unsigned long cpu_seconds(const Limits &limits)
 {
     return static_cast<unsigned long>(std::ceil(limits.seconds)) + 1;

@@ -65,6 +65,9 @@ struct Run {
 
 Run execute(const Launch &launch);
 
+// A run that the checker could not make: what failed, its errno, and where.
+Run failed_run(Fault fault, int error, std::string place = "");
+
 // Whether this system can give a program such an input or output: a pseudo-terminal, and
 // /dev/full, are not everywhere.
 bool available(Input input);

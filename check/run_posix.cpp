@@ -470,16 +470,6 @@ void prepare_checker()
 #endif
 }
 
-Run failed(Fault fault, int error, std::string place = "")
-{
-    Run result;
-    result.end = End::fault;
-    result.fault = fault;
-    result.code = error;
-    result.fault_place = std::move(place);
-    return result;
-}
-
 double seconds_of(const timeval &time)
 {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
@@ -541,7 +531,7 @@ Run execute(const Launch &launch)
     const std::string &folder =
         launch.folder.empty() ? run_folder.get(folder_error) : launch.folder;
     if (folder.empty()) {
-        return failed(Fault::folder, folder_error, temporary_base());
+        return failed_run(Fault::folder, folder_error, temporary_base());
     }
     FolderCheck checked(launch.folder.empty());
     std::vector<std::string> words = launch.command;
@@ -578,7 +568,7 @@ Run execute(const Launch &launch)
         break;
     }
     if (!ready || in.get() < 0 || (launch.output == Output::full && out.get() < 0)) {
-        return failed(Fault::pipe, errno);
+        return failed_run(Fault::pipe, errno);
     }
     rlimit own_descriptors{};
     getrlimit(RLIMIT_NOFILE, &own_descriptors);
@@ -595,7 +585,7 @@ Run execute(const Launch &launch)
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
     pid_t pid = spawn(setup);
     if (pid < 0) {
-        return failed(Fault::process, errno);
+        return failed_run(Fault::process, errno);
     }
     Child child(pid);
     in.reset();

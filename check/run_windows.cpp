@@ -170,16 +170,6 @@ void read_all(HANDLE pipe, std::string &into, const Limits &limits, std::atomic<
     }
 }
 
-Run failed(Fault fault, int error, std::string place = "")
-{
-    Run result;
-    result.end = End::fault;
-    result.fault = fault;
-    result.code = error;
-    result.fault_place = std::move(place);
-    return result;
-}
-
 // An exception's code has both of its severity bits set (0xC...); any other is an exit status,
 // such as -1.
 bool is_exception(DWORD code)
@@ -265,12 +255,12 @@ Run execute(const Launch &launch)
     TempFolder own;
     const std::string &folder = launch.folder.empty() ? own.path() : launch.folder;
     if (folder.empty()) {
-        return failed(Fault::folder, own.error(), temporary_base());
+        return failed_run(Fault::folder, own.error(), temporary_base());
     }
 
     Handle job(CreateJobObjectW(nullptr, nullptr));
     if (!job.valid() || !limit(job.get(), launch.limits)) {
-        return failed(Fault::process, errno_for(GetLastError()));
+        return failed_run(Fault::process, errno_for(GetLastError()));
     }
 
     std::wstring application = find_command(launch.command.front());
@@ -311,7 +301,7 @@ Run execute(const Launch &launch)
                           SetHandleInformation(reader->get(), HANDLE_FLAG_INHERIT, 0) != 0);
     }
     if (!ready) {
-        return failed(Fault::pipe, errno_for(GetLastError()));
+        return failed_run(Fault::pipe, errno_for(GetLastError()));
     }
     HANDLE ends[3] = {in.get(), err.get(), out.get()}; // none at all for a closed output
     DWORD count = out.valid() ? 3 : 2;
@@ -324,7 +314,7 @@ Run execute(const Launch &launch)
     if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == 0 ||
         UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, ends,
                                   count * sizeof(HANDLE), nullptr, nullptr) == 0) {
-        return failed(Fault::process, errno_for(GetLastError()));
+        return failed_run(Fault::process, errno_for(GetLastError()));
     }
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -352,7 +342,7 @@ Run execute(const Launch &launch)
     Child child(job.get(), process);
     if (AssignProcessToJobObject(job.get(), child.process()) == 0) {
         TerminateProcess(child.process(), 1);
-        return failed(Fault::process, errno_for(GetLastError()));
+        return failed_run(Fault::process, errno_for(GetLastError()));
     }
     ResumeThread(child.thread());
 

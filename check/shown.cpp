@@ -55,11 +55,6 @@ Marks &Marks::operator|=(const Marks &other)
     return *this;
 }
 
-bool Marks::any() const
-{
-    return blank || line_end || cr_lf || tab || cr || byte;
-}
-
 std::string shown_line(const Words &words, std::string_view line, const Style &style, bool as_it_is)
 {
     if (as_it_is) {

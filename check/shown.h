@@ -19,7 +19,6 @@ struct Marks {
     bool cr = false; // a lone \r
     bool byte = false;
     Marks &operator|=(const Marks &other);
-    bool any() const;
 };
 
 // How texts are shown: with accented letters as themselves (a terminal or a file that takes

@@ -22,12 +22,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto still = std::chrono::milliseconds(100);
 constexpr auto poll = std::chrono::milliseconds(50);
 
-#ifdef _WIN32
-constexpr const char *built_ending = ".exe";
-#else
-constexpr const char *built_ending = "";
-#endif
-
 // What one file looks like from outside: a few stats every poll cost next to nothing.
 struct Stamp {
     bool there = false;
@@ -57,7 +51,7 @@ Look look(const std::string &folder, const char *program)
 {
     fs::path base = fs::u8path(folder);
     return {stamp(base / fs::u8path(std::string(program) + ".cpp")),
-            stamp(base / fs::u8path(std::string(program) + built_ending))};
+            stamp(base / fs::u8path(program_file(program)))};
 }
 
 bool all_pass(const FolderResult &result)
@@ -67,9 +61,9 @@ bool all_pass(const FolderResult &result)
 
 class Screen {
   public:
-    Screen(const Words &words, bool terminal, bool colour)
+    Screen(const Words &words, bool terminal, bool colour, bool letters)
         : words_(words), terminal_(terminal && terminal_takes_escapes()), colour_(colour),
-          letters_(terminal && terminal_takes_utf8())
+          letters_(letters)
     {
     }
 
@@ -96,7 +90,7 @@ class Screen {
 } // namespace
 
 int watch(const std::string &folder, const Settings &settings, const Words &words, bool terminal,
-          bool colour)
+          bool colour, bool letters)
 {
     constexpr std::size_t count = std::size(programs);
     FolderResult result;
@@ -109,7 +103,7 @@ int watch(const std::string &folder, const Settings &settings, const Words &word
             break;
         }
     }
-    Screen display(words, terminal, colour);
+    Screen display(words, terminal, colour, letters);
     std::array<bool, count> waiting{};
     std::array<Clock::time_point, count> changed{};
     bool drawn = false;

@@ -11,6 +11,6 @@ namespace check {
 // Until the checker is stopped; returns the last round's status (0 all accepted, 1 not), or 2
 // on a fault of the checker's own, which it has said.
 int watch(const std::string &folder, const Settings &settings, const Words &words, bool terminal,
-          bool colour);
+          bool colour, bool letters);
 
 } // namespace check
