@@ -41,7 +41,8 @@ const LessonHint lesson[] = {
      "1.600000",
      nullptr,
      {"%f writes six decimals: 1.600000. With cout, write std::fixed << std::setprecision(6).",
-      "%f escreve seis casas: 1.600000. Com cout, use std::fixed << std::setprecision(6)."}},
+      "%f escreve seis casas decimais: 1.600000. Com cout, use std::fixed << "
+      "std::setprecision(6)."}},
     {"profile",
      true,
      Slip::extra_blank_between,

@@ -74,7 +74,10 @@ std::string one_folder(const FolderResult &result, const Words &words, bool brie
     style.letters = letters;
     text += details(words, result, style);
     std::string names = unreported(result);
-    return names.empty() ? text : text + "\n" + fill(words.note_unreported, {names}) + "\n";
+    bool several = names.find(", ") != std::string::npos;
+    return names.empty()
+               ? text
+               : text + "\n" + fill(words.note_unreported[several ? 1 : 0], {names}) + "\n";
 }
 
 std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour)

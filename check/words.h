@@ -66,7 +66,7 @@ struct Words {
     const char *same_in_all;
     const char *same_in_some;
     const char *only_this_way;
-    const char *note_unreported;
+    const char *note_unreported[2]; // for one program, for several
     const char *note_unreported_class;
 
     // The files: sources that do not compile, and names that are not quite the program's.

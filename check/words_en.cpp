@@ -170,15 +170,17 @@ const Words english = {
     "The same in all {1} ways it was started.",
     "The same in {1} of the {2} ways it was started.",
     "Only when started this way.",
-    "Note: {1}: no check that the text was really written, as in the lesson's programs; "
-    "--strict asks for one.",
+    {"Note: {1} does not check that its text was really written, nor do the lesson's programs; "
+     "--strict asks for it.",
+     "Note: {1} do not check that their text was really written, nor do the lesson's programs; "
+     "--strict asks for it."},
     "Note: in {1} of the folders, programs do not check that their text was really written, nor "
     "do the lesson's programs; --strict asks for it.",
 
     "The compiler ({1}) said:",
     "The compiler warned:",
     "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
-    {"A ; is missing: look at the end of the line the compiler names, and of the one before.",
+    {"A semicolon (;) is missing: look at the end of the line named, and the one before.",
      "printf and puts come from <cstdio>: put #include <cstdio> at the top.",
      "main returns an int: write int main(), not void main().",
      "A name is not known: check its spelling and its capitals (printf, not Printf).",
@@ -186,7 +188,7 @@ const Words english = {
      "A { is left open: each { needs its }."},
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
     {"{1} is there: rename it {2}, in small letters.",
-     "{1} is there: rename it {2}, the name of a C++ source.",
+     "{1} is there: rename it {2}, as a C++ source ends in .cpp.",
      "{1} is there: rename it {2}, the program's name."},
 
     "folder",

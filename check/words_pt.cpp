@@ -173,8 +173,10 @@ const Words portuguese = {
     "Igual nas {1} formas em que ele foi iniciado.",
     "Igual em {1} das {2} formas em que ele foi iniciado.",
     "Só quando iniciado desta forma.",
-    "Nota: {1}: sem conferir se o texto foi mesmo escrito, como nos programas da lição; "
-    "--strict exige isso.",
+    {"Nota: o {1} não confere se o texto foi mesmo escrito, e os programas da lição também não; "
+     "--strict exige isso.",
+     "Nota: {1} não conferem se o texto foi mesmo escrito, e os programas da lição também não; "
+     "--strict exige isso."},
     "Nota: em {1} das pastas, há programas que não conferem se o texto foi mesmo escrito, e os "
     "programas da lição também não; --strict exige isso.",
 
@@ -182,7 +184,7 @@ const Words portuguese = {
     "O compilador avisou:",
     "O compilador precisou de mais que os seus {1} MiB: o código inclui um arquivo que nunca "
     "termina?",
-    {"Falta um ;: olhe o fim da linha que o compilador aponta, e também o da anterior.",
+    {"Falta um ponto e vírgula (;): olhe o fim da linha que o compilador aponta, e o da anterior.",
      "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo.",
      "main devolve um int: escreva int main(), e não void main().",
      "Um nome não é conhecido: confira a grafia e as maiúsculas (printf, não Printf).",
@@ -191,7 +193,7 @@ const Words portuguese = {
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
     {"Há {1}: renomeie para {2}, em letras minúsculas.",
-     "Há {1}: renomeie para {2}, o nome de um código-fonte em C++.",
+     "Há {1}: renomeie para {2}, pois um código-fonte em C++ termina em .cpp.",
      "Há {1}: renomeie para {2}, o nome do programa."},
 
     "pasta",

@@ -98,7 +98,7 @@ const Slip lesson_slips[] = {
     {"profile_six_decimals", "profile",
      "Hello World! \nA idade de Telva e:15\nEla possui a altura de:1.6\nO seu tipo de sangue e:O\n",
      "%f writes six decimals: 1.600000. With cout, write std::fixed",
-     "%f escreve seis casas: 1.600000. Com cout, use std::fixed"},
+     "%f escreve seis casas decimais: 1.600000. Com cout, use std::fixed"},
     {"profile_label_touches", "profile",
      "Hello World! \nA idade de Telva e: 15\nEla possui a altura de:1.600000\n"
      "O seu tipo de sangue e:O\n",
