@@ -1,0 +1,443 @@
+#include "judge/folder.h"
+
+#include "system/platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace check {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
+// The compiler's own bounds: generous for any lesson, and short of the machine's memory.
+constexpr double compile_seconds = 120;
+constexpr unsigned long compile_memory = 2UL << 30;
+
+// Paths are UTF-8 here, whatever the system's own code page.
+bool is_file(const std::string &path)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::u8path(path), error);
+}
+
+bool is_link(const std::string &path)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::u8path(path), error);
+}
+
+std::string absolute(const std::string &path)
+{
+    std::error_code error;
+    fs::path full = fs::absolute(fs::u8path(path), error);
+    return error ? path : full.u8string();
+}
+
+// Visual C++ (cl, or clang-cl) takes options of its own; every other compiler takes GCC's. On
+// Windows a GCC's program is linked whole, so that it needs no DLL of the compiler's to run.
+std::vector<std::string> compiler_flags(const std::string &compiler)
+{
+    std::string name = fs::u8path(compiler).stem().u8string();
+    if (name == "cl" || name == "clang-cl") {
+        return {"/nologo", "/std:c++17", "/W4", "/EHsc"};
+    }
+    std::vector<std::string> flags = {"-std=c++17", "-Wall", "-Wextra"};
+    if (windows) {
+        flags.emplace_back("-static");
+    }
+    return flags;
+}
+
+// The compiler's first lines from its first error on: a warning is not an error.
+std::string first_errors(const std::string &said)
+{
+    std::size_t at = said.find("error");
+    if (at == std::string::npos) {
+        return said;
+    }
+    std::size_t line_start = said.rfind('\n', at);
+    return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
+}
+
+// The source, copied into the build folder, where the compiler reads it and nothing else of the
+// learner's folder.
+bool copy_source(const std::string &from, const std::string &to)
+{
+    std::ifstream in(fs::u8path(from), std::ios::binary);
+    std::ofstream out(fs::u8path(to), std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    return in.good() || in.eof() ? !out.fail() : false;
+}
+
+// Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
+// compiled; when it did not, sets the program's result, or the folder's fault when that was the
+// checker's.
+bool compile(const Settings &settings, const Words &words, const std::string &source,
+             const std::string &folder, const std::string &binary, ProgramResult &program,
+             FolderResult &result)
+{
+    std::string name = std::string(program.program) + ".cpp";
+    if (!copy_source(source, folder + "/" + name)) {
+        result.fault = fill(words.cannot_write, {folder + "/" + name, reason(words, errno)});
+        return false;
+    }
+    std::vector<std::string> flags = compiler_flags(settings.compiler.front());
+    Launch launch;
+    launch.command = settings.compiler;
+    launch.command.insert(launch.command.end(), flags.begin(), flags.end());
+    if (flags.front() == "/nologo") {
+        launch.command.emplace_back("/Fe:" + binary);
+    } else {
+        launch.command.emplace_back("-o");
+        launch.command.emplace_back(binary);
+    }
+    launch.command.push_back(name);
+    launch.inherit_environment = true; // the compiler is the user's own, and trusted
+    for (const char *variable : {"TMPDIR=", "TMP=", "TEMP="}) {
+        launch.variables.push_back(variable + folder); // its own files stay in the build folder
+    }
+    launch.limits.seconds = compile_seconds;
+    launch.limits.file_bytes = 1UL << 30;
+    launch.limits.memory_bytes = compile_memory;
+    launch.limits.descriptors = 0;
+    launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
+    launch.folder = folder;
+    Run compiled = execute(launch);
+    if (compiled.end == End::exited && compiled.code == 0) {
+        program.compiler_warnings = compiled.err + compiled.out;
+        return true;
+    }
+    if (compiled.end == End::not_started) {
+        result.fault =
+            fill(words.no_compiler, {settings.compiler.front(), reason(words, compiled.code)});
+        return false;
+    }
+    if (compiled.end == End::interrupted || compiled.end == End::fault) {
+        result.interrupted = compiled.end == End::interrupted;
+        result.fault = fault_of(compiled, words);
+        return false;
+    }
+    program.verdict = Verdict::compilation_error;
+    for (std::size_t i = 0; i < settings.compiler.size() + flags.size(); ++i) {
+        program.compiler_command +=
+            (i == 0 ? "" : " ") + (i < settings.compiler.size()
+                                       ? settings.compiler[i]
+                                       : flags[i - settings.compiler.size()]);
+    }
+    if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
+        program.compiler_bound = compile_memory;
+    }
+    program.compiler_text = first_errors(compiled.err + compiled.out);
+    return false;
+}
+
+// Whether the run was the checker's trouble, not the program's: then the folder says so.
+bool troubled(const Run &run, const Words &words, FolderResult &result)
+{
+    if (run.end != End::interrupted && run.end != End::fault) {
+        return false;
+    }
+    result.interrupted = run.end == End::interrupted;
+    result.fault = fault_of(run, words);
+    return true;
+}
+
+// Keeps the case if it is the first with the worst verdict so far; counts the start cases that
+// got the same verdict as the one kept.
+void consider(ProgramResult &program, Shown &&shown, bool start)
+{
+    Shown &kept = program.shown;
+    bool first = kept.run.end == End::not_started && kept.judgement.verdict == Verdict::accepted;
+    if (first || shown.judgement.verdict > kept.judgement.verdict) {
+        program.same = start ? 1 : 0;
+        kept = std::move(shown);
+    } else if (start && shown.judgement.verdict == kept.judgement.verdict) {
+        ++program.same;
+    }
+}
+
+void judge_program(const std::string &binary, const Settings &settings, const Words &words,
+                   ProgramResult &program, FolderResult &result)
+{
+    const Program *table = nullptr;
+    for (const Program &p : programs) {
+        table = std::string_view(p.name) == program.program ? &p : table;
+    }
+    Shown how;
+    how.program = program.program;
+    how.expected = as_written(table->output, windows);
+    how.seconds = settings.seconds;
+    auto run_with = [&](const std::vector<std::string> &args, Input input, Output output) {
+        Launch l;
+        l.command.push_back(binary);
+        l.command.insert(l.command.end(), args.begin(), args.end());
+        l.input = input;
+        l.output = output;
+        l.limits.seconds = settings.seconds;
+        l.limits.memory_bytes = settings.memory_bytes;
+        Shown shown = how;
+        shown.args = args;
+        shown.input = input;
+        shown.output = output;
+        shown.run = execute(l);
+        return shown;
+    };
+
+    int tried = 0;
+    auto total = static_cast<int>(std::count_if(
+        starts.begin(), starts.end(), [](const Start &start) { return available(start.input); }));
+    std::string first_out; // of the first case, which has nothing to read
+    bool first_ended = false;
+    bool differs = false;
+    for (const Start &start : starts) {
+        if (!available(start.input)) {
+            continue;
+        }
+        Shown shown = run_with(start.args, start.input, Output::pipe);
+        if (troubled(shown.run, words, result)) {
+            return;
+        }
+        bool ended = shown.run.end == End::exited;
+        if (tried == 0) {
+            first_out = shown.run.out;
+            first_ended = ended;
+        } else {
+            differs = differs || (ended && first_ended && shown.run.out != first_out);
+        }
+        ++tried;
+        shown.judgement = judge_start(shown.expected, shown.run);
+        consider(program, std::move(shown), true);
+        if (program.shown.judgement.verdict == Verdict::time_limit) {
+            break; // every other case would wait out the limit as well
+        }
+    }
+    program.starts = tried == total ? total : 0;
+    program.waits_for_key = program.shown.judgement.verdict == Verdict::time_limit &&
+                            program.shown.input != Input::null && first_ended;
+    if (differs) { // by how it was started, or by chance: the first case again tells which
+        Shown again = run_with(starts.front().args, starts.front().input, Output::pipe);
+        if (troubled(again.run, words, result)) {
+            return;
+        }
+        program.changing = again.run.end == End::exited && again.run.out != first_out;
+    }
+    // A program that loops or runs out of memory would do it here too.
+    if (program.shown.judgement.verdict < Verdict::memory_limit) {
+        for (const Loss &loss : losses) {
+            if (!available(loss.output)) {
+                continue;
+            }
+            Shown shown = run_with({}, Input::null, loss.output);
+            if (troubled(shown.run, words, result)) {
+                return;
+            }
+            shown.judgement = judge_loss(shown.run, settings.strict);
+            program.unreported_loss |= shown.judgement.unreported_loss && !settings.strict;
+            consider(program, std::move(shown), false);
+        }
+    }
+    program.verdict = program.shown.judgement.verdict;
+    if (program.verdict == Verdict::accepted) { // nothing to show: keep no texts
+        program.shown.run.out = std::string();
+        program.shown.run.err = std::string();
+    }
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// The names a learner may give a program in the lesson's own language.
+constexpr std::pair<const char *, const char *> translated[] = {
+    {"perfil", "profile"},
+    {"perfil-const", "profile-const"},
+    {"perfil_const", "profile-const"},
+    {"profile_const", "profile-const"},
+    {"logica", "logic"},
+    {"l\xC3\xB3gica", "logic"},
+    {"saudacao", "greeting"},
+    {"sauda\xC3\xA7\xC3\xA3o", "greeting"},
+};
+
+// A file that the learner may have meant as the program, and its right name: the name in other
+// letters' case (Profile.cpp), a source with another ending (profile.c, profile.cpp.txt), or the
+// name translated (perfil.cpp). The first such, in order.
+void find_near(const std::string &folder, ProgramResult &result)
+{
+    std::string name = result.program;
+    std::error_code error;
+    fs::directory_iterator listing(fs::u8path(folder), error);
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+        std::string file = listing->path().filename().u8string();
+        std::string low = lower(file);
+        std::string stem = lower(listing->path().stem().u8string());
+        std::string ending = lower(listing->path().extension().u8string());
+        int kind = -1;
+        std::string target = name + ".cpp";
+        if ((low == name + ".cpp" || low == program_file(name)) && file != name + ".cpp" &&
+            file != program_file(name)) {
+            kind = 0;
+            target = low;
+        } else if ((stem == name &&
+                    (ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt")) ||
+                   low == name + ".cpp.txt") {
+            kind = 1;
+        } else if (std::any_of(std::begin(translated), std::end(translated), [&](const auto &t) {
+                       return name == t.second && (low == std::string(t.first) + ".cpp" ||
+                                                   low == program_file(t.first));
+                   })) {
+            kind = 2;
+            target = ending == ".cpp" ? name + ".cpp" : program_file(name);
+        }
+        if (kind >= 0 && (result.near_name.empty() || file < result.near_name)) {
+            result.near_name = file;
+            result.near_target = target;
+            result.near_kind = kind;
+        }
+    }
+}
+
+// The first few entries of a folder that holds none of the four, in order.
+void list_folder(const std::string &folder, FolderResult &result)
+{
+    constexpr std::size_t most = 6;
+    std::error_code error;
+    fs::directory_iterator listing(fs::u8path(folder), error);
+    std::vector<std::string> names;
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+        std::error_code ignored;
+        names.push_back(listing->path().filename().u8string() +
+                        (listing->is_directory(ignored) ? "/" : ""));
+    }
+    result.listing_error = error.value();
+    std::sort(names.begin(), names.end());
+    result.more_files = names.size() > most;
+    names.resize(std::min(names.size(), most));
+    result.files = std::move(names);
+}
+
+ProgramResult unjudged(const std::string &folder, const char *name, const Settings &settings)
+{
+    ProgramResult program;
+    program.program = name;
+    program.found = find(folder, name);
+    program.required = std::find(settings.required.begin(), settings.required.end(), name) !=
+                       settings.required.end();
+    return program;
+}
+
+// Builds the program if it is a source, in `build`, and judges it; sets the folder's fault
+// when the trouble was the checker's.
+void judge_in(const std::string &folder, const TempFolder &build, const Settings &settings,
+              const Words &words, ProgramResult &program, FolderResult &result)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::string file = folder + "/" +
+                       (program.found == Found::source ? std::string(program.program) + ".cpp"
+                                                       : program_file(program.program));
+    std::string binary = absolute(file);
+    if (program.found == Found::nothing) {
+        program.verdict = program.required ? Verdict::missing : Verdict::accepted;
+        find_near(folder, program);
+    } else if (is_link(file)) {
+        program.verdict =
+            program.found == Found::source ? Verdict::compilation_error : Verdict::runtime_error;
+        program.refused_link = file;
+    } else if (program.found == Found::source && build.path().empty()) {
+        result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
+    } else if (program.found == Found::source) {
+        binary = build.path() + "/" + program_file(program.program);
+        if (compile(settings, words, absolute(file), build.path(), binary, program, result)) {
+            judge_program(binary, settings, words, program, result);
+        }
+    } else {
+        judge_program(binary, settings, words, program, result);
+    }
+    program.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+std::string program_file(const std::string &program)
+{
+    return program + (windows ? ".exe" : "");
+}
+
+Found find(const std::string &folder, const char *program)
+{
+    if (is_file(folder + "/" + program + ".cpp")) {
+        return Found::source; // what the learner wrote, which a built program may be older than
+    }
+    return is_file(folder + "/" + program_file(program)) ? Found::built : Found::nothing;
+}
+
+std::string fault_of(const Run &run, const Words &words)
+{
+    if (run.end == End::interrupted) {
+        return words.interrupted;
+    }
+    if (run.end != End::fault) {
+        return "";
+    }
+    return cannot_make(words, run.fault, run.fault_place, run.code);
+}
+
+std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error)
+{
+    std::string what = fill(words.faults[static_cast<int>(fault) - 1], {place});
+    return fill(words.cannot_make, {what, reason(words, error)});
+}
+
+FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words)
+{
+    FolderResult result;
+    result.folder = folder;
+    for (const Program &table : programs) {
+        result.programs.push_back(unjudged(folder, table.name, settings));
+    }
+    if (holds_none(result)) { // nothing to judge: each of the four is missing
+        list_folder(folder, result);
+        for (ProgramResult &program : result.programs) {
+            program.required = true;
+        }
+    }
+    TempFolder build; // the sources' programs, never the learner's folder
+    for (ProgramResult &program : result.programs) {
+        judge_in(folder, build, settings, words, program, result);
+        if (!result.fault.empty()) {
+            break;
+        }
+    }
+    return result;
+}
+
+bool judge_again(FolderResult &result, std::size_t index, const Settings &settings,
+                 const Words &words)
+{
+    ProgramResult program = unjudged(result.folder, programs[index].name, settings);
+    TempFolder build;
+    judge_in(result.folder, build, settings, words, program, result);
+    if (!result.fault.empty()) {
+        return false;
+    }
+    result.programs[index] = std::move(program);
+    return true;
+}
+
+} // namespace check

@@ -1,0 +1,41 @@
+// Judges the four programs in one folder: each one built or compiled from its source, then run
+// in every way the table starts it, and given the worst of its cases' verdicts. A folder that
+// holds none of them is listed instead, and each of the four is missing there.
+#pragma once
+
+#include "result/result.h"
+#include "judge/lesson.h"
+#include "words/words.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct Settings {
+    double seconds = 2;
+    unsigned long memory_bytes = 256UL << 20;
+    bool strict = false;
+    std::vector<std::string> compiler; // the command and its first words
+    std::vector<std::string> required; // the programs that count when they are not there
+};
+
+// A built program's name on this system.
+std::string program_file(const std::string &program);
+
+// What the folder holds of the four, without running anything.
+Found find(const std::string &folder, const char *program);
+
+FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words);
+
+// Judges the folder's program at `index` again, for a watch, and puts it in its place. When the
+// checker is stopped or fails, the old result stays, the folder's fault says why, and it
+// returns false.
+bool judge_again(FolderResult &result, std::size_t index, const Settings &settings,
+                 const Words &words);
+
+// The checker's own failure in a run, in words; empty when it had none.
+std::string fault_of(const Run &run, const Words &words);
+std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error);
+
+} // namespace check

@@ -1,0 +1,441 @@
+#include "judge/judge.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace check {
+namespace {
+
+// Blanks, tabs and line ends: LF, or CR LF as Windows writes it. A lone CR is not a line end,
+// so it is not layout but a byte of the text.
+bool is_layout(std::string_view text, std::size_t at)
+{
+    char c = text[at];
+    return c == ' ' || c == '\t' || c == '\n' ||
+           (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
+}
+
+// Where each byte that is not layout stands.
+std::vector<std::size_t> content_of(std::string_view text)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!is_layout(text, i)) {
+            at.push_back(i);
+        }
+    }
+    return at;
+}
+
+std::size_t line_start(std::string_view text, std::size_t at)
+{
+    std::size_t end = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    return end == std::string_view::npos ? 0 : end + 1;
+}
+
+std::size_t line_number(std::string_view text, std::size_t at)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+}
+
+// The layout between two words: the blanks before its first line end, how many line ends,
+// how many of them CR LF, and the blanks after the last.
+struct Gap {
+    std::string_view head;
+    std::size_t ends = 0;
+    std::size_t cr_lf = 0;
+    std::string_view tail;
+};
+
+Gap gap_of(std::string_view text)
+{
+    Gap gap;
+    std::size_t first = text.find('\n');
+    std::size_t last = text.rfind('\n');
+    gap.ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    gap.cr_lf = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        gap.cr_lf += text[i] == '\r' && text[i + 1] == '\n' ? 1 : 0;
+    }
+    if (first == std::string_view::npos) {
+        gap.head = text;
+        return gap;
+    }
+    gap.head = text.substr(0, first > 0 && text[first - 1] == '\r' ? first - 1 : first);
+    gap.tail = text.substr(last + 1);
+    return gap;
+}
+
+// The word that ends, or starts, at `at`, as far as layout.
+std::string word_before(std::string_view text, std::size_t at)
+{
+    std::size_t start = at;
+    while (start > 0 && !is_layout(text, start - 1) && at - start < 20) {
+        --start;
+    }
+    return std::string(text.substr(start, at - start));
+}
+
+std::string word_after(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && !is_layout(text, end) && end - at < 20) {
+        ++end;
+    }
+    return std::string(text.substr(at, end - at));
+}
+
+// How the layout between the same two words differs, if it does. `from` is where the expected
+// one starts; `first` and `last` say whether it is before the first word or after the last.
+bool slip_between(std::string_view expected, std::size_t from, std::string_view e_run,
+                  std::string_view f_run, bool first, bool last, LayoutSlip &slip)
+{
+    if (e_run == f_run) {
+        return false;
+    }
+    Gap e = gap_of(e_run);
+    Gap f = gap_of(f_run);
+    slip.line = line_number(expected, from);
+    if (first && e_run.empty()) {
+        slip.slip = Slip::extra_at_start;
+    } else if (last && e.ends == f.ends && e.cr_lf == f.cr_lf && e.head == f.head &&
+               e.tail.empty() && !f.tail.empty()) {
+        slip.slip = Slip::bytes_after_end;
+        slip.bytes = std::string(f.tail);
+    } else if (f.ends != e.ends) {
+        slip.slip =
+            last ? (f.ends > e.ends ? Slip::extra_final_line_end : Slip::missing_final_line_end)
+                 : (f.ends > e.ends ? Slip::extra_line_end : Slip::missing_line_end);
+    } else if (f.cr_lf > e.cr_lf) {
+        slip.slip = Slip::cr_lf;
+    } else if (e.head != f.head && f.head.find('\t') != std::string_view::npos &&
+               e.head.find('\t') == std::string_view::npos) {
+        slip.slip = Slip::tab_for_blank;
+    } else if (e.head != f.head && (e.ends > 0 || last)) {
+        slip.slip =
+            f.head.size() < e.head.size() ? Slip::missing_blank_at_end : Slip::extra_blank_at_end;
+    } else if (e.head != f.head) {
+        slip.slip =
+            f.head.size() < e.head.size() ? Slip::missing_blank_between : Slip::extra_blank_between;
+        slip.before = word_before(expected, from);
+        slip.after = word_after(expected, from + e_run.size());
+    } else {
+        slip.slip = Slip::other_blanks;
+        slip.line += e.ends;
+    }
+    return true;
+}
+
+// The layout slips between the words that both texts share, and after the last of them.
+std::vector<LayoutSlip> slips_of(std::string_view expected, std::string_view found,
+                                 const std::vector<std::size_t> &e_at,
+                                 const std::vector<std::size_t> &f_at, std::size_t shared)
+{
+    std::vector<LayoutSlip> slips;
+    // The layout before the first word that differs counts when both texts have some there, or
+    // when there is no such word; the rest of a text that stops, or goes on, has none to match.
+    bool e_done = shared == e_at.size();
+    bool f_done = shared == f_at.size();
+    bool last_counts = e_done && f_done;
+    if (!e_done && !f_done) {
+        bool e_gap = e_at[shared] > (shared == 0 ? 0 : e_at[shared - 1] + 1);
+        bool f_gap = f_at[shared] > (shared == 0 ? 0 : f_at[shared - 1] + 1);
+        last_counts = e_gap && f_gap;
+    }
+    std::size_t runs = last_counts ? shared + 1 : shared;
+    for (std::size_t j = 0; j < runs && slips.size() < most_slips; ++j) {
+        std::size_t e_from = j == 0 ? 0 : e_at[j - 1] + 1;
+        std::size_t f_from = j == 0 ? 0 : f_at[j - 1] + 1;
+        std::size_t e_to = j < e_at.size() ? e_at[j] : expected.size();
+        std::size_t f_to = j < f_at.size() ? f_at[j] : found.size();
+        LayoutSlip slip;
+        if (slip_between(expected, e_from, expected.substr(e_from, e_to - e_from),
+                         found.substr(f_from, f_to - f_from), j == 0, j == e_at.size(), slip)) {
+            slips.push_back(slip);
+        }
+    }
+    return slips;
+}
+
+bool only_layout(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (!is_layout(text, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view without_first_line(std::string_view text)
+{
+    return text.substr(line_from(text, 0).size());
+}
+
+// A letter with an accent: a well-formed UTF-8 sequence of two bytes or more.
+bool starts_accent(std::string_view text, std::size_t at)
+{
+    auto byte = static_cast<unsigned char>(text[at]);
+    return byte >= 0xC3 && byte <= 0xC5 && at + 1 < text.size() &&
+           (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80;
+}
+
+// What the first difference in content is. The texts' rests run from the start of the line
+// of each where it is.
+Hint content_hint(std::string_view expected, std::string_view found, std::size_t e_at,
+                  std::size_t f_at, bool e_done, bool f_done, Difference &difference)
+{
+    std::string_view e_rest = expected.substr(difference.expected_start);
+    std::string_view f_rest = found.substr(difference.found_start);
+    if (e_done && !f_done && only_layout(found, f_at + 1)) {
+        difference.extra = std::string(found.substr(f_at, 1));
+        return Hint::one_byte_too_many;
+    }
+    if (!f_done && starts_accent(found, f_at)) {
+        return Hint::accent;
+    }
+    if (f_done && line_start(expected, e_at) == e_at) {
+        return Hint::stops_early;
+    }
+    if (!e_done && difference.column == 1 && !f_rest.empty() &&
+        without_first_line(e_rest) == f_rest) {
+        return Hint::missing_line;
+    }
+    if (!f_done && without_first_line(f_rest) == e_rest) {
+        return Hint::extra_line;
+    }
+    return Hint::none;
+}
+
+} // namespace
+
+std::string_view line_from(std::string_view text, std::size_t start)
+{
+    std::string_view rest = text.substr(std::min(start, text.size()));
+    std::size_t end = rest.find('\n');
+    return rest.substr(0, end == std::string_view::npos ? end : end + 1);
+}
+
+Difference compare(std::string_view expected, std::string_view found)
+{
+    Difference difference;
+    if (expected == found) {
+        return difference;
+    }
+    std::vector<std::size_t> e_at = content_of(expected);
+    std::vector<std::size_t> f_at = content_of(found);
+    std::size_t shared = 0;
+    while (shared < e_at.size() && shared < f_at.size() &&
+           expected[e_at[shared]] == found[f_at[shared]]) {
+        ++shared;
+    }
+    bool e_done = shared == e_at.size();
+    bool f_done = shared == f_at.size();
+    if (e_done && f_done) { // the same words: the first byte that differs is the place
+        difference.kind = Kind::layout;
+        auto at = static_cast<std::size_t>(
+            std::mismatch(expected.begin(), expected.end(), found.begin(), found.end()).first -
+            expected.begin());
+        difference.line = line_number(expected, at);
+        difference.expected_start = difference.found_start = line_start(expected, at);
+        difference.column = at - difference.expected_start + 1;
+        difference.slips = slips_of(expected, found, e_at, f_at, shared);
+        return difference;
+    }
+    difference.kind = Kind::content;
+    // Where a text has no word left, the place is just after its last shared one.
+    auto place = [&](const std::vector<std::size_t> &at, bool done) {
+        return !done ? at[shared] : shared == 0 ? 0 : at[shared - 1] + 1;
+    };
+    std::size_t e_place = place(e_at, e_done);
+    std::size_t f_place = place(f_at, f_done);
+    // Where one text ends its line before the first word that differs and the other does not,
+    // the texts part at the end of the last shared word: both places are there.
+    if (shared > 0 && !e_done && !f_done &&
+        (expected.substr(e_at[shared - 1], e_place - e_at[shared - 1]).find('\n') ==
+         std::string_view::npos) !=
+            (found.substr(f_at[shared - 1], f_place - f_at[shared - 1]).find('\n') ==
+             std::string_view::npos)) {
+        e_place = e_at[shared - 1] + 1;
+        f_place = f_at[shared - 1] + 1;
+    }
+    difference.line = line_number(expected, e_place);
+    difference.expected_start = line_start(expected, e_place);
+    difference.column = e_place - difference.expected_start + 1;
+    difference.found_start =
+        f_done && only_layout(found, f_place) ? found.size() : line_start(found, f_place);
+    difference.hint = content_hint(expected, found, e_place, f_place, e_done, f_done, difference);
+    difference.slips = slips_of(expected, found, e_at, f_at, shared);
+    return difference;
+}
+
+namespace {
+
+// The length of a well-formed UTF-8 sequence that starts at `at`, or 0: no overlong form,
+// surrogate, value past U+10FFFF, C1 control, U+FFFE or U+FFFF.
+std::size_t utf8_length(std::string_view text, std::size_t at)
+{
+    auto byte = static_cast<unsigned char>(text[at]);
+    std::size_t length = byte < 0x80                    ? 1
+                         : byte >= 0xC2 && byte <= 0xDF ? 2
+                         : byte >= 0xE0 && byte <= 0xEF ? 3
+                         : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                        : 0;
+    std::string_view sequence = text.substr(at, length);
+    if (length == 0 || sequence.size() < length ||
+        !std::all_of(sequence.begin() + 1, sequence.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; })) {
+        return 0;
+    }
+    if (length == 1) {
+        return 1;
+    }
+    auto second = static_cast<unsigned char>(sequence[1]);
+    bool bad = (byte == 0xE0 && second < 0xA0) || (byte == 0xED && second >= 0xA0) ||
+               (byte == 0xF0 && second < 0x90) || (byte == 0xF4 && second >= 0x90) ||
+               (byte == 0xC2 && second < 0xA0) ||
+               (byte == 0xEF && second == 0xBF && static_cast<unsigned char>(sequence[2]) >= 0xBE);
+    return bad ? 0 : length;
+}
+
+std::string escaped_byte(char c)
+{
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
+    return escape;
+}
+
+} // namespace
+
+std::string visible(std::string_view text, bool letters)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        std::size_t letter =
+            letters && static_cast<unsigned char>(c) >= 0x80 ? utf8_length(text, i) : 0;
+        if (letter > 1) {
+            shown += text.substr(i, letter);
+            i += letter - 1;
+            continue;
+        }
+        switch (c) {
+        case ' ': // a middle dot
+            shown += "\xC2\xB7";
+            break;
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\r':
+            shown += "\\r";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        default:
+            bool plain =
+                static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+            shown += plain ? std::string(1, c) : escaped_byte(c);
+        }
+    }
+    return shown;
+}
+
+std::string printable(std::string_view text, bool keep_layout)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = utf8_length(text, i);
+        bool control = length == 1 && (byte < 0x20 || byte == 0x7F) &&
+                       !(keep_layout && (byte == '\t' || byte == '\n'));
+        if (length > 0 && !control) {
+            shown += text.substr(i, length);
+            i += length;
+        } else {
+            shown += escaped_byte(text[i]);
+            ++i;
+        }
+    }
+    return shown;
+}
+
+namespace {
+
+// A program that reaches its memory limit is refused the memory: it then crashes, or its C++
+// runtime throws std::bad_alloc, or it gives up. It failed by the limit when it had held half of
+// it, or when the runtime says so; a crash well under the limit is a runtime error.
+bool out_of_memory(const Run &run)
+{
+    return run.memory_limit > 0 && (run.peak_memory >= run.memory_limit / 2 ||
+                                    run.err.find("std::bad_alloc") != std::string::npos);
+}
+
+// How the run ended, when that alone decides.
+bool judge_end(const Run &run, Judgement &judgement)
+{
+    switch (run.end) {
+    case End::output_limit:
+        judgement.verdict = Verdict::output_limit;
+        return true;
+    case End::timed_out:
+    case End::cpu_limit:
+        judgement.verdict = Verdict::time_limit;
+        return true;
+    case End::signalled:
+    case End::crashed:
+        judgement.verdict = out_of_memory(run) ? Verdict::memory_limit : Verdict::runtime_error;
+        return true;
+    case End::not_started:
+    case End::interrupted:
+    case End::fault:
+        judgement.verdict = Verdict::runtime_error;
+        return true;
+    case End::exited:
+        if (run.code != 0 && out_of_memory(run)) {
+            judgement.verdict = Verdict::memory_limit;
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+const char *code(Verdict verdict)
+{
+    static const char *const codes[] = {"AC", "PE", "WA", "RE", "MLE", "TLE", "OLE", "CE", "MISS"};
+    return codes[static_cast<int>(verdict)];
+}
+
+Judgement judge_start(std::string_view expected, const Run &run)
+{
+    Judgement judgement;
+    if (judge_end(run, judgement)) {
+        return judgement;
+    }
+    if (run.code != 0) {
+        judgement.verdict = Verdict::runtime_error;
+        return judgement;
+    }
+    judgement.difference = compare(expected, run.out);
+    if (judgement.difference.kind == Kind::content || !run.err.empty()) {
+        judgement.verdict = Verdict::wrong_answer;
+    } else if (judgement.difference.kind == Kind::layout) {
+        judgement.verdict = Verdict::presentation_error;
+    }
+    return judgement;
+}
+
+Judgement judge_loss(const Run &run, bool strict)
+{
+    Judgement judgement;
+    if (!judge_end(run, judgement) && run.code == 0) {
+        judgement.unreported_loss = true;
+        judgement.verdict = strict ? Verdict::runtime_error : Verdict::accepted;
+    }
+    return judgement;
+}
+
+} // namespace check

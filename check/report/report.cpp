@@ -1,0 +1,323 @@
+#include "report/report.h"
+
+#include "report/explain.h"
+#include "judge/judge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+namespace check {
+namespace {
+
+// An argument as a shell would need it typed.
+std::string quoted(const std::string &arg)
+{
+    bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                       "0123456789-_./=:") == std::string::npos;
+    if (plain) {
+        return arg;
+    }
+    std::string text = "'";
+    for (char c : arg) {
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return text + "'";
+}
+
+std::string hexadecimal(int code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
+std::string seconds_text(double seconds)
+{
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// How a run that did not exit well ended: its status, its signal or its exception.
+std::string ending(const Words &words, const Judgement &judgement, const Run &run)
+{
+    if (run.end == End::signalled || run.end == End::crashed) {
+        std::string name = signal_name(words, run.code);
+        std::string text = run.end == End::signalled
+                               ? fill(words.killed, {std::to_string(run.code)})
+                               : fill(words.crashed, {hexadecimal(run.code)});
+        return text + (name.empty() ? "" : " (" + name + ")");
+    }
+    if (run.end == End::not_started) {
+        return fill(words.not_started, {reason(words, run.code)});
+    }
+    if (judgement.unreported_loss) {
+        return words.lost_write_unreported;
+    }
+    return fill(words.exited, {std::to_string(run.code)});
+}
+
+// The details, with the marks their texts used: counted for the caller, or said in a legend.
+std::string with_marks(const Words &words, const std::string &text, const Marks &marks,
+                       const Style &style)
+{
+    if (style.marks != nullptr) {
+        *style.marks |= marks;
+    }
+    std::string said = style.legend ? legend(words, marks) : "";
+    return said.empty() ? text : text + "  " + said + "\n";
+}
+
+// Sentences, each indented on a line of its own; none for an empty one.
+std::string said_lines(const std::vector<std::string> &sentences)
+{
+    std::string text;
+    for (const std::string &sentence : sentences) {
+        text += sentence.empty() ? "" : "  " + sentence + "\n";
+    }
+    return text;
+}
+
+std::string mebibytes(unsigned long bytes)
+{
+    return std::to_string((bytes + (1UL << 20) - 1) >> 20);
+}
+
+} // namespace
+
+std::string summary(const Words &words, const Shown &how)
+{
+    const Judgement &judgement = how.judgement;
+    std::string text = words.verdicts[static_cast<int>(judgement.verdict)];
+    std::string added;
+    switch (judgement.verdict) {
+    case Verdict::accepted:
+    case Verdict::compilation_error:
+    case Verdict::missing:
+        return text;
+    case Verdict::presentation_error:
+    case Verdict::wrong_answer:
+        added = judgement.difference.kind != Kind::same
+                    ? fill(words.place, {std::to_string(judgement.difference.line),
+                                         std::to_string(judgement.difference.column)})
+                    : words.wrote_to_error;
+        break;
+    case Verdict::output_limit:
+        added = fill(words.too_much,
+                     {"64", how.run.out.size() > how.run.err.size() ? words.standard_output
+                                                                    : words.standard_error});
+        break;
+    case Verdict::time_limit:
+        added =
+            how.run.end == End::cpu_limit
+                ? fill(words.cpu_used, {seconds_text(std::round(how.run.cpu_seconds * 10) / 10)})
+                : fill(words.still_running, {seconds_text(how.seconds)});
+        break;
+    case Verdict::memory_limit:
+        added = fill(words.memory_used, {mebibytes(how.run.memory_limit)});
+        break;
+    case Verdict::runtime_error:
+        added = ending(words, judgement, how.run);
+        break;
+    }
+    return text + ": " + added;
+}
+
+std::string details(const Words &words, const Shown &how, const Style &style)
+{
+    const Judgement &judgement = how.judgement;
+    std::string command = how.program;
+    for (const std::string &arg : how.args) {
+        command += " " + quoted(arg);
+    }
+    if (how.args.empty()) {
+        command += std::string(" ") + words.no_arguments;
+    }
+    std::string text =
+        std::string(how.program) + ": " + summary(words, how) + "\n  " +
+        fill(words.started_as, {command, words.inputs[static_cast<int>(how.input)]}) + "\n";
+    if (how.output == Output::full || how.output == Output::closed) {
+        text += std::string("  ") +
+                (how.output == Output::full ? words.output_full : words.output_closed) + "\n";
+    }
+    Marks marks;
+    Style marked = style;
+    marked.marks = &marks;
+    const Difference &difference = judgement.difference;
+    bool shows_texts = false;
+    switch (judgement.verdict) {
+    case Verdict::time_limit:
+        text += std::string("  ") +
+                (how.run.end == End::cpu_limit ? words.cpu_looping
+                 : how.input == Input::null    ? words.looping
+                                               : words.waiting_or_looping) +
+                "\n";
+        break;
+    case Verdict::memory_limit:
+        text += "  " +
+                fill(words.memory_hint,
+                     {mebibytes(how.run.memory_limit), ending(words, judgement, how.run)}) +
+                "\n";
+        break;
+    case Verdict::output_limit:
+        text += std::string("  ") + words.stopped + "\n";
+        shows_texts = true;
+        break;
+    case Verdict::runtime_error:
+        if (how.run.end == End::exited && !judgement.unreported_loss) {
+            text += std::string("  ") + words.status_zero + "\n";
+        }
+        break;
+    case Verdict::presentation_error:
+    case Verdict::wrong_answer:
+        if (difference.kind == Kind::same) {
+            break;
+        }
+        shows_texts = true;
+        // What differs first, then the place, then the slips in layout beside it.
+        if (difference.kind == Kind::layout) {
+            text += said_lines(slip_sentences(words, difference));
+        }
+        text += said_lines({content_sentence(words, difference)});
+        text += said_lines(lesson_hints(words, how));
+        for (auto [label, side, start] :
+             {std::tuple{words.expected_line, std::string_view(how.expected),
+                         difference.expected_start},
+              std::tuple{words.found_line, std::string_view(how.run.out),
+                         difference.found_start}}) {
+            std::string_view line = line_from(side, start);
+            text += std::string("  ") + label +
+                    (line.empty() ? std::string(words.nothing) : shown_line(words, line, marked)) +
+                    "\n";
+        }
+        if (difference.kind == Kind::content) {
+            text += said_lines(slip_sentences(words, difference));
+        }
+        text += std::string("  ") + words.expected_whole + "\n" +
+                shown_lines(words, how.expected, 20, marked);
+        break;
+    case Verdict::accepted:
+    case Verdict::compilation_error:
+    case Verdict::missing:
+        break;
+    }
+    if (shows_texts) {
+        text += std::string("  ") + words.found_whole + "\n" +
+                shown_lines(words, how.run.out, 20, marked);
+    }
+    if (!how.run.err.empty()) {
+        text += std::string("  ") + words.error_stream + "\n" +
+                shown_lines(words, how.run.err, 20, marked);
+    }
+    return with_marks(words, text, marks, style);
+}
+
+std::string remark(const Words &words, const FolderResult &result)
+{
+    if (holds_none(result) && result.listing_error != 0) {
+        return fill(words.unreadable, {reason(words, result.listing_error)});
+    }
+    if (holds_none(result) && result.files.empty()) {
+        return words.nothing_handed_in;
+    }
+    if (holds_none(result)) {
+        std::string files;
+        for (const std::string &file : result.files) {
+            files += (files.empty() ? "" : ", ") + printable(file);
+        }
+        return fill(words.no_named_file, {files + (result.more_files ? ", ..." : "")});
+    }
+    return built_only(result) ? words.built_only : "";
+}
+
+std::string summary(const Words &words, const ProgramResult &program)
+{
+    if (program.found == Found::nothing) {
+        return program.required ? words.verdicts[static_cast<int>(Verdict::missing)]
+                                : words.not_there;
+    }
+    if (!program.refused_link.empty() || program.verdict == Verdict::compilation_error) {
+        return words.verdicts[static_cast<int>(program.verdict)];
+    }
+    return summary(words, program.shown);
+}
+
+namespace {
+
+// What the compiler said, from its first error on, and a sentence for a beginner's common one.
+std::string compiler_said(const Words &words, const ProgramResult &program, const Style &style)
+{
+    std::string text = "  " + fill(words.compiler_said, {program.compiler_command}) + "\n";
+    if (program.compiler_bound != 0) {
+        text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
+    }
+    text += shown_lines(words, program.compiler_text, 12, style, true);
+    std::string sentence = compiler_sentence(words, program.compiler_text);
+    return sentence.empty() ? text : text + "  " + sentence + "\n";
+}
+
+// Why a program that ran unlike the lesson's is not accepted, said in the lesson's terms.
+std::string habits(const Words &words, const ProgramResult &program)
+{
+    std::string text;
+    if (program.waits_for_key) {
+        text += "  " + std::string(words.waits_for_key) + "\n";
+    }
+    if (program.shown.run.err.find("pause") != std::string::npos) {
+        text += "  " + std::string(words.runs_pause) + "\n";
+    }
+    if (program.changing) {
+        text += "  " + std::string(words.changing) + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string details(const Words &words, const ProgramResult &program, const Style &style)
+{
+    std::string text = std::string(program.program) + ": " + summary(words, program) + "\n";
+    if (program.found == Found::nothing && !program.near_name.empty()) {
+        return text + "  " +
+               fill(words.near_names[program.near_kind],
+                    {printable(program.near_name), printable(program.near_target)}) +
+               "\n";
+    }
+    if (program.found == Found::nothing || program.verdict == Verdict::accepted) {
+        return "";
+    }
+    if (!program.refused_link.empty()) {
+        return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
+    }
+    if (program.verdict == Verdict::compilation_error) {
+        return text + compiler_said(words, program, style);
+    }
+    Marks marks;
+    Style later = style;
+    later.legend = false; // said last, after the sentences that follow the texts
+    later.marks = &marks;
+    text = details(words, program.shown, later) + habits(words, program);
+    if (program.shown.output == Output::pipe && program.starts > 0) { // a start case
+        std::string all = std::to_string(program.starts);
+        text +=
+            "  " +
+            (program.same == program.starts ? fill(words.same_in_all, {all})
+             : program.same == 1            ? std::string(words.only_this_way)
+                                 : fill(words.same_in_some, {std::to_string(program.same), all})) +
+            "\n";
+    }
+    if (!program.compiler_warnings.empty()) {
+        text += "  " + std::string(words.compiler_warned) + "\n" +
+                shown_lines(words, program.compiler_warnings, 6, style, true);
+    }
+    return with_marks(words, text, marks, style);
+}
+
+} // namespace check

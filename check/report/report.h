@@ -1,0 +1,28 @@
+// Says what a judged program got, in a language's words: a verdict's line, and the details that
+// show a learner where the mistake is and what it means.
+#pragma once
+
+#include "result/result.h"
+#include "report/shown.h"
+#include "words/words.h"
+
+#include <string>
+
+namespace check {
+
+// The verdict, and what it adds on the same line: "wrong answer: line 1, column 13".
+std::string summary(const Words &words, const Shown &how);
+std::string summary(const Words &words, const ProgramResult &program);
+
+// The failing case, from how it was started to the texts it wrote, each line ended by "\n".
+std::string details(const Words &words, const Shown &how, const Style &style = {});
+
+// Why a program is not accepted, from its verdict's line on; empty for one accepted, or not
+// there with no file that may have been meant for it.
+std::string details(const Words &words, const ProgramResult &program, const Style &style = {});
+
+// What a class's table says of a folder beside its score: why it holds nothing to judge, or
+// that it holds no source; empty for any other.
+std::string remark(const Words &words, const FolderResult &result);
+
+} // namespace check

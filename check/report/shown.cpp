@@ -1,0 +1,144 @@
+#include "report/shown.h"
+
+#include "judge/judge.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace check {
+namespace {
+
+// Lines a learner's loop made endless are cut, so that one screen still shows the rest.
+constexpr std::size_t widest = 200;
+
+// A tool's own message, such as the compiler's, as it is; but its control bytes, which might
+// come from the learner's source and would drive the terminal, are shown as `visible` shows them.
+std::string controls_shown(std::string_view text)
+{
+    std::string shown;
+    for (char c : text) {
+        bool control = static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+        shown += control && c != '\t' ? visible(std::string_view(&c, 1)) : std::string(1, c);
+    }
+    return shown;
+}
+
+Marks marks_in(std::string_view shown)
+{
+    Marks marks;
+    marks.blank = shown.find("\xC2\xB7") != std::string_view::npos;
+    marks.tab = shown.find("\\t") != std::string_view::npos;
+    marks.byte = shown.find("\\x") != std::string_view::npos;
+    for (std::size_t at = shown.find("\\r"); at != std::string_view::npos;
+         at = shown.find("\\r", at + 2)) {
+        bool crlf = shown.substr(at + 2, 2) == "\\n";
+        marks.cr_lf = marks.cr_lf || crlf;
+        marks.cr = marks.cr || !crlf;
+    }
+    for (std::size_t at = shown.find("\\n"); at != std::string_view::npos;
+         at = shown.find("\\n", at + 2)) {
+        marks.line_end = marks.line_end || at < 2 || shown.substr(at - 2, 2) != "\\r";
+    }
+    return marks;
+}
+
+} // namespace
+
+Marks &Marks::operator|=(const Marks &other)
+{
+    blank = blank || other.blank;
+    line_end = line_end || other.line_end;
+    cr_lf = cr_lf || other.cr_lf;
+    tab = tab || other.tab;
+    cr = cr || other.cr;
+    byte = byte || other.byte;
+    return *this;
+}
+
+std::string shown_line(const Words &words, std::string_view line, const Style &style, bool as_it_is)
+{
+    if (as_it_is) {
+        line = line.substr(0, line.find_last_not_of("\r\n") + 1);
+    }
+    std::string_view kept = line.substr(0, widest);
+    std::string shown = as_it_is ? controls_shown(kept) : visible(kept, style.letters);
+    if (!as_it_is && style.marks != nullptr) {
+        *style.marks |= marks_in(shown);
+    }
+    return line.size() <= widest
+               ? shown
+               : shown + " " + fill(words.more_bytes, {std::to_string(line.size() - widest)});
+}
+
+std::string shown_lines(const Words &words, std::string_view text, std::size_t most,
+                        const Style &style, bool as_they_are)
+{
+    std::string shown;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (; start < text.size() && count < most; ++count) {
+        std::string_view line = line_from(text, start);
+        shown += "    " + shown_line(words, line, style, as_they_are) + "\n";
+        start += line.size();
+    }
+    if (start < text.size()) {
+        std::string_view rest = text.substr(start);
+        std::size_t left = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) +
+                           (rest.back() == '\n' ? 0 : 1);
+        shown += "    " + fill(words.more_lines, {std::to_string(left)}) + "\n";
+    }
+    return shown.empty() ? "    " + std::string(words.nothing) + "\n" : shown;
+}
+
+std::string legend(const Words &words, const Marks &marks)
+{
+    std::vector<std::string> said;
+    if (marks.blank) {
+        said.emplace_back(words.legend_marks[0]);
+    }
+    if (marks.line_end || marks.cr_lf) {
+        std::string ends = marks.line_end && marks.cr_lf ? R"(\n, \r\n)"
+                           : marks.cr_lf                 ? R"(\r\n)"
+                                                         : R"(\n)";
+        said.push_back(fill(words.legend_marks[1], {ends}));
+    }
+    for (auto [used, index] : {std::pair{marks.tab, 2}, {marks.cr, 3}, {marks.byte, 4}}) {
+        if (used) {
+            said.emplace_back(words.legend_marks[index]);
+        }
+    }
+    std::string parts;
+    for (const std::string &part : said) {
+        parts += (parts.empty() ? "" : ", ") + part;
+    }
+    return parts.empty() ? "" : fill(words.legend, {parts});
+}
+
+std::string markup(std::string_view text)
+{
+    std::string kept;
+    for (char c : printable(text, true)) {
+        switch (c) {
+        case '&':
+            kept += "&amp;";
+            break;
+        case '<':
+            kept += "&lt;";
+            break;
+        case '>':
+            kept += "&gt;";
+            break;
+        case '"':
+            kept += "&quot;";
+            break;
+        case '\'':
+            kept += "&#39;";
+            break;
+        default:
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+} // namespace check

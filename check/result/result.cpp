@@ -1,0 +1,45 @@
+#include "result/result.h"
+
+#include <algorithm>
+
+namespace check {
+
+bool counts(const ProgramResult &result)
+{
+    return result.found != Found::nothing || result.required;
+}
+
+bool passes(const ProgramResult &result)
+{
+    return result.found != Found::nothing && result.verdict == Verdict::accepted;
+}
+
+bool holds_none(const FolderResult &result)
+{
+    return std::none_of(result.programs.begin(), result.programs.end(),
+                        [](const ProgramResult &p) { return p.found != Found::nothing; });
+}
+
+bool built_only(const FolderResult &result)
+{
+    return !holds_none(result) &&
+           std::none_of(result.programs.begin(), result.programs.end(),
+                        [](const ProgramResult &p) { return p.found == Found::source; });
+}
+
+int accepted(const FolderResult &result)
+{
+    return static_cast<int>(std::count_if(result.programs.begin(), result.programs.end(), passes));
+}
+
+int out_of(const FolderResult &result)
+{
+    return static_cast<int>(std::count_if(result.programs.begin(), result.programs.end(), counts));
+}
+
+bool all_accepted(const FolderResult &result)
+{
+    return out_of(result) > 0 && accepted(result) == out_of(result);
+}
+
+} // namespace check

@@ -1,0 +1,69 @@
+// What a check found, as facts and no words: the screen and every report are written from it.
+#pragma once
+
+#include "judge/judge.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+enum class Found { nothing, built, source };
+
+// A case as it ran: how it was started, what it had to write, and how it was judged.
+struct Shown {
+    const char *program = "";
+    std::vector<std::string> args;
+    Input input = Input::null;
+    Output output = Output::pipe;
+    std::string expected;
+    double seconds = 0; // the time limit
+    Judgement judgement;
+    Run run;
+};
+
+struct ProgramResult {
+    const char *program = "";
+    Found found = Found::nothing;
+    bool required = false;
+    Verdict verdict = Verdict::accepted;
+    Shown shown;                // the first case with the worst verdict, when it ran
+    int same = 0;               // how many start cases got its verdict
+    int starts = 0;             // of how many start cases; 0 when not all were tried
+    bool changing = false;      // its output changed between two runs started the same way
+    bool waits_for_key = false; // it ended with nothing to read, but waited for a key
+    bool unreported_loss = false;
+    // For one not there: a file that may have been meant for it, the name it should have, and
+    // why it is not that (Words::near_names).
+    std::string near_name;
+    std::string near_target;
+    int near_kind = 0;
+    std::string refused_link;     // a linked file, not followed
+    std::string compiler_command; // for a compilation error: what ran, and what it said
+    std::string compiler_text;
+    std::string compiler_warnings;    // for a source that compiled
+    unsigned long compiler_bound = 0; // its memory bound, when it reached that or its CPU's
+    double seconds = 0;               // on the clock, its compile included
+};
+
+struct FolderResult {
+    std::string folder;
+    std::vector<ProgramResult> programs;
+    // When none of the four is there: the files that are (the first few), or why it could not
+    // be read.
+    std::vector<std::string> files;
+    bool more_files = false;
+    int listing_error = 0;
+    std::string fault;        // the checker's own failure, in words, when it had one
+    bool interrupted = false; // the checker was stopped before it was done
+};
+
+bool counts(const ProgramResult &result); // judged, or required
+bool passes(const ProgramResult &result);
+bool holds_none(const FolderResult &result);
+bool built_only(const FolderResult &result); // programs, and not one source
+int accepted(const FolderResult &result);
+int out_of(const FolderResult &result);
+bool all_accepted(const FolderResult &result);
+
+} // namespace check

@@ -1,0 +1,662 @@
+// The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
+// on Linux the checker as the subreaper of every process a run leaves behind.
+#include "system/platform.h"
+#include "run/run.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+extern char **environ; // NOLINT(readability-redundant-declaration): not every unistd.h has it
+
+namespace check {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A descriptor that closes itself.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&) = delete;
+    Fd &operator=(Fd &&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        fd_ = fd;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// The child closes every descriptor but its three, so another run's child inherits none of
+// these; close-on-exec keeps them from the checker's other tools.
+bool open_pipe(Fd &read_end, Fd &write_end)
+{
+    int fds[2];
+#ifdef __linux__
+    bool made = pipe2(fds, O_CLOEXEC) == 0;
+#else
+    bool made = pipe(fds) == 0; // and pipe2 is not everywhere: macOS lacks it
+#endif
+    if (!made) {
+        return false;
+    }
+    read_end.reset(fds[0]);
+    write_end.reset(fds[1]);
+#ifdef __linux__
+    return true;
+#else
+    return fcntl(fds[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(fds[1], F_SETFD, FD_CLOEXEC) == 0;
+#endif
+}
+
+// A pseudo-terminal that nobody types on.
+bool open_terminal(Fd &master, Fd &slave)
+{
+    master.reset(posix_openpt(O_RDWR | O_NOCTTY));
+    if (master.get() < 0 || fcntl(master.get(), F_SETFD, FD_CLOEXEC) != 0 ||
+        grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) {
+        return false;
+    }
+    char name[128];
+#ifdef __linux__
+    if (ptsname_r(master.get(), name, sizeof name) != 0) {
+        return false;
+    }
+#else
+    static std::mutex ptsname_lock; // its buffer is shared
+    {
+        std::lock_guard<std::mutex> hold(ptsname_lock);
+        const char *shared = ptsname(master.get());
+        if (shared == nullptr) {
+            return false;
+        }
+        std::snprintf(name, sizeof name, "%s", shared);
+    }
+#endif
+    slave.reset(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    return slave.get() >= 0;
+}
+
+// The child runs in another folder and with no PATH of its own, so its command is found here.
+std::string find_command(const std::string &name)
+{
+    if (name.find('/') != std::string::npos) {
+        std::error_code error; // the child starts in another folder
+        std::filesystem::path full = std::filesystem::absolute(name, error);
+        return error ? name : full.string();
+    }
+    const char *path = std::getenv("PATH");
+    for (const std::string &candidate :
+         path_candidates(path != nullptr ? path : "/usr/bin:/bin", ':', name)) {
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return name;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &words)
+{
+    std::vector<char *> list(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), list.begin(),
+                   [](std::string &word) { return word.data(); });
+    return list;
+}
+
+// The environment: none for a learner's program, the checker's own for a trusted tool, and
+// then the variables the launch sets in place of the same names.
+std::vector<std::string> environment(const Launch &launch)
+{
+    std::vector<std::string> variables;
+    for (char **variable = environ; launch.inherit_environment && *variable != nullptr;
+         ++variable) {
+        std::string_view name(*variable, std::strcspn(*variable, "="));
+        bool replaced = std::any_of(
+            launch.variables.begin(), launch.variables.end(), [&](const std::string &own) {
+                return own.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+            });
+        if (!replaced) {
+            variables.emplace_back(*variable);
+        }
+    }
+    variables.insert(variables.end(), launch.variables.begin(), launch.variables.end());
+    return variables;
+}
+
+// All a child needs, made before vfork: between vfork and exec it may only make system calls.
+struct Setup {
+    const char *path;
+    char *const *argv;
+    char *const *envp;
+    const char *folder;
+    int in, out, err, report;
+    const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
+    std::vector<std::pair<int, rlimit>> limits;
+    int most_descriptors; // to close, where close_range is missing
+};
+
+std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
+{
+    rlim_t cpu = cpu_seconds(limits);
+    std::vector<std::pair<int, rlimit>> list = {
+        {RLIMIT_CPU, {cpu, cpu + 1}}, // SIGXCPU, then SIGKILL for one that ignores it
+        {RLIMIT_FSIZE, {limits.file_bytes, limits.file_bytes}},
+        {RLIMIT_CORE, {0, 0}},
+    };
+    if (limits.memory_bytes > 0) {
+#ifdef __linux__
+        // Linux counts a process's private writable memory here, mmap included: the heap, not
+        // the libraries it maps or the address space it only reserves.
+        list.push_back({RLIMIT_DATA, {limits.memory_bytes, limits.memory_bytes}});
+#else
+        list.push_back({RLIMIT_AS, {limits.memory_bytes, limits.memory_bytes}});
+#endif
+    }
+    if (limits.descriptors > 0) {
+        list.push_back({RLIMIT_NOFILE, {limits.descriptors, limits.descriptors}});
+    }
+    return list;
+}
+
+// In the child, between vfork and exec: plain system calls only, which touch nothing of the
+// parent's memory that it shares until then. On a failure the reason goes back through
+// `report`, whose end closes on a successful exec.
+[[noreturn]] void start(const Setup &setup)
+{
+    setsid(); // a session, and so a process group, that every process it starts belongs to
+#ifdef __linux__
+    // What its children leave behind comes back to it, not to the checker, while it runs.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int sig : *setup.to_reset) {
+        sigaction(sig, &standard, nullptr);
+    }
+    bool ready = dup2(setup.in, 0) == 0 && dup2(setup.err, 2) == 2 &&
+                 (setup.out < 0 ? close(1) == 0 || errno == EBADF : dup2(setup.out, 1) == 1) &&
+                 dup2(setup.report, 3) == 3 && fcntl(3, F_SETFD, FD_CLOEXEC) == 0;
+    if (ready) {
+#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+        if (close_range(4, ~0U, 0) != 0)
+#endif
+        {
+            for (int fd = 4; fd < setup.most_descriptors; ++fd) {
+                close(fd);
+            }
+        }
+    }
+    ready = ready && chdir(setup.folder) == 0;
+    for (const auto &[resource, limit] : setup.limits) {
+        ready = ready && setrlimit(resource, &limit) == 0;
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (ready) {
+        execve(setup.path, setup.argv, setup.envp);
+    }
+    int error = errno;
+    ssize_t ignored = write(3, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+// The signals a child must set back to their default: those the checker ignores, which exec
+// would keep ignored, and those it handles, whose handler must never run in a vfork child. The
+// checker sets them all before its first run.
+const std::vector<int> &signals_to_reset()
+{
+    static const std::vector<int> list = [] {
+        std::vector<int> found;
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction action {};
+            if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_DFL) {
+                found.push_back(sig);
+            }
+        }
+        return found;
+    }();
+    return list;
+}
+
+// vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
+// hangs under qemu-user, where the arm64 build is tested. Every signal is blocked across it, so
+// that no handler of the checker's runs in the child.
+pid_t spawn(const Setup &setup)
+{
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
+    if (pid == 0) {
+        start(setup); // NOLINT: system calls only
+    }
+    int error = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return pid;
+}
+
+// The children of this thread but `running`: what the thread's ended runs left behind. Linux
+// gives an orphan to the nearest subreaper, and of the checker's threads to the one that started
+// its run's program, since the program itself, a subreaper too, keeps them while it runs.
+std::vector<pid_t> orphans(pid_t running)
+{
+    std::vector<pid_t> found;
+#ifdef __linux__
+    Fd children(open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC));
+    std::string pids;
+    char buffer[4096];
+    for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
+        n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
+        pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    for (const char *at = pids.c_str(); *at != '\0';) {
+        char *end = nullptr;
+        auto pid = static_cast<pid_t>(std::strtol(at, &end, 10));
+        if (end == at) {
+            break;
+        }
+        if (pid != running) {
+            found.push_back(pid);
+        }
+        at = end;
+    }
+#else
+    (void)running;
+#endif
+    return found;
+}
+
+// Ends and reaps whatever this thread's runs left behind, and what that left in turn. Returns
+// whether there was nothing.
+bool end_orphans(pid_t running)
+{
+    std::vector<pid_t> left = orphans(running);
+    bool none = left.empty();
+    for (; !left.empty(); left = orphans(running)) {
+        for (pid_t pid : left) {
+            kill(-pid, SIGKILL); // a group it made of its own
+            kill(pid, SIGKILL);
+        }
+        for (pid_t pid : left) {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    return none;
+}
+
+// The folder each run on this thread starts in: made once, and used again while each run leaves
+// it as it found it, empty and with its rights, which costs far less than a new one for each.
+class RunFolder {
+  public:
+    // Its path; empty, with `error` set, when it cannot be made.
+    const std::string &get(int &error)
+    {
+        if (!folder_) {
+            folder_.emplace();
+        }
+        error = folder_->error();
+        return folder_->path();
+    }
+
+    // After a run: one that left anything in it, or changed it, has it removed.
+    void check()
+    {
+        struct stat status {};
+        bool as_made = folder_ && lstat(folder_->path().c_str(), &status) == 0 &&
+                       S_ISDIR(status.st_mode) && (status.st_mode & 07777) == 0700 && empty();
+        if (!as_made) {
+            folder_.reset();
+        }
+    }
+
+  private:
+    bool empty() const
+    {
+        DIR *listing = opendir(folder_->path().c_str());
+        if (listing == nullptr) {
+            return false;
+        }
+        bool none = true;
+        for (dirent *entry = readdir(listing); none && entry != nullptr; entry = readdir(listing)) {
+            none = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+        }
+        closedir(listing);
+        return none;
+    }
+
+    std::optional<TempFolder> folder_;
+};
+
+thread_local RunFolder run_folder;
+
+// Checks the thread's run folder once the run and all it started have ended, however run()
+// returns.
+class FolderCheck {
+  public:
+    explicit FolderCheck(bool own) : own_(own) {}
+    FolderCheck(const FolderCheck &) = delete;
+    FolderCheck &operator=(const FolderCheck &) = delete;
+    FolderCheck(FolderCheck &&) = delete;
+    FolderCheck &operator=(FolderCheck &&) = delete;
+    ~FolderCheck()
+    {
+        if (own_) {
+            run_folder.check();
+        }
+    }
+
+  private:
+    bool own_;
+};
+
+// A started program: ended with its whole session, reaped, and what it left behind ended too,
+// whenever it goes out of scope.
+class Child {
+  public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    Child(Child &&) = delete;
+    Child &operator=(Child &&) = delete;
+    ~Child() { finish(); }
+
+    // Whether it has ended, without reaping it: its process group stays valid until then.
+    bool has_ended() const
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
+
+    // Once it has ended: what it left has come back to the checker, and is ended. A program
+    // that left nothing at its end has no process left at all, since whatever its children
+    // left came back to it.
+    void ended()
+    {
+        kill(-pid_, SIGKILL);
+        left_nothing_ = end_orphans(pid_);
+    }
+
+    void finish()
+    {
+        if (reaped_) {
+            return;
+        }
+        kill(-pid_, SIGKILL);
+        while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        if (!left_nothing_) {
+            end_orphans(0);
+        }
+    }
+
+    int status() const { return status_; }
+    const rusage &usage() const { return usage_; }
+
+  private:
+    pid_t pid_;
+    bool reaped_ = false;
+    bool left_nothing_ = false;
+    int status_ = 0;
+    rusage usage_{};
+};
+
+// Reads what is there, and keeps at most `limit` bytes of the stream; `over` once it has gone
+// past them. Closes the descriptor at the end of the stream.
+void drain(Fd &fd, std::string &into, std::size_t limit, bool &over)
+{
+    char buffer[16384];
+    ssize_t n = read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    if (n <= 0) {
+        fd.reset();
+        return;
+    }
+    auto got = static_cast<std::size_t>(n);
+    std::size_t room = limit - into.size();
+    into.append(buffer, std::min(got, room));
+    over = over || got > room;
+}
+
+// A closed standard stream would let a pipe take its number, and dup2 onto itself would then
+// leave the close-on-exec flag on. The checker becomes the subreaper of what runs leave.
+void prepare_checker()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) {
+            break;
+        }
+    }
+#ifdef __linux__
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+}
+
+double seconds_of(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// How it ended, from its status and what it used.
+void classify(Run &result, const Child &child, const Limits &limits)
+{
+    const rusage &usage = child.usage();
+    result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+    long most = usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access): glibc's
+#ifdef __APPLE__
+    result.peak_memory = static_cast<unsigned long>(most); // in bytes there
+#else
+    result.peak_memory = static_cast<unsigned long>(most) * 1024;
+#endif
+    result.memory_limit = limits.memory_bytes;
+    int status = child.status();
+    if (WIFSIGNALED(status)) {
+        result.end = End::signalled;
+        result.code = WTERMSIG(status);
+        // SIGXCPU, or the SIGKILL that follows it a second later for one that ignores it.
+        bool cpu = result.code == SIGXCPU ||
+                   (result.code == SIGKILL &&
+                    result.cpu_seconds >= static_cast<double>(cpu_seconds(limits)) - 0.05);
+        if (cpu) {
+            result.end = End::cpu_limit;
+        }
+    } else {
+        result.end = End::exited;
+        result.code = WEXITSTATUS(status);
+    }
+}
+
+} // namespace
+
+bool available(Input input)
+{
+    static const bool has_terminals = Fd(posix_openpt(O_RDWR | O_NOCTTY)).get() >= 0;
+    return input != Input::terminal || has_terminals;
+}
+
+bool available(Output output)
+{
+    return output != Output::full || access("/dev/full", W_OK) == 0;
+}
+
+Run execute(const Launch &launch)
+{
+    static std::once_flag once;
+    std::call_once(once, prepare_checker);
+    if (interruption() != 0) {
+        Run stopped;
+        stopped.end = End::interrupted;
+        return stopped;
+    }
+
+    int folder_error = 0;
+    const std::string &folder =
+        launch.folder.empty() ? run_folder.get(folder_error) : launch.folder;
+    if (folder.empty()) {
+        return failed_run(Fault::folder, folder_error, temporary_base());
+    }
+    FolderCheck checked(launch.folder.empty());
+    std::vector<std::string> words = launch.command;
+    std::string path = find_command(words.front());
+    std::vector<std::string> variables = environment(launch);
+    std::vector<char *> argv = pointers(words);
+    std::vector<char *> envp = pointers(variables);
+
+    Fd in, in_writer, terminal, out_reader, out, err_reader, err, report_reader, report;
+    bool ready = open_pipe(err_reader, err) && open_pipe(report_reader, report);
+    switch (launch.input) {
+    case Input::null:
+        in.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
+        break;
+    case Input::idle_pipe: // held open, and empty, until the run ends
+        ready = ready && open_pipe(in, in_writer);
+        break;
+    case Input::terminal:
+        ready = ready && open_terminal(terminal, in);
+        break;
+    }
+    switch (launch.output) {
+    case Output::pipe:
+        ready = ready && open_pipe(out_reader, out);
+        break;
+    case Output::broken_pipe: // nobody reads it, from the start
+        ready = ready && open_pipe(out_reader, out);
+        out_reader.reset();
+        break;
+    case Output::full:
+        out.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
+        break;
+    case Output::closed:
+        break;
+    }
+    if (!ready || in.get() < 0 || (launch.output == Output::full && out.get() < 0)) {
+        return failed_run(Fault::pipe, errno);
+    }
+    rlimit own_descriptors{};
+    getrlimit(RLIMIT_NOFILE, &own_descriptors);
+    Setup setup{path.c_str(),
+                argv.data(),
+                envp.data(),
+                folder.c_str(),
+                in.get(),
+                out.get(),
+                err.get(),
+                report.get(),
+                &signals_to_reset(),
+                limits_for(launch.limits),
+                static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
+    pid_t pid = spawn(setup);
+    if (pid < 0) {
+        return failed_run(Fault::process, errno);
+    }
+    Child child(pid);
+    in.reset();
+    out.reset();
+    err.reset();
+    report.reset();
+
+    Run result;
+    // The report's end closes when exec succeeds, or brings the reason it failed.
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = read(report_reader.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got == sizeof error) {
+        result.code = error;
+        return result;
+    }
+
+    // Until it ends, or its time is up, or it writes too much, or the checker is stopped. Once
+    // it has ended, whatever it started is ended with it, and what they had written is read for
+    // a short grace.
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(launch.limits.seconds));
+    Clock::time_point grace_end{};
+    bool ended = false;
+    bool late = false;
+    bool over = false;
+    auto nap = std::chrono::microseconds(50);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (!ended && child.has_ended()) {
+            ended = true;
+            child.ended();
+            grace_end = now + milliseconds(200);
+        }
+        bool reading = out_reader.get() >= 0 || err_reader.get() >= 0;
+        if ((ended && (!reading || now >= grace_end)) || (over && launch.limits.stop_at_output) ||
+            interruption() != 0) {
+            break;
+        }
+        if (!ended && now >= deadline) {
+            late = true;
+            break;
+        }
+        if (!reading) { // its streams are closed, and it is still running
+            std::this_thread::sleep_for(nap);
+            nap = std::min<std::chrono::microseconds>(nap * 2, milliseconds(10));
+            continue;
+        }
+        auto left = std::chrono::duration_cast<milliseconds>((ended ? grace_end : deadline) - now);
+        pollfd fds[2] = {{out_reader.get(), POLLIN, 0}, {err_reader.get(), POLLIN, 0}};
+        if (poll(fds, 2, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) > 0) {
+            if (fds[0].revents != 0) {
+                drain(out_reader, result.out, launch.limits.output_bytes, over);
+            }
+            if (fds[1].revents != 0) {
+                drain(err_reader, result.err, launch.limits.output_bytes, over);
+            }
+        }
+    }
+    child.finish();
+    classify(result, child, launch.limits);
+    if (interruption() != 0) {
+        result.end = End::interrupted;
+    } else if (over && launch.limits.stop_at_output) {
+        result.end = End::output_limit;
+    } else if (late) {
+        result.end = End::timed_out;
+    }
+    return result;
+}
+
+} // namespace check

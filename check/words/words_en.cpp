@@ -1,0 +1,232 @@
+// The checker's words in English.
+#include "words/words.h"
+
+#include <cerrno>
+#include <csignal>
+
+namespace check {
+
+namespace {
+
+const char *reason_in_english(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "No such file or directory";
+    case EACCES:
+        return "Permission denied";
+    case ENOTDIR:
+        return "Not a folder";
+    case ENOEXEC:
+        return "Not a program this system can run";
+    case ENOSPC:
+        return "No space left on device";
+    case EMFILE:
+        return "Too many open files";
+    case EAGAIN:
+        return "Resource temporarily unavailable";
+    case ENOMEM:
+        return "Not enough memory";
+    case EBADF:
+        return "Bad file descriptor";
+    default:
+        return nullptr;
+    }
+}
+
+const char *signal_in_english(int signal)
+{
+    switch (signal) {
+    case SIGABRT:
+        return "Aborted";
+    case SIGFPE:
+        return "Arithmetic error, such as a division by zero";
+    case SIGILL:
+        return "Illegal instruction";
+    case SIGSEGV:
+        return "Segmentation fault: a bad memory access";
+    case SIGTERM:
+        return "Terminated";
+#ifdef _WIN32
+    case static_cast<int>(0xC0000005):
+        return "Access violation: a bad memory access";
+    case static_cast<int>(0xC0000094):
+        return "Integer division by zero";
+    case static_cast<int>(0xC00000FD):
+        return "Stack overflow";
+    case static_cast<int>(0xC0000409):
+        return "The program stopped itself: a buffer overrun or an abort";
+#else
+    case SIGBUS:
+        return "Bus error: a bad memory access";
+    case SIGKILL:
+        return "Killed";
+    case SIGPIPE:
+        return "Broken pipe";
+    case SIGXCPU:
+        return "CPU time limit exceeded";
+    case SIGXFSZ:
+        return "File size limit exceeded";
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+const Words english = {
+    "en",
+    "usage: first-steps-check [OPTION...] [FOLDER...]\n",
+    "Judges the programs profile, profile-const, logic and greeting in each FOLDER (by default\n"
+    "the current one), built (profile) or as a source (profile.cpp), which is compiled with\n"
+    "$CXX (by default c++; on Windows g++, else cl).\n"
+    "\n"
+    "  --time-limit=SECONDS  how long a program may run, on the clock and the CPU (2)\n"
+    "  --memory-limit=MiB    how much memory a program may use (256; 0 for no limit)\n"
+    "  --strict              a lost write that a program does not report is a runtime error\n"
+    "  --watch               judge the FOLDER again each time one of its programs is saved\n"
+    "  --brief               the verdicts only, not the details\n"
+    "  --class               a class: the table, a row per folder, even for one (the default\n"
+    "                        for several folders)\n"
+    "  --require=all|LIST    a missing program counts as a failure: any of the four, or those\n"
+    "                        in LIST (names parted by commas)\n"
+    "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"
+    "  --junit=FILE          also write a JUnit XML report to FILE\n"
+    "  --csv=FILE            also write a CSV spreadsheet to FILE\n"
+    "  --html=FILE           also write the class's scoreboard, a web page, to FILE\n"
+    "  --lang=en|pt          the language, whatever the locale says\n"
+    "  --help, --version\n"
+    "\n"
+    "Each value may also follow its option as the next word: --lang pt, -j 4.\n"
+    "\n"
+    "Exit status: 0 when every program that counts is accepted, 1 when one is not (or, in a\n"
+    "class, a folder holds none of the four), 2 on an error of the checker's own; 130, 143 or\n"
+    "129 when it is stopped by SIGINT, SIGTERM or SIGHUP.\n",
+
+    {"accepted", "presentation error", "wrong answer", "runtime error", "memory limit exceeded",
+     "time limit exceeded", "output limit exceeded", "compilation error", "missing"},
+    "not there",
+
+    "line {1}, column {2}",
+    "exited with status {1}",
+    "killed by signal {1}",
+    "ended by exception {1}",
+    "could not be started: {1}",
+    "still running after {1} s",
+    "used {1} s of CPU time",
+    "more than {1} MiB",
+    "more than {1} KiB on {2}",
+    "standard output",
+    "standard error",
+    "wrote to standard error",
+    "a lost write went unreported",
+
+    "Started as: {1}; standard input: {2}",
+    "(no arguments)",
+    {"empty, with nothing to read", "a pipe that stays open and sends nothing",
+     "a terminal where nobody types"},
+    "Standard output: /dev/full, where every write fails.",
+    "Standard output: closed.",
+    "It had nothing to read, and still did not end: it may be in a loop that never ends.",
+    "It used all the CPU time it was given: it may be in a loop that never ends.",
+    "It may use at most {1} MiB here (--memory-limit), and it needed more. It then ended: {2}.",
+    "It may be waiting for input that never comes, or in a loop that never ends.",
+    "It waits for a key at its end (getchar, cin.get, getch or system(\"pause\")), but the "
+    "lesson's programs end at once.",
+    "It runs system(\"pause\") to wait for a key, which only Windows has; the lesson's programs "
+    "end at once.",
+    "It was stopped there: it may be in a loop that never ends.",
+    "A program ends with status 0 when all went well.",
+    "Its output changes from one run to the next: a value that is never set, or a conversion "
+    "that does not match its value.",
+    "What it wrote to standard error:",
+
+    {"A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
+     "A blank is missing between {2} and {3}.", "There is a blank too many between {2} and {3}.",
+     "Line {1} has a tab where a blank should be.",
+     "A line end is missing at the end of line {1}, so it runs on into the next.",
+     "There is a line end too many after line {1}.",
+     "The last line has no line end, and it should.", "The text ends with a line end too many.",
+     R"(Line {1} ends with CR LF (\r\n), not LF (\n).)",
+     "The text starts with a blank or a line end too many.",
+     "The text ends with {5} bytes too many, after its last line end: {4}.",
+     "The blanks at the start of line {1} are not the same."},
+    "The text ends with one byte too many, after its last line end: {4}.",
+    "Its blanks and line ends differ too:",
+    {"", "Line {1} is missing.", "Line {1} is one too many.", "The output stops before line {1}.",
+     "The text ends with one byte too many: {2}.",
+     "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o."},
+    "  expected: ",
+    "  found:    ",
+    "({1})",
+    {"\xC2\xB7 is a blank", "{1} a line end", R"(\t a tab)", R"(\r a carriage return (CR))",
+     R"(\xNN a byte, by its number)"},
+    "Expected, whole:",
+    "Found, whole:",
+    "(nothing)",
+    "... and {1} more lines",
+    "... and {1} more bytes",
+    "The same in all {1} ways it was started.",
+    "The same in {1} of the {2} ways it was started.",
+    "Only when started this way.",
+    {"Note: {1} does not check that its text was really written, nor do the lesson's programs; "
+     "--strict asks for it.",
+     "Note: {1} do not check that their text was really written, nor do the lesson's programs; "
+     "--strict asks for it."},
+    "Note: in {1} of the folders, programs do not check that their text was really written, nor "
+    "do the lesson's programs; --strict asks for it.",
+
+    "The compiler ({1}) said:",
+    "The compiler warned:",
+    "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
+    {"A semicolon (;) is missing: look at the end of the line named, and the one before.",
+     "printf and puts come from <cstdio>: put #include <cstdio> at the top.",
+     "main returns an int: write int main(), not void main().",
+     "A name is not known: check its spelling and its capitals (printf, not Printf).",
+     "A text in quotes is left open: each \" needs its pair, on the same line.",
+     "A { is left open: each { needs its }."},
+    "{1} is a link to another file, which the checker does not follow: put the file itself here.",
+    {"{1} is there: rename it {2}, in small letters.",
+     "{1} is there: rename it {2}, as a C++ source ends in .cpp.",
+     "{1} is there: rename it {2}, the program's name."},
+
+    "folder",
+    "score",
+    "nothing handed in",
+    "no file named after the four programs; found: {1}",
+    "cannot be read: {1}",
+    "built programs only, no source",
+    "{1} of {2} folders: all accepted",
+    "accepted in {1} of {2} folders",
+    "accepted",
+    "out of",
+    "note",
+    "The class's verdicts",
+    "The codes",
+    "Details",
+
+    "{1} of {2} accepted. Save a file to check again; Ctrl+C to stop.",
+    "All four are accepted: well done!",
+    "first-steps-check: --watch takes one folder, and none of --class, --junit, --csv and "
+    "--html\n",
+
+    "first-steps-check: unknown option {1}\n",
+    "first-steps-check: {1} needs a value\n",
+    "first-steps-check: {1}: not a valid value\n",
+    "first-steps-check: {1}: {2}\n",
+    "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, built "
+    "or as a .cpp file\n",
+    "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "
+    "one: g++ or clang++, or on Windows MinGW-w64's g++ (from MSYS2, for example) or Visual "
+    "Studio's cl (in a Developer Command Prompt).\n",
+    "first-steps-check: cannot write {1}: {2}\n",
+    "first-steps-check: write error: {1}\n",
+    "first-steps-check: cannot make {1}: {2}\n",
+    {"a temporary folder in {1}", "a pipe", "a process"},
+    "first-steps-check: stopped; every program it started has been ended\n",
+    reason_in_english,
+    signal_in_english,
+};
+
+} // namespace check

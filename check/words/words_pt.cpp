@@ -1,0 +1,237 @@
+// As palavras do verificador em português.
+#include "words/words.h"
+
+#include <cerrno>
+#include <csignal>
+
+namespace check {
+
+namespace {
+
+const char *reason_in_portuguese(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "Arquivo ou pasta não encontrado";
+    case EACCES:
+        return "Permissão negada";
+    case ENOTDIR:
+        return "Não é uma pasta";
+    case ENOEXEC:
+        return "Não é um programa que este sistema possa rodar";
+    case ENOSPC:
+        return "Não há espaço no dispositivo";
+    case EMFILE:
+        return "Arquivos abertos demais";
+    case EAGAIN:
+        return "Recurso temporariamente indisponível";
+    case ENOMEM:
+        return "Memória insuficiente";
+    case EBADF:
+        return "Descritor de arquivo inválido";
+    default:
+        return nullptr;
+    }
+}
+
+const char *signal_in_portuguese(int signal)
+{
+    switch (signal) {
+    case SIGABRT:
+        return "Abortado";
+    case SIGFPE:
+        return "Erro aritmético, como uma divisão por zero";
+    case SIGILL:
+        return "Instrução ilegal";
+    case SIGSEGV:
+        return "Falha de segmentação: um acesso inválido à memória";
+    case SIGTERM:
+        return "Terminado";
+#ifdef _WIN32
+    case static_cast<int>(0xC0000005):
+        return "Violação de acesso: um acesso inválido à memória";
+    case static_cast<int>(0xC0000094):
+        return "Divisão inteira por zero";
+    case static_cast<int>(0xC00000FD):
+        return "Estouro de pilha";
+    case static_cast<int>(0xC0000409):
+        return "O programa parou a si mesmo: um estouro de buffer ou um abort";
+#else
+    case SIGBUS:
+        return "Erro de barramento: um acesso inválido à memória";
+    case SIGKILL:
+        return "Morto";
+    case SIGPIPE:
+        return "Pipe quebrado";
+    case SIGXCPU:
+        return "Limite de tempo de CPU excedido";
+    case SIGXFSZ:
+        return "Limite de tamanho de arquivo excedido";
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+const Words portuguese = {
+    "pt-BR",
+    "uso: first-steps-check [OPÇÃO...] [PASTA...]\n",
+    "Julga os programas profile, profile-const, logic e greeting de cada PASTA (por padrão, a\n"
+    "atual), compilados (profile) ou como código-fonte (profile.cpp), que é compilado com\n"
+    "$CXX (por padrão, c++; no Windows, g++ ou então cl).\n"
+    "\n"
+    "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar, no relógio e na CPU (2)\n"
+    "  --memory-limit=MiB     quanta memória um programa pode usar (256; 0 para nenhum limite)\n"
+    "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
+    "  --watch                julga a PASTA de novo a cada vez que um programa dela é salvo\n"
+    "  --brief                só os vereditos, sem os detalhes\n"
+    "  --class                uma turma: a tabela, com uma linha por pasta, mesmo para uma só\n"
+    "                         (o padrão com várias pastas)\n"
+    "  --require=all|LISTA    um programa que falta conta como falha: todos, ou os da LISTA\n"
+    "                         (nomes separados por vírgulas)\n"
+    "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
+    "  --junit=ARQUIVO        escreve também um relatório JUnit XML em ARQUIVO\n"
+    "  --csv=ARQUIVO          escreve também uma planilha CSV em ARQUIVO\n"
+    "  --html=ARQUIVO         escreve também o placar da turma, uma página HTML, em ARQUIVO\n"
+    "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
+    "  --help, --version\n"
+    "\n"
+    "Cada valor pode vir também como a palavra seguinte à opção: --lang pt, -j 4.\n"
+    "\n"
+    "Código de saída: 0 quando todo programa que conta é aceito, 1 quando algum não é (ou,\n"
+    "numa turma, uma pasta não tem nenhum dos quatro), 2 num erro do próprio verificador; 130,\n"
+    "143 ou 129 quando ele é parado por SIGINT, SIGTERM ou SIGHUP.\n",
+
+    {"aceito", "erro de apresentação", "resposta errada", "erro de execução",
+     "limite de memória excedido", "tempo limite excedido", "limite de saída excedido",
+     "erro de compilação", "faltando"},
+    "ausente",
+
+    "linha {1}, coluna {2}",
+    "terminou com o código {1}",
+    "encerrado pelo sinal {1}",
+    "encerrado pela exceção {1}",
+    "não pôde ser iniciado: {1}",
+    "ainda rodando depois de {1} s",
+    "usou {1} s de CPU",
+    "mais de {1} MiB",
+    "mais de {1} KiB na {2}",
+    "saída padrão",
+    "saída de erro",
+    "escreveu na saída de erro",
+    "não avisou que uma escrita se perdeu",
+
+    "Iniciado como: {1}; entrada padrão: {2}",
+    "(sem argumentos)",
+    {"vazia, sem nada para ler", "um pipe que fica aberto e não envia nada",
+     "um terminal onde ninguém digita"},
+    "Saída padrão: /dev/full, onde toda escrita falha.",
+    "Saída padrão: fechada.",
+    "Não havia nada para ler, e mesmo assim ele não terminou: pode estar num laço sem fim.",
+    "Ele usou todo o tempo de CPU que tinha: pode estar num laço sem fim.",
+    "Aqui ele pode usar no máximo {1} MiB (--memory-limit), e precisou de mais. Depois, "
+    "terminou assim: {2}.",
+    "Ele pode estar esperando uma entrada que nunca chega, ou num laço sem fim.",
+    "Ele espera uma tecla no fim (getchar, cin.get, getch ou system(\"pause\")), mas os "
+    "programas da lição terminam na hora.",
+    "Ele roda system(\"pause\") para esperar uma tecla, o que só existe no Windows; os "
+    "programas da lição terminam na hora.",
+    "Ele foi interrompido nesse ponto: pode estar num laço sem fim.",
+    "Um programa termina com o código 0 quando tudo deu certo.",
+    "A saída muda de uma execução para outra: um valor que nunca é definido, ou uma conversão "
+    "que não combina com o valor.",
+    "O que ele escreveu na saída de erro:",
+
+    {"Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
+     "Falta um espaço entre {2} e {3}.", "Há um espaço a mais entre {2} e {3}.",
+     "A linha {1} tem um tab onde deveria ter um espaço.",
+     "Falta a quebra de linha no fim da linha {1}, e ela emenda com a seguinte.",
+     "Há uma quebra de linha a mais depois da linha {1}.",
+     "A última linha não tem quebra de linha, e deveria ter.",
+     "O texto termina com uma quebra de linha a mais.",
+     R"(A linha {1} termina com CR LF (\r\n), e não com LF (\n).)",
+     "O texto começa com um espaço ou uma quebra de linha a mais.",
+     "O texto termina com {5} bytes a mais, depois da última quebra de linha: {4}.",
+     "Os espaços no começo da linha {1} não são os mesmos."},
+    "O texto termina com um byte a mais, depois da última quebra de linha: {4}.",
+    "Os espaços e as quebras de linha também diferem:",
+    {"", "Falta a linha {1}.", "A linha {1} está sobrando.", "A saída para antes da linha {1}.",
+     "O texto termina com um byte a mais: {2}.",
+     "Estes textos são escritos sem acentos: e em vez de é, Nao em vez de Não."},
+    "  esperado: ",
+    "  obtido:   ",
+    "({1})",
+    {"\xC2\xB7 é um espaço", "{1} uma quebra de linha", R"(\t um tab)",
+     R"(\r um retorno de carro (CR))", R"(\xNN um byte, pelo seu número)"},
+    "Esperado, inteiro:",
+    "Obtido, inteiro:",
+    "(nada)",
+    "... e mais {1} linhas",
+    "... e mais {1} bytes",
+    "Igual nas {1} formas em que ele foi iniciado.",
+    "Igual em {1} das {2} formas em que ele foi iniciado.",
+    "Só quando iniciado desta forma.",
+    {"Nota: o {1} não confere se o texto foi mesmo escrito, e os programas da lição também não; "
+     "--strict exige isso.",
+     "Nota: {1} não conferem se o texto foi mesmo escrito, e os programas da lição também não; "
+     "--strict exige isso."},
+    "Nota: em {1} das pastas, há programas que não conferem se o texto foi mesmo escrito, e os "
+    "programas da lição também não; --strict exige isso.",
+
+    "O compilador ({1}) disse:",
+    "O compilador avisou:",
+    "O compilador precisou de mais que os seus {1} MiB: o código inclui um arquivo que nunca "
+    "termina?",
+    {"Falta um ponto e vírgula (;): olhe o fim da linha que o compilador aponta, e o da anterior.",
+     "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo.",
+     "main devolve um int: escreva int main(), e não void main().",
+     "Um nome não é conhecido: confira a grafia e as maiúsculas (printf, não Printf).",
+     "Um texto entre aspas ficou aberto: cada \" precisa do seu par, na mesma linha.",
+     "Uma { ficou aberta: cada { precisa da sua }."},
+    "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
+    "arquivo.",
+    {"Há {1}: renomeie para {2}, em letras minúsculas.",
+     "Há {1}: renomeie para {2}, pois um código-fonte em C++ termina em .cpp.",
+     "Há {1}: renomeie para {2}, o nome do programa."},
+
+    "pasta",
+    "pontos",
+    "nada entregue",
+    "nenhum arquivo com o nome de um dos quatro programas; há: {1}",
+    "não dá para ler: {1}",
+    "só programas compilados, sem o código-fonte",
+    "{1} de {2} pastas: todos aceitos",
+    "aceito em {1} de {2} pastas",
+    "aceitos",
+    "de",
+    "nota",
+    "Os vereditos da turma",
+    "Os códigos",
+    "Detalhes",
+
+    "{1} de {2} aceitos. Salve um arquivo para verificar de novo; Ctrl+C para parar.",
+    "Os quatro foram aceitos: muito bem!",
+    "first-steps-check: --watch aceita uma só pasta, e nenhuma de --class, --junit, --csv e "
+    "--html\n",
+
+    "first-steps-check: opção desconhecida {1}\n",
+    "first-steps-check: {1} precisa de um valor\n",
+    "first-steps-check: {1}: valor inválido\n",
+    "first-steps-check: {1}: {2}\n",
+    "first-steps-check: {1}: a pasta não tem profile, profile-const, logic nem greeting, "
+    "compilados ou como arquivo .cpp\n",
+    "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
+    "compilador de C++, ou instale um: g++ ou clang++; no Windows, o g++ do MinGW-w64 (do "
+    "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",
+    "first-steps-check: não foi possível escrever {1}: {2}\n",
+    "first-steps-check: erro de escrita: {1}\n",
+    "first-steps-check: não foi possível criar {1}: {2}\n",
+    {"uma pasta temporária em {1}", "um pipe", "um processo"},
+    "first-steps-check: interrompido; todos os programas que ele iniciou foram encerrados\n",
+    reason_in_portuguese,
+    signal_in_portuguese,
+};
+
+} // namespace check
