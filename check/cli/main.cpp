@@ -1,11 +1,11 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
-#include "report/csv.h"
+#include "cli/watch.h"
 #include "judge/folder.h"
+#include "report/csv.h"
 #include "report/html.h"
 #include "report/junit.h"
-#include "system/platform.h"
 #include "report/screen.h"
-#include "cli/watch.h"
+#include "system/platform.h"
 
 #include <algorithm>
 #include <atomic>

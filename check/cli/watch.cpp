@@ -1,7 +1,7 @@
 #include "cli/watch.h"
 
-#include "system/platform.h"
 #include "report/screen.h"
+#include "system/platform.h"
 
 #include <algorithm>
 #include <array>

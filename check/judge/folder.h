@@ -3,8 +3,8 @@
 // holds none of them is listed instead, and each of the four is missing there.
 #pragma once
 
-#include "result/result.h"
 #include "judge/lesson.h"
+#include "result/result.h"
 #include "words/words.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "report/csv.h"
 
-#include "report/report.h"
 #include "judge/lesson.h"
+#include "report/report.h"
 
 namespace check {
 namespace {

@@ -1,7 +1,7 @@
 #include "report/html.h"
 
-#include "report/report.h"
 #include "judge/lesson.h"
+#include "report/report.h"
 
 #include <algorithm>
 

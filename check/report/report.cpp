@@ -1,7 +1,7 @@
 #include "report/report.h"
 
-#include "report/explain.h"
 #include "judge/judge.h"
+#include "report/explain.h"
 
 #include <algorithm>
 #include <cmath>

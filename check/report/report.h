@@ -2,8 +2,8 @@
 // show a learner where the mistake is and what it means.
 #pragma once
 
-#include "result/result.h"
 #include "report/shown.h"
+#include "result/result.h"
 #include "words/words.h"
 
 #include <string>

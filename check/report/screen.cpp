@@ -1,7 +1,7 @@
 #include "report/screen.h"
 
-#include "report/report.h"
 #include "judge/lesson.h"
+#include "report/report.h"
 
 #include <algorithm>
 #include <cstring>

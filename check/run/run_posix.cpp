@@ -1,7 +1,7 @@
 // The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
 // on Linux the checker as the subreaper of every process a run leaves behind.
-#include "system/platform.h"
 #include "run/run.h"
+#include "system/platform.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // The runner on Windows: CreateProcess with exactly its three handles, a job object for each run
 // that bounds its CPU time and memory and ends every process it started, and a thread for each
 // pipe it reads.
-#include "system/platform.h"
 #include "run/run.h"
+#include "system/platform.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The platform's parts on Windows.
-#include "system/platform.h"
 #include "run/run.h"
+#include "system/platform.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // Runs each program as a process, through the checker's runner and judge: its exact bytes, exit
 // status and error stream, in every way the checker starts it.
 #include "judge/judge.h"
+#include "judge/lesson.h"
 #include "report/report.h"
 #include "run/run.h"
-#include "judge/lesson.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The checker's sentences: both languages hold every one with the same placeholders, and each
 // lesson hint, slip and compiler sentence is said where it belongs, and only there.
-#include "report/explain.h"
 #include "judge/judge.h"
-#include "report/report.h"
 #include "judge/lesson.h"
+#include "report/explain.h"
+#include "report/report.h"
 #include "words/words.h"
 
 #include <gtest/gtest.h>
