@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace check {
@@ -287,27 +288,27 @@ void find_near(const std::string &folder, ProgramResult &result)
         std::string low = lower(file);
         std::string stem = lower(listing->path().stem().u8string());
         std::string ending = lower(listing->path().extension().u8string());
-        int kind = -1;
+        std::optional<NearKind> kind;
         std::string target = name + ".cpp";
         if ((low == name + ".cpp" || low == program_file(name)) && file != name + ".cpp" &&
             file != program_file(name)) {
-            kind = 0;
+            kind = NearKind::other_case;
             target = low;
         } else if ((stem == name &&
                     (ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt")) ||
                    low == name + ".cpp.txt") {
-            kind = 1;
+            kind = NearKind::other_ending;
         } else if (std::any_of(std::begin(translated), std::end(translated), [&](const auto &t) {
                        return name == t.second && (low == std::string(t.first) + ".cpp" ||
                                                    low == program_file(t.first));
                    })) {
-            kind = 2;
+            kind = NearKind::translated;
             target = ending == ".cpp" ? name + ".cpp" : program_file(name);
         }
-        if (kind >= 0 && (result.near_name.empty() || file < result.near_name)) {
+        if (kind && (result.near_name.empty() || file < result.near_name)) {
             result.near_name = file;
             result.near_target = target;
-            result.near_kind = kind;
+            result.near_kind = *kind;
         }
     }
 }
@@ -400,7 +401,7 @@ std::string fault_of(const Run &run, const Words &words)
 
 std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error)
 {
-    std::string what = fill(words.faults[static_cast<int>(fault) - 1], {place});
+    std::string what = fill(words.faults[fault], {place});
     return fill(words.cannot_make, {what, reason(words, error)});
 }
 

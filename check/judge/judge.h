@@ -30,6 +30,7 @@ enum class Slip {
     extra_at_start,
     bytes_after_end, // invisible bytes after the text's last line end
     other_blanks,
+    count_, // how many there are: the words have a sentence for each
 };
 
 struct LayoutSlip {
@@ -48,6 +49,7 @@ enum class Hint {
     stops_early,
     one_byte_too_many,
     accent, // a letter with an accent where the texts have none
+    count_,
 };
 
 struct Difference {
@@ -93,6 +95,7 @@ enum class Verdict {
     output_limit,
     compilation_error,
     missing, // a program that was required and is not there
+    count_,
 };
 
 // The short code of a verdict: AC, PE, WA, RE, MLE, TLE, OLE, CE, MISS.

@@ -24,9 +24,6 @@ std::vector<std::string> lesson_hints(const Words &words, const Shown &how);
 constexpr std::size_t most_hints = 2;
 constexpr std::size_t longest_hint = 100;
 
-// Every hint of the lesson's table, in the words' language, for the tests.
-std::vector<std::string> every_lesson_hint(const Words &words);
-
 // One sentence for the compiler's first error, when it is a beginner's common one; else empty.
 std::string compiler_sentence(const Words &words, std::string_view said);
 

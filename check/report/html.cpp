@@ -85,9 +85,10 @@ std::string sums(const std::vector<FolderResult> &results, const Words &words)
 std::string codes(const Words &words, const Marks &marks)
 {
     std::string text = "<h2>" + markup(words.page_codes) + "</h2>\n<dl>\n";
-    for (int v = 0; v <= static_cast<int>(Verdict::missing); ++v) {
-        text += std::string("<dt>") + code(static_cast<Verdict>(v)) + "</dt><dd>" +
-                markup(words.verdicts[v]) + "</dd>\n";
+    for (int v = 0; v < static_cast<int>(Verdict::count_); ++v) {
+        auto verdict = static_cast<Verdict>(v);
+        text += std::string("<dt>") + code(verdict) + "</dt><dd>" +
+                markup(words.verdicts[verdict]) + "</dd>\n";
     }
     std::string said = legend(words, marks);
     return text + "<dt>-</dt><dd>" + markup(words.not_there) + "</dd>\n</dl>\n" +

@@ -95,12 +95,13 @@ std::string mebibytes(unsigned long bytes)
 std::string summary(const Words &words, const Shown &how)
 {
     const Judgement &judgement = how.judgement;
-    std::string text = words.verdicts[static_cast<int>(judgement.verdict)];
+    std::string text = words.verdicts[judgement.verdict];
     std::string added;
     switch (judgement.verdict) {
     case Verdict::accepted:
     case Verdict::compilation_error:
     case Verdict::missing:
+    case Verdict::count_:
         return text;
     case Verdict::presentation_error:
     case Verdict::wrong_answer:
@@ -140,9 +141,8 @@ std::string details(const Words &words, const Shown &how, const Style &style)
     if (how.args.empty()) {
         command += std::string(" ") + words.no_arguments;
     }
-    std::string text =
-        std::string(how.program) + ": " + summary(words, how) + "\n  " +
-        fill(words.started_as, {command, words.inputs[static_cast<int>(how.input)]}) + "\n";
+    std::string text = std::string(how.program) + ": " + summary(words, how) + "\n  " +
+                       fill(words.started_as, {command, words.inputs[how.input]}) + "\n";
     if (how.output == Output::full || how.output == Output::closed) {
         text += std::string("  ") +
                 (how.output == Output::full ? words.output_full : words.output_closed) + "\n";
@@ -206,6 +206,7 @@ std::string details(const Words &words, const Shown &how, const Style &style)
     case Verdict::accepted:
     case Verdict::compilation_error:
     case Verdict::missing:
+    case Verdict::count_:
         break;
     }
     if (shows_texts) {
@@ -240,11 +241,10 @@ std::string remark(const Words &words, const FolderResult &result)
 std::string summary(const Words &words, const ProgramResult &program)
 {
     if (program.found == Found::nothing) {
-        return program.required ? words.verdicts[static_cast<int>(Verdict::missing)]
-                                : words.not_there;
+        return program.required ? words.verdicts[Verdict::missing] : words.not_there;
     }
     if (!program.refused_link.empty() || program.verdict == Verdict::compilation_error) {
-        return words.verdicts[static_cast<int>(program.verdict)];
+        return words.verdicts[program.verdict];
     }
     return summary(words, program.shown);
 }

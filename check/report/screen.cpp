@@ -77,7 +77,10 @@ std::string one_folder(const FolderResult &result, const Words &words, bool brie
     bool several = names.find(", ") != std::string::npos;
     return names.empty()
                ? text
-               : text + "\n" + fill(words.note_unreported[several ? 1 : 0], {names}) + "\n";
+               : text + "\n" +
+                     fill(several ? words.note_unreported_several : words.note_unreported_one,
+                          {names}) +
+                     "\n";
 }
 
 std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour)

@@ -94,17 +94,19 @@ std::string legend(const Words &words, const Marks &marks)
 {
     std::vector<std::string> said;
     if (marks.blank) {
-        said.emplace_back(words.legend_marks[0]);
+        said.emplace_back(words.legend_blank);
     }
     if (marks.line_end || marks.cr_lf) {
         std::string ends = marks.line_end && marks.cr_lf ? R"(\n, \r\n)"
                            : marks.cr_lf                 ? R"(\r\n)"
                                                          : R"(\n)";
-        said.push_back(fill(words.legend_marks[1], {ends}));
+        said.push_back(fill(words.legend_line_end, {ends}));
     }
-    for (auto [used, index] : {std::pair{marks.tab, 2}, {marks.cr, 3}, {marks.byte, 4}}) {
+    for (auto [used, sentence] : {std::pair{marks.tab, words.legend_tab},
+                                  {marks.cr, words.legend_cr},
+                                  {marks.byte, words.legend_byte}}) {
         if (used) {
-            said.emplace_back(words.legend_marks[index]);
+            said.emplace_back(sentence);
         }
     }
     std::string parts;

@@ -10,6 +10,10 @@ namespace check {
 
 enum class Found { nothing, built, source };
 
+// Why a file that may have been meant for a program is not it: its name is in other letters'
+// case (Profile.cpp), it has another ending (profile.c), or it is translated (perfil.cpp).
+enum class NearKind { other_case, other_ending, translated, count_ };
+
 // A case as it ran: how it was started, what it had to write, and how it was judged.
 struct Shown {
     const char *program = "";
@@ -37,7 +41,7 @@ struct ProgramResult {
     // why it is not that (Words::near_names).
     std::string near_name;
     std::string near_target;
-    int near_kind = 0;
+    NearKind near_kind = NearKind::other_case;
     std::string refused_link;     // a linked file, not followed
     std::string compiler_command; // for a compilation error: what ran, and what it said
     std::string compiler_text;

@@ -10,7 +10,7 @@
 
 namespace check {
 
-enum class Input { null, idle_pipe, terminal };
+enum class Input { null, idle_pipe, terminal, count_ };
 enum class Output { pipe, full, closed, broken_pipe };
 
 struct Limits {
@@ -49,7 +49,7 @@ enum class End {
     fault,       // the checker's own failure: `fault` says what it could not make
 };
 
-enum class Fault { none, folder, pipe, process };
+enum class Fault { none, folder, pipe, process, count_ };
 
 struct Run {
     End end = End::not_started;

@@ -552,6 +552,8 @@ Run execute(const Launch &launch)
     case Input::terminal:
         ready = ready && open_terminal(terminal, in);
         break;
+    case Input::count_:
+        break;
     }
     switch (launch.output) {
     case Output::pipe:

@@ -31,6 +31,12 @@ std::string signal_name(const Words &words, int signal)
     return text != nullptr ? text : "";
 }
 
+std::string exception_name(const Words &words, std::uint32_t code)
+{
+    const char *text = words.exception(code);
+    return text != nullptr ? text : "";
+}
+
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values)
 {
     std::vector<std::string_view> list(values);

@@ -2,18 +2,69 @@
 // a translator finds them all. {1}, {2}... stand for what `fill` puts in.
 #pragma once
 
+#include "result/result.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace check {
 
+// The commonest compiler errors, each with a sentence for a beginner.
+enum class CompilerError {
+    missing_semicolon,
+    no_cstdio, // printf or puts without <cstdio>
+    void_main,
+    unknown_name,
+    open_text, // a text in quotes left open
+    open_brace,
+    count_,
+};
+
+// The C++ behind the lesson's classic slips, each one sentence (explain.cpp says which apply).
+enum class LessonHint {
+    six_decimals,
+    label_touches_value,
+    one_decimal,
+    label_then_blank,
+    no_last_line_end,
+    no_line_end,
+    no_exclamation,
+    last_line_end,
+    two_results_blank,
+    computed_results,
+    count_,
+};
+
+// A sentence for each value of `E`, an enum that ends in `count_`, in the enum's order: a table
+// with one sentence too few or too many does not compile, and it is read by the value.
+template <typename E> struct Table {
+    static constexpr std::size_t size = static_cast<std::size_t>(E::count_);
+
+    template <typename... Texts>
+    constexpr Table(Texts... texts) // NOLINT(google-explicit-constructor): a table is a list
+        : sentences{texts...}
+    {
+        static_assert(sizeof...(Texts) == size, "a sentence for each value, in its order");
+    }
+
+    constexpr const char *operator[](E value) const
+    {
+        return sentences[static_cast<std::size_t>(value)];
+    }
+
+    std::array<const char *, size> sentences;
+};
+
 struct Words {
     const char *language; // its code, as HTML's lang names it
     const char *usage;
     const char *help;
 
-    const char *verdicts[9]; // indexed by Verdict
+    Table<Verdict> verdicts;
     const char *not_there;
 
     // What a verdict's line adds.
@@ -34,7 +85,7 @@ struct Words {
     // The details of the case that failed.
     const char *started_as;
     const char *no_arguments;
-    const char *inputs[3]; // indexed by Input
+    Table<Input> inputs;
     const char *output_full;
     const char *output_closed;
     const char *looping;
@@ -49,15 +100,19 @@ struct Words {
     const char *error_stream;
 
     // A difference: each slip in layout ({1} its line, {2} and {3} the words either side, {4}
-    // the bytes too many and {5} how many), then what differs in content (indexed by Hint).
-    const char *slips[13];
+    // the bytes too many and {5} how many), then what differs in content.
+    Table<Slip> slips;
     const char *bytes_after_one;
     const char *layout_too;
-    const char *hints[6];
+    Table<Hint> hints;
     const char *expected_line;
     const char *found_line;
-    const char *legend;          // the marks it explains, parted by commas, in parentheses
-    const char *legend_marks[5]; // a blank, a line end ({1}), a tab, a lone CR, a byte
+    const char *legend; // the marks it explains, parted by commas, in parentheses
+    const char *legend_blank;
+    const char *legend_line_end; // {1} the line ends used
+    const char *legend_tab;
+    const char *legend_cr; // a lone CR
+    const char *legend_byte;
     const char *expected_whole;
     const char *found_whole;
     const char *nothing;
@@ -66,18 +121,18 @@ struct Words {
     const char *same_in_all;
     const char *same_in_some;
     const char *only_this_way;
-    const char *note_unreported[2]; // for one program, for several
+    const char *note_unreported_one; // for one program
+    const char *note_unreported_several;
     const char *note_unreported_class;
 
     // The files: sources that do not compile, and names that are not quite the program's.
     const char *compiler_said;
     const char *compiler_warned;
     const char *compiler_memory;
-    // For the commonest errors: a ; missing, <cstdio> not included, void main, a name not
-    // known, a text or a brace left open.
-    const char *compiler_errors[6];
+    Table<CompilerError> compiler_errors;
     const char *link_refused;
-    const char *near_names[3]; // in other letters' case, with another ending, translated
+    Table<NearKind> near_names;
+    Table<LessonHint> lesson_hints;
 
     // A class: its table, its sums and its reports.
     const char *folder;
@@ -110,13 +165,14 @@ struct Words {
     const char *cannot_write;
     const char *write_error;
     const char *cannot_make;
-    const char *faults[3]; // indexed by Fault, from folder on
+    Table<Fault> faults;
     const char *interrupted;
 
     // The system's reasons, signals and (on Windows) exceptions, by their number; null for one
     // left to the system.
     const char *(*reason)(int error);
     const char *(*signal)(int signal);
+    const char *(*exception)(std::uint32_t code);
 };
 
 extern const Words english;
@@ -129,6 +185,7 @@ const Words &words_for_locale();
 // The system's reason for an error, and a signal's name, in these words.
 std::string reason(const Words &words, int error);
 std::string signal_name(const Words &words, int signal);
+std::string exception_name(const Words &words, std::uint32_t code);
 
 // The pattern with {1}, {2}... replaced by the values, in that order.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);

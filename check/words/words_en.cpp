@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 namespace check {
 
@@ -47,16 +48,7 @@ const char *signal_in_english(int signal)
         return "Segmentation fault: a bad memory access";
     case SIGTERM:
         return "Terminated";
-#ifdef _WIN32
-    case static_cast<int>(0xC0000005):
-        return "Access violation: a bad memory access";
-    case static_cast<int>(0xC0000094):
-        return "Integer division by zero";
-    case static_cast<int>(0xC00000FD):
-        return "Stack overflow";
-    case static_cast<int>(0xC0000409):
-        return "The program stopped itself: a buffer overrun or an abort";
-#else
+#ifndef _WIN32 // signals that Windows does not have
     case SIGBUS:
         return "Bus error: a bad memory access";
     case SIGKILL:
@@ -68,6 +60,23 @@ const char *signal_in_english(int signal)
     case SIGXFSZ:
         return "File size limit exceeded";
 #endif
+    default:
+        return nullptr;
+    }
+}
+
+// Windows's exceptions: a program that crashes there ends with one of these as its status.
+const char *exception_in_english(std::uint32_t code)
+{
+    switch (code) {
+    case 0xC0000005:
+        return "Access violation: a bad memory access";
+    case 0xC0000094:
+        return "Integer division by zero";
+    case 0xC00000FD:
+        return "Stack overflow";
+    case 0xC0000409:
+        return "The program stopped itself: a buffer overrun or an abort";
     default:
         return nullptr;
     }
@@ -160,8 +169,11 @@ const Words english = {
     "  expected: ",
     "  found:    ",
     "({1})",
-    {"\xC2\xB7 is a blank", "{1} a line end", R"(\t a tab)", R"(\r a carriage return (CR))",
-     R"(\xNN a byte, by its number)"},
+    "\xC2\xB7 is a blank",
+    "{1} a line end",
+    R"(\t a tab)",
+    R"(\r a carriage return (CR))",
+    R"(\xNN a byte, by its number)",
     "Expected, whole:",
     "Found, whole:",
     "(nothing)",
@@ -170,10 +182,10 @@ const Words english = {
     "The same in all {1} ways it was started.",
     "The same in {1} of the {2} ways it was started.",
     "Only when started this way.",
-    {"Note: {1} does not check that its text was really written, nor do the lesson's programs; "
-     "--strict asks for it.",
-     "Note: {1} do not check that their text was really written, nor do the lesson's programs; "
-     "--strict asks for it."},
+    "Note: {1} does not check that its text was really written, nor do the lesson's programs; "
+    "--strict asks for it.",
+    "Note: {1} do not check that their text was really written, nor do the lesson's programs; "
+    "--strict asks for it.",
     "Note: in {1} of the folders, programs do not check that their text was really written, nor "
     "do the lesson's programs; --strict asks for it.",
 
@@ -190,6 +202,16 @@ const Words english = {
     {"{1} is there: rename it {2}, in small letters.",
      "{1} is there: rename it {2}, as a C++ source ends in .cpp.",
      "{1} is there: rename it {2}, the program's name."},
+    {"%f writes six decimals: 1.600000. With cout, write std::fixed << std::setprecision(6).",
+     "In profile each label touches its value, with no blank: e:15.",
+     "%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
+     "In profile-const each label has a blank before its value: e: 15.",
+     R"(printf writes only what it is given: this last line has no \n, which puts would add.)",
+     R"(printf writes only what it is given: this line has no \n, which puts would add.)",
+     "greeting has no exclamation mark: Hello World, unlike the profiles' message.",
+     "logic's last line ends with a line end: puts adds one after its text.",
+     R"(logic's first two results end with a blank ("1 "); the third does not.)",
+     "logic's results are computed from a and b: other values give other digits (a = 5: 0, 1, 1)."},
 
     "folder",
     "score",
@@ -223,10 +245,11 @@ const Words english = {
     "first-steps-check: cannot write {1}: {2}\n",
     "first-steps-check: write error: {1}\n",
     "first-steps-check: cannot make {1}: {2}\n",
-    {"a temporary folder in {1}", "a pipe", "a process"},
+    {"", "a temporary folder in {1}", "a pipe", "a process"},
     "first-steps-check: stopped; every program it started has been ended\n",
     reason_in_english,
     signal_in_english,
+    exception_in_english,
 };
 
 } // namespace check

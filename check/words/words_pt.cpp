@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 namespace check {
 
@@ -47,16 +48,7 @@ const char *signal_in_portuguese(int signal)
         return "Falha de segmentação: um acesso inválido à memória";
     case SIGTERM:
         return "Terminado";
-#ifdef _WIN32
-    case static_cast<int>(0xC0000005):
-        return "Violação de acesso: um acesso inválido à memória";
-    case static_cast<int>(0xC0000094):
-        return "Divisão inteira por zero";
-    case static_cast<int>(0xC00000FD):
-        return "Estouro de pilha";
-    case static_cast<int>(0xC0000409):
-        return "O programa parou a si mesmo: um estouro de buffer ou um abort";
-#else
+#ifndef _WIN32 // signals that Windows does not have
     case SIGBUS:
         return "Erro de barramento: um acesso inválido à memória";
     case SIGKILL:
@@ -68,6 +60,23 @@ const char *signal_in_portuguese(int signal)
     case SIGXFSZ:
         return "Limite de tamanho de arquivo excedido";
 #endif
+    default:
+        return nullptr;
+    }
+}
+
+// Windows's exceptions: a program that crashes there ends with one of these as its status.
+const char *exception_in_portuguese(std::uint32_t code)
+{
+    switch (code) {
+    case 0xC0000005:
+        return "Violação de acesso: um acesso inválido à memória";
+    case 0xC0000094:
+        return "Divisão inteira por zero";
+    case 0xC00000FD:
+        return "Estouro de pilha";
+    case 0xC0000409:
+        return "O programa parou a si mesmo: um estouro de buffer ou um abort";
     default:
         return nullptr;
     }
@@ -163,8 +172,11 @@ const Words portuguese = {
     "  esperado: ",
     "  obtido:   ",
     "({1})",
-    {"\xC2\xB7 é um espaço", "{1} uma quebra de linha", R"(\t um tab)",
-     R"(\r um retorno de carro (CR))", R"(\xNN um byte, pelo seu número)"},
+    "\xC2\xB7 é um espaço",
+    "{1} uma quebra de linha",
+    R"(\t um tab)",
+    R"(\r um retorno de carro (CR))",
+    R"(\xNN um byte, pelo seu número)",
     "Esperado, inteiro:",
     "Obtido, inteiro:",
     "(nada)",
@@ -173,10 +185,10 @@ const Words portuguese = {
     "Igual nas {1} formas em que ele foi iniciado.",
     "Igual em {1} das {2} formas em que ele foi iniciado.",
     "Só quando iniciado desta forma.",
-    {"Nota: o {1} não confere se o texto foi mesmo escrito, e os programas da lição também não; "
-     "--strict exige isso.",
-     "Nota: {1} não conferem se o texto foi mesmo escrito, e os programas da lição também não; "
-     "--strict exige isso."},
+    "Nota: o {1} não confere se o texto foi mesmo escrito, e os programas da lição também não; "
+    "--strict exige isso.",
+    "Nota: {1} não conferem se o texto foi mesmo escrito, e os programas da lição também não; "
+    "--strict exige isso.",
     "Nota: em {1} das pastas, há programas que não conferem se o texto foi mesmo escrito, e os "
     "programas da lição também não; --strict exige isso.",
 
@@ -195,6 +207,17 @@ const Words portuguese = {
     {"Há {1}: renomeie para {2}, em letras minúsculas.",
      "Há {1}: renomeie para {2}, pois um código-fonte em C++ termina em .cpp.",
      "Há {1}: renomeie para {2}, o nome do programa."},
+    {"%f escreve seis casas decimais: 1.600000. Com cout, use std::fixed << "
+     "std::setprecision(6).",
+     "No profile cada rótulo encosta no seu valor, sem espaço: e:15.",
+     "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000.",
+     "No profile-const cada rótulo tem um espaço antes do valor: e: 15.",
+     R"(O printf escreve só o que recebe: esta última linha não tem \n, que o puts poria.)",
+     R"(O printf escreve só o que recebe: esta linha não tem \n, que o puts poria.)",
+     "O greeting não tem ponto de exclamação: Hello World, ao contrário dos profiles.",
+     "A última linha do logic termina com uma quebra de linha: o puts põe uma após o texto.",
+     R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)",
+     "Os resultados do logic vêm de a e b: outros valores dão outros dígitos (a = 5: 0, 1, 1)."},
 
     "pasta",
     "pontos",
@@ -228,10 +251,11 @@ const Words portuguese = {
     "first-steps-check: não foi possível escrever {1}: {2}\n",
     "first-steps-check: erro de escrita: {1}\n",
     "first-steps-check: não foi possível criar {1}: {2}\n",
-    {"uma pasta temporária em {1}", "um pipe", "um processo"},
+    {"", "uma pasta temporária em {1}", "um pipe", "um processo"},
     "first-steps-check: interrompido; todos os programas que ele iniciou foram encerrados\n",
     reason_in_portuguese,
     signal_in_portuguese,
+    exception_in_portuguese,
 };
 
 } // namespace check

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Lesson, LessonHints, testing::ValuesIn(lesson_slips),
 TEST(LessonHints, AreShortAndAtMostTwo)
 {
     for (const check::Words *words : {&english, &portuguese}) {
-        for (const std::string &hint : check::every_lesson_hint(*words)) {
+        for (std::string_view hint : words->lesson_hints.sentences) {
             EXPECT_LT(hint.size(), check::longest_hint) << hint;
         }
     }
@@ -221,7 +221,7 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
 {
     struct Error {
         const char *said;
-        int sentence; // in Words::compiler_errors; -1 for none
+        int sentence; // in the order of CompilerError; -1 for none
     };
     const Error errors[] = {
         {"p.cpp:6:18: error: expected ',' or ';' before 'std'", 0},
@@ -244,7 +244,10 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
     };
     for (const Error &error : errors) {
         for (const check::Words *words : {&english, &portuguese}) {
-            std::string expected = error.sentence < 0 ? "" : words->compiler_errors[error.sentence];
+            std::string expected =
+                error.sentence < 0
+                    ? ""
+                    : words->compiler_errors.sentences.at(static_cast<std::size_t>(error.sentence));
             EXPECT_EQ(check::compiler_sentence(*words, error.said), expected) << error.said;
         }
     }
