@@ -4,6 +4,7 @@
 #include "report/csv.h"
 #include "report/html.h"
 #include "report/junit.h"
+#include "report/report.h"
 #include "report/screen.h"
 #include "system/platform.h"
 
@@ -37,6 +38,16 @@ struct Options {
     std::string html;
     std::vector<std::string> folders;
 };
+
+// The words a folder left behind is named in: set once, before any folder is made.
+const Words *removal_words = &english;
+
+void say_removal_failure(const std::string &path, int error)
+{
+    const Words &words = *removal_words;
+    std::string why = error != 0 ? reason(words, error) : std::string(words.not_empty);
+    std::fputs(fill(words.cannot_remove, {path, why}).c_str(), stderr);
+}
 
 [[noreturn]] void fail(const Words &words, const std::string &message, bool usage)
 {
@@ -276,6 +287,8 @@ int main(int argc, char **argv)
     catch_interruptions();
     Options options = parse(arguments(argc, argv));
     const Words &words = *options.words;
+    removal_words = &words;
+    on_removal_failure(say_removal_failure);
     if (!output_is_open()) { // else the report would go nowhere, and the run look fine
         write_failed(words, EBADF);
     }
@@ -298,7 +311,7 @@ int main(int argc, char **argv)
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < results.size(); i = next++) {
-            results[i] = judge_folder(options.folders[i], options.settings, words);
+            results[i] = judge_folder(options.folders[i], options.settings);
         }
     };
     std::vector<std::thread> workers;
@@ -316,8 +329,8 @@ int main(int argc, char **argv)
         return interruption_status();
     }
     for (const FolderResult &result : results) {
-        if (!result.fault.empty()) {
-            fail(words, result.fault, false);
+        if (checker_failed(result)) {
+            fail(words, fault_text(words, result.fault), false);
         }
     }
     if (removal_failed()) {

@@ -1,5 +1,6 @@
 #include "cli/watch.h"
 
+#include "report/report.h"
 #include "report/screen.h"
 #include "system/platform.h"
 
@@ -99,7 +100,7 @@ int watch(const std::string &folder, const Settings &settings, const Words &word
     std::array<Look, count> looks;
     for (std::size_t i = 0; i < count; ++i) {
         looks[i] = look(folder, programs[i].name);
-        if (!judge_again(result, i, settings, words)) {
+        if (!judge_again(result, i, settings)) {
             break;
         }
     }
@@ -109,12 +110,13 @@ int watch(const std::string &folder, const Settings &settings, const Words &word
     bool drawn = false;
     bool was_all = false;
     for (;;) {
-        if (!result.fault.empty()) {
-            if (result.interrupted && drawn) {
+        if (checker_failed(result)) {
+            bool interrupted = result.fault.trouble == Trouble::interrupted;
+            if (interrupted && drawn) {
                 break; // the last round stays on the screen, and gives the status
             }
-            std::fputs(result.fault.c_str(), stderr);
-            return result.interrupted ? interruption_status() : 2;
+            std::fputs(fault_text(words, result.fault).c_str(), stderr);
+            return interrupted ? interruption_status() : 2;
         }
         bool ready = false;
         for (std::size_t i = 0; i < count; ++i) {
@@ -127,13 +129,13 @@ int watch(const std::string &folder, const Settings &settings, const Words &word
             ready = ready || (waiting[i] && Clock::now() - changed[i] >= still);
         }
         if (!drawn || ready) {
-            for (std::size_t i = 0; drawn && i < count && result.fault.empty(); ++i) {
+            for (std::size_t i = 0; drawn && i < count && !checker_failed(result); ++i) {
                 if (waiting[i] && Clock::now() - changed[i] >= still) {
                     waiting[i] = false;
-                    judge_again(result, i, settings, words);
+                    judge_again(result, i, settings);
                 }
             }
-            if (!result.fault.empty()) {
+            if (checker_failed(result)) {
                 continue;
             }
             bool all = all_pass(result);

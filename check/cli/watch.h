@@ -3,6 +3,7 @@
 #pragma once
 
 #include "judge/folder.h"
+#include "words/words.h"
 
 #include <string>
 

@@ -84,13 +84,12 @@ bool copy_source(const std::string &from, const std::string &to)
 // Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
 // compiled; when it did not, sets the program's result, or the folder's fault when that was the
 // checker's.
-bool compile(const Settings &settings, const Words &words, const std::string &source,
-             const std::string &folder, const std::string &binary, ProgramResult &program,
-             FolderResult &result)
+bool compile(const Settings &settings, const std::string &source, const std::string &folder,
+             const std::string &binary, ProgramResult &program, FolderResult &result)
 {
     std::string name = std::string(program.program) + ".cpp";
     if (!copy_source(source, folder + "/" + name)) {
-        result.fault = fill(words.cannot_write, {folder + "/" + name, reason(words, errno)});
+        result.fault = {Trouble::cannot_write, Fault::none, errno, folder + "/" + name};
         return false;
     }
     std::vector<std::string> flags = compiler_flags(settings.compiler.front());
@@ -120,22 +119,17 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
         return true;
     }
     if (compiled.end == End::not_started) {
-        result.fault =
-            fill(words.no_compiler, {settings.compiler.front(), reason(words, compiled.code)});
+        result.fault = {Trouble::no_compiler, Fault::none, compiled.code,
+                        settings.compiler.front()};
         return false;
     }
     if (compiled.end == End::interrupted || compiled.end == End::fault) {
-        result.interrupted = compiled.end == End::interrupted;
-        result.fault = fault_of(compiled, words);
+        result.fault = fault_of(compiled);
         return false;
     }
     program.verdict = Verdict::compilation_error;
-    for (std::size_t i = 0; i < settings.compiler.size() + flags.size(); ++i) {
-        program.compiler_command +=
-            (i == 0 ? "" : " ") + (i < settings.compiler.size()
-                                       ? settings.compiler[i]
-                                       : flags[i - settings.compiler.size()]);
-    }
+    program.compiler_command = settings.compiler;
+    program.compiler_command.insert(program.compiler_command.end(), flags.begin(), flags.end());
     if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
         program.compiler_bound = compile_memory;
     }
@@ -144,14 +138,10 @@ bool compile(const Settings &settings, const Words &words, const std::string &so
 }
 
 // Whether the run was the checker's trouble, not the program's: then the folder says so.
-bool troubled(const Run &run, const Words &words, FolderResult &result)
+bool troubled(const Run &run, FolderResult &result)
 {
-    if (run.end != End::interrupted && run.end != End::fault) {
-        return false;
-    }
-    result.interrupted = run.end == End::interrupted;
-    result.fault = fault_of(run, words);
-    return true;
+    result.fault = fault_of(run);
+    return checker_failed(result);
 }
 
 // Keeps the case if it is the first with the worst verdict so far; counts the start cases that
@@ -168,8 +158,8 @@ void consider(ProgramResult &program, Shown &&shown, bool start)
     }
 }
 
-void judge_program(const std::string &binary, const Settings &settings, const Words &words,
-                   ProgramResult &program, FolderResult &result)
+void judge_program(const std::string &binary, const Settings &settings, ProgramResult &program,
+                   FolderResult &result)
 {
     const Program *table = nullptr;
     for (const Program &p : programs) {
@@ -206,7 +196,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
             continue;
         }
         Shown shown = run_with(start.args, start.input, Output::pipe);
-        if (troubled(shown.run, words, result)) {
+        if (troubled(shown.run, result)) {
             return;
         }
         bool ended = shown.run.end == End::exited;
@@ -228,7 +218,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
                             program.shown.input != Input::null && first_ended;
     if (differs) { // by how it was started, or by chance: the first case again tells which
         Shown again = run_with(starts.front().args, starts.front().input, Output::pipe);
-        if (troubled(again.run, words, result)) {
+        if (troubled(again.run, result)) {
             return;
         }
         program.changing = again.run.end == End::exited && again.run.out != first_out;
@@ -240,7 +230,7 @@ void judge_program(const std::string &binary, const Settings &settings, const Wo
                 continue;
             }
             Shown shown = run_with({}, Input::null, loss.output);
-            if (troubled(shown.run, words, result)) {
+            if (troubled(shown.run, result)) {
                 return;
             }
             shown.judgement = judge_loss(shown.run, settings.strict);
@@ -345,7 +335,7 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
 // Builds the program if it is a source, in `build`, and judges it; sets the folder's fault
 // when the trouble was the checker's.
 void judge_in(const std::string &folder, const TempFolder &build, const Settings &settings,
-              const Words &words, ProgramResult &program, FolderResult &result)
+              ProgramResult &program, FolderResult &result)
 {
     auto start = std::chrono::steady_clock::now();
     std::string file = folder + "/" +
@@ -360,14 +350,14 @@ void judge_in(const std::string &folder, const TempFolder &build, const Settings
             program.found == Found::source ? Verdict::compilation_error : Verdict::runtime_error;
         program.refused_link = file;
     } else if (program.found == Found::source && build.path().empty()) {
-        result.fault = cannot_make(words, Fault::folder, temporary_base(), build.error());
+        result.fault = {Trouble::cannot_make, Fault::folder, build.error(), temporary_base()};
     } else if (program.found == Found::source) {
         binary = build.path() + "/" + program_file(program.program);
-        if (compile(settings, words, absolute(file), build.path(), binary, program, result)) {
-            judge_program(binary, settings, words, program, result);
+        if (compile(settings, absolute(file), build.path(), binary, program, result)) {
+            judge_program(binary, settings, program, result);
         }
     } else {
-        judge_program(binary, settings, words, program, result);
+        judge_program(binary, settings, program, result);
     }
     program.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -388,24 +378,18 @@ Found find(const std::string &folder, const char *program)
     return is_file(folder + "/" + program_file(program)) ? Found::built : Found::nothing;
 }
 
-std::string fault_of(const Run &run, const Words &words)
+CheckerFault fault_of(const Run &run)
 {
     if (run.end == End::interrupted) {
-        return words.interrupted;
+        return {Trouble::interrupted, Fault::none, 0, ""};
     }
     if (run.end != End::fault) {
-        return "";
+        return {};
     }
-    return cannot_make(words, run.fault, run.fault_place, run.code);
+    return {Trouble::cannot_make, run.fault, run.code, run.fault_place};
 }
 
-std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error)
-{
-    std::string what = fill(words.faults[fault], {place});
-    return fill(words.cannot_make, {what, reason(words, error)});
-}
-
-FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words)
+FolderResult judge_folder(const std::string &folder, const Settings &settings)
 {
     FolderResult result;
     result.folder = folder;
@@ -420,21 +404,20 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings, c
     }
     TempFolder build; // the sources' programs, never the learner's folder
     for (ProgramResult &program : result.programs) {
-        judge_in(folder, build, settings, words, program, result);
-        if (!result.fault.empty()) {
+        judge_in(folder, build, settings, program, result);
+        if (checker_failed(result)) {
             break;
         }
     }
     return result;
 }
 
-bool judge_again(FolderResult &result, std::size_t index, const Settings &settings,
-                 const Words &words)
+bool judge_again(FolderResult &result, std::size_t index, const Settings &settings)
 {
     ProgramResult program = unjudged(result.folder, programs[index].name, settings);
     TempFolder build;
-    judge_in(result.folder, build, settings, words, program, result);
-    if (!result.fault.empty()) {
+    judge_in(result.folder, build, settings, program, result);
+    if (checker_failed(result)) {
         return false;
     }
     result.programs[index] = std::move(program);

@@ -5,7 +5,6 @@
 
 #include "judge/lesson.h"
 #include "result/result.h"
-#include "words/words.h"
 
 #include <string>
 #include <vector>
@@ -26,16 +25,14 @@ std::string program_file(const std::string &program);
 // What the folder holds of the four, without running anything.
 Found find(const std::string &folder, const char *program);
 
-FolderResult judge_folder(const std::string &folder, const Settings &settings, const Words &words);
+FolderResult judge_folder(const std::string &folder, const Settings &settings);
 
 // Judges the folder's program at `index` again, for a watch, and puts it in its place. When the
 // checker is stopped or fails, the old result stays, the folder's fault says why, and it
 // returns false.
-bool judge_again(FolderResult &result, std::size_t index, const Settings &settings,
-                 const Words &words);
+bool judge_again(FolderResult &result, std::size_t index, const Settings &settings);
 
-// The checker's own failure in a run, in words; empty when it had none.
-std::string fault_of(const Run &run, const Words &words);
-std::string cannot_make(const Words &words, Fault fault, const std::string &place, int error);
+// The checker's own failure in a run; Trouble::none when it had none.
+CheckerFault fault_of(const Run &run);
 
 } // namespace check

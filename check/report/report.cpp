@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <tuple>
 #include <vector>
@@ -49,7 +50,9 @@ std::string seconds_text(double seconds)
 std::string ending(const Words &words, const Judgement &judgement, const Run &run)
 {
     if (run.end == End::signalled || run.end == End::crashed) {
-        std::string name = signal_name(words, run.code);
+        std::string name = run.end == End::signalled
+                               ? signal_name(words, run.code)
+                               : exception_name(words, static_cast<std::uint32_t>(run.code));
         std::string text = run.end == End::signalled
                                ? fill(words.killed, {std::to_string(run.code)})
                                : fill(words.crashed, {hexadecimal(run.code)});
@@ -220,6 +223,24 @@ std::string details(const Words &words, const Shown &how, const Style &style)
     return with_marks(words, text, marks, style);
 }
 
+std::string fault_text(const Words &words, const CheckerFault &fault)
+{
+    std::string why = reason(words, fault.error);
+    switch (fault.trouble) {
+    case Trouble::none:
+        return "";
+    case Trouble::interrupted:
+        return words.interrupted;
+    case Trouble::cannot_make:
+        return fill(words.cannot_make, {fill(words.faults[fault.made], {fault.place}), why});
+    case Trouble::cannot_write:
+        return fill(words.cannot_write, {fault.place, why});
+    case Trouble::no_compiler:
+        return fill(words.no_compiler, {fault.place, why});
+    }
+    return "";
+}
+
 std::string remark(const Words &words, const FolderResult &result)
 {
     if (holds_none(result) && result.listing_error != 0) {
@@ -254,7 +275,11 @@ namespace {
 // What the compiler said, from its first error on, and a sentence for a beginner's common one.
 std::string compiler_said(const Words &words, const ProgramResult &program, const Style &style)
 {
-    std::string text = "  " + fill(words.compiler_said, {program.compiler_command}) + "\n";
+    std::string command;
+    for (const std::string &word : program.compiler_command) {
+        command += (command.empty() ? "" : " ") + word;
+    }
+    std::string text = "  " + fill(words.compiler_said, {command}) + "\n";
     if (program.compiler_bound != 0) {
         text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
     }

@@ -25,4 +25,7 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
 // that it holds no source; empty for any other.
 std::string remark(const Words &words, const FolderResult &result);
 
+// The checker's own failure, as it says it on standard error.
+std::string fault_text(const Words &words, const CheckerFault &fault);
+
 } // namespace check

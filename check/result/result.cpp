@@ -42,4 +42,9 @@ bool all_accepted(const FolderResult &result)
     return out_of(result) > 0 && accepted(result) == out_of(result);
 }
 
+bool checker_failed(const FolderResult &result)
+{
+    return result.fault.trouble != Trouble::none;
+}
+
 } // namespace check

@@ -42,12 +42,28 @@ struct ProgramResult {
     std::string near_name;
     std::string near_target;
     NearKind near_kind = NearKind::other_case;
-    std::string refused_link;     // a linked file, not followed
-    std::string compiler_command; // for a compilation error: what ran, and what it said
-    std::string compiler_text;
-    std::string compiler_warnings;    // for a source that compiled
+    std::string refused_link;                  // a linked file, not followed
+    std::vector<std::string> compiler_command; // for a compilation error: what ran, and what it
+    std::string compiler_text;                 // said
+    std::string compiler_warnings;             // for a source that compiled
     unsigned long compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
+};
+
+// The checker's own failure, as what it was doing when it failed; never the program's.
+enum class Trouble {
+    none,
+    interrupted,  // the checker was stopped before it was done
+    cannot_make,  // `made` in `place`, with the errno `error`
+    cannot_write, // the file `place`
+    no_compiler,  // the compiler `place` could not be started
+};
+
+struct CheckerFault {
+    Trouble trouble = Trouble::none;
+    Fault made = Fault::none;
+    int error = 0;
+    std::string place;
 };
 
 struct FolderResult {
@@ -58,8 +74,7 @@ struct FolderResult {
     std::vector<std::string> files;
     bool more_files = false;
     int listing_error = 0;
-    std::string fault;        // the checker's own failure, in words, when it had one
-    bool interrupted = false; // the checker was stopped before it was done
+    CheckerFault fault; // the checker's own failure, when it had one
 };
 
 bool counts(const ProgramResult &result); // judged, or required
@@ -69,5 +84,6 @@ bool built_only(const FolderResult &result); // programs, and not one source
 int accepted(const FolderResult &result);
 int out_of(const FolderResult &result);
 bool all_accepted(const FolderResult &result);
+bool checker_failed(const FolderResult &result); // it holds the checker's own failure
 
 } // namespace check

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 std::atomic<int> stop_signal{0};
 std::atomic<bool> removal_error{false};
+std::atomic<RemovalNote> removal_note{nullptr};
 
 // A program may have taken away the rights it had on what it made: they are given back, on
 // every folder and file below `top`, before it is removed again. Nothing is followed through a
@@ -84,14 +85,21 @@ void remove_tree(const std::string &path)
     bool left = fs::symlink_status(folder, gone).type() != fs::file_type::not_found;
     if (error || left) {
         removal_error = true;
-        std::fprintf(stderr, "first-steps-check: cannot remove %s: %s\n", path.c_str(),
-                     error ? error.message().c_str() : "it is not empty");
+        RemovalNote note = removal_note;
+        if (note != nullptr) {
+            note(path, error ? error.value() : 0);
+        }
     }
 }
 
 bool removal_failed()
 {
     return removal_error;
+}
+
+void on_removal_failure(RemovalNote note)
+{
+    removal_note = note;
 }
 
 void interrupt(int signal)

@@ -62,10 +62,13 @@ class TempFolder {
 std::string temporary_base();
 
 // Removes a folder with all it holds, following no link, and giving back first the rights that a
-// program took away. A folder that cannot be removed is named on standard error, and
-// `removal_failed` then says so.
+// program took away. A folder that cannot be removed is named to the note set by
+// `on_removal_failure` (the system's errno, or 0 for one still not empty), and `removal_failed`
+// then says so.
 void remove_tree(const std::string &path);
 bool removal_failed();
+using RemovalNote = void (*)(const std::string &path, int error);
+void on_removal_failure(RemovalNote note);
 
 // The compiler for a learner's sources, as a command line: $CXX, or else the system's usual one.
 std::string default_compiler();

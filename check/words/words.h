@@ -166,6 +166,8 @@ struct Words {
     const char *write_error;
     const char *cannot_make;
     Table<Fault> faults;
+    const char *cannot_remove;
+    const char *not_empty;
     const char *interrupted;
 
     // The system's reasons, signals and (on Windows) exceptions, by their number; null for one

@@ -246,6 +246,8 @@ const Words english = {
     "first-steps-check: write error: {1}\n",
     "first-steps-check: cannot make {1}: {2}\n",
     {"", "a temporary folder in {1}", "a pipe", "a process"},
+    "first-steps-check: cannot remove {1}: {2}\n",
+    "it is not empty",
     "first-steps-check: stopped; every program it started has been ended\n",
     reason_in_english,
     signal_in_english,

@@ -252,6 +252,8 @@ const Words portuguese = {
     "first-steps-check: erro de escrita: {1}\n",
     "first-steps-check: não foi possível criar {1}: {2}\n",
     {"", "uma pasta temporária em {1}", "um pipe", "um processo"},
+    "first-steps-check: não foi possível remover {1}: {2}\n",
+    "ela não está vazia",
     "first-steps-check: interrompido; todos os programas que ele iniciou foram encerrados\n",
     reason_in_portuguese,
     signal_in_portuguese,
