@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,7 +167,7 @@ Options parse(const std::vector<std::string> &argv)
             }
             // 0 is none, for programs built with the sanitizers, which reserve terabytes.
             options.settings.memory_bytes =
-                mib == "0" ? 0 : static_cast<unsigned long>(number) << 20;
+                mib == "0" ? 0 : static_cast<std::uint64_t>(number) << 20;
         } else if (arg == "--class") {
             options.as_class = true;
         } else if (arg == "--watch") {

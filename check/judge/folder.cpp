@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -22,7 +23,7 @@ constexpr bool windows = false;
 
 // The compiler's own bounds: generous for any lesson, and short of the machine's memory.
 constexpr double compile_seconds = 120;
-constexpr unsigned long compile_memory = 2UL << 30;
+constexpr std::uint64_t compile_memory = std::uint64_t{2} << 30;
 
 // Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
@@ -108,7 +109,7 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         launch.variables.push_back(variable + folder); // its own files stay in the build folder
     }
     launch.limits.seconds = compile_seconds;
-    launch.limits.file_bytes = 1UL << 30;
+    launch.limits.file_bytes = std::uint64_t{1} << 30;
     launch.limits.memory_bytes = compile_memory;
     launch.limits.descriptors = 0;
     launch.limits.stop_at_output = false; // its warnings may be many: they are only cut

@@ -6,6 +6,7 @@
 #include "judge/lesson.h"
 #include "result/result.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace check {
 
 struct Settings {
     double seconds = 2;
-    unsigned long memory_bytes = 256UL << 20;
+    std::uint64_t memory_bytes = 256U << 20;
     bool strict = false;
     std::vector<std::string> compiler; // the command and its first words
     std::vector<std::string> required; // the programs that count when they are not there

@@ -88,9 +88,9 @@ std::string said_lines(const std::vector<std::string> &sentences)
     return text;
 }
 
-std::string mebibytes(unsigned long bytes)
+std::string mebibytes(std::uint64_t bytes)
 {
-    return std::to_string((bytes + (1UL << 20) - 1) >> 20);
+    return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "judge/judge.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct ProgramResult {
     std::vector<std::string> compiler_command; // for a compilation error: what ran, and what it
     std::string compiler_text;                 // said
     std::string compiler_warnings;             // for a source that compiled
-    unsigned long compiler_bound = 0; // its memory bound, when it reached that or its CPU's
+    std::uint64_t compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ struct Limits {
     double seconds = 2;                   // on the clock; the CPU gets as long, rounded up
     std::size_t output_bytes = 64 * 1024; // kept of either stream
     bool stop_at_output = true;           // past it the run is stopped; else the rest is dropped
-    unsigned long file_bytes = 16UL << 20;
-    unsigned long memory_bytes = 256UL << 20; // 0 for none: emulators and sanitizers reserve more
-    unsigned descriptors = 64;                // 0 for the system's own limit
+    std::uint64_t file_bytes = 16U << 20;
+    std::uint64_t memory_bytes = 256U << 20; // 0 for none: emulators and sanitizers reserve more
+    unsigned descriptors = 64;               // 0 for the system's own limit
 };
 
 // The CPU seconds a run may use: its clock limit, rounded up to a whole second, and one more,
@@ -58,8 +59,8 @@ struct Run {
     std::string err;
     Fault fault = Fault::none;     // for End::fault, with the errno in `code`
     std::string fault_place;       // where, for a folder
-    unsigned long peak_memory = 0; // the most it held, in bytes, where the system says
-    unsigned long memory_limit = 0;
+    std::uint64_t peak_memory = 0; // the most it held, in bytes, where the system says
+    std::uint64_t memory_limit = 0;
     double cpu_seconds = 0;
 };
 

@@ -482,9 +482,9 @@ void classify(Run &result, const Child &child, const Limits &limits)
     result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
     long most = usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access): glibc's
 #ifdef __APPLE__
-    result.peak_memory = static_cast<unsigned long>(most); // in bytes there
+    result.peak_memory = static_cast<std::uint64_t>(most); // in bytes there
 #else
-    result.peak_memory = static_cast<unsigned long>(most) * 1024;
+    result.peak_memory = static_cast<std::uint64_t>(most) * 1024;
 #endif
     result.memory_limit = limits.memory_bytes;
     int status = child.status();
