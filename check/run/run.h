@@ -69,6 +69,12 @@ Run execute(const Launch &launch);
 // A run that the checker could not make: what failed, its errno, and where.
 Run failed_run(Fault fault, int error, std::string place = "");
 
+// For each platform's runner: a run that the checker was stopped before; and the end of one that
+// the watch decided, in this order: the checker was stopped, the program wrote too much, its time
+// on the clock ran out. Returns false, leaving the program's own end, when none of these holds.
+Run stopped_run();
+bool ended_by_watch(Run &run, bool over, bool late, const Limits &limits);
+
 // Whether this system can give a program such an input or output: a pseudo-terminal, and
 // /dev/full, are not everywhere.
 bool available(Input input);

@@ -334,7 +334,7 @@ class RunFolder {
     }
 
     // After a run: one that left anything in it, or changed it, has it removed.
-    void check()
+    void renew_if_changed()
     {
         struct stat status {};
         bool as_made = folder_ && lstat(folder_->path().c_str(), &status) == 0 &&
@@ -376,7 +376,7 @@ class FolderCheck {
     ~FolderCheck()
     {
         if (own_) {
-            run_folder.check();
+            run_folder.renew_if_changed();
         }
     }
 
@@ -393,7 +393,7 @@ class Child {
     Child &operator=(const Child &) = delete;
     Child(Child &&) = delete;
     Child &operator=(Child &&) = delete;
-    ~Child() { finish(); }
+    ~Child() { reap(); }
 
     // Whether it has ended, without reaping it: its process group stays valid until then.
     bool has_ended() const
@@ -406,13 +406,14 @@ class Child {
     // Once it has ended: what it left has come back to the checker, and is ended. A program
     // that left nothing at its end has no process left at all, since whatever its children
     // left came back to it.
-    void ended()
+    void end_what_it_left()
     {
         kill(-pid_, SIGKILL);
         left_nothing_ = end_orphans(pid_);
     }
 
-    void finish()
+    // Ends its session, if anything is left of it, and collects its status and its use.
+    void reap()
     {
         if (reaped_) {
             return;
@@ -504,6 +505,141 @@ void classify(Run &result, const Child &child, const Limits &limits)
     }
 }
 
+// The descriptors of one run: the program's ends, closed here once it has them, and the
+// checker's, which it reads.
+struct Streams {
+    Fd in, in_writer, terminal, out_reader, out, err_reader, err, report_reader, report;
+
+    void close_programs_ends()
+    {
+        in.reset();
+        out.reset();
+        err.reset();
+        report.reset();
+    }
+};
+
+// Opens the streams that the launch asks for; false, with errno set, when one cannot be.
+bool open_streams(const Launch &launch, Streams &s)
+{
+    bool ready = open_pipe(s.err_reader, s.err) && open_pipe(s.report_reader, s.report);
+    switch (launch.input) {
+    case Input::null:
+        s.in.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
+        break;
+    case Input::idle_pipe: // held open, and empty, until the run ends
+        ready = ready && open_pipe(s.in, s.in_writer);
+        break;
+    case Input::terminal:
+        ready = ready && open_terminal(s.terminal, s.in);
+        break;
+    case Input::count_:
+        break;
+    }
+    switch (launch.output) {
+    case Output::pipe:
+        ready = ready && open_pipe(s.out_reader, s.out);
+        break;
+    case Output::broken_pipe: // nobody reads it, from the start
+        ready = ready && open_pipe(s.out_reader, s.out);
+        s.out_reader.reset();
+        break;
+    case Output::full:
+        s.out.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
+        break;
+    case Output::closed:
+        break;
+    }
+    return ready && s.in.get() >= 0 && (launch.output != Output::full || s.out.get() >= 0);
+}
+
+// Starts the program in `folder`, on its ends of the streams; its pid, or -1 with errno set.
+pid_t start_program(const Launch &launch, const std::string &folder, const Streams &streams)
+{
+    std::vector<std::string> words = launch.command;
+    std::string path = find_command(words.front());
+    std::vector<std::string> variables = environment(launch);
+    std::vector<char *> argv = pointers(words);
+    std::vector<char *> envp = pointers(variables);
+    rlimit own_descriptors{};
+    getrlimit(RLIMIT_NOFILE, &own_descriptors);
+    Setup setup{path.c_str(),
+                argv.data(),
+                envp.data(),
+                folder.c_str(),
+                streams.in.get(),
+                streams.out.get(),
+                streams.err.get(),
+                streams.report.get(),
+                &signals_to_reset(),
+                limits_for(launch.limits),
+                static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
+    return spawn(setup);
+}
+
+// The report's end closes when exec succeeds, or brings the reason it failed; 0 for none.
+int exec_error(const Fd &report_reader)
+{
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = read(report_reader.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    return got == sizeof error ? error : 0;
+}
+
+// What the watch of a run saw: more output than the limit, and the clock's limit reached.
+struct Watched {
+    bool over = false;
+    bool late = false;
+};
+
+// Reads the run's streams into `result` until it ends, or its time is up, or it writes too
+// much, or the checker is stopped. Once it has ended, whatever it started is ended with it, and
+// what they had written is read for a short grace.
+Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &result)
+{
+    const Clock::time_point deadline =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+    Clock::time_point grace_end{};
+    bool ended = false;
+    Watched watched;
+    auto nap = std::chrono::microseconds(50);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (!ended && child.has_ended()) {
+            ended = true;
+            child.end_what_it_left();
+            grace_end = now + milliseconds(200);
+        }
+        bool reading = streams.out_reader.get() >= 0 || streams.err_reader.get() >= 0;
+        if ((ended && (!reading || now >= grace_end)) || (watched.over && limits.stop_at_output) ||
+            interruption() != 0) {
+            return watched;
+        }
+        if (!ended && now >= deadline) {
+            watched.late = true;
+            return watched;
+        }
+        if (!reading) { // its streams are closed, and it is still running
+            std::this_thread::sleep_for(nap);
+            nap = std::min<std::chrono::microseconds>(nap * 2, milliseconds(10));
+            continue;
+        }
+        auto left = std::chrono::duration_cast<milliseconds>((ended ? grace_end : deadline) - now);
+        pollfd fds[2] = {{streams.out_reader.get(), POLLIN, 0},
+                         {streams.err_reader.get(), POLLIN, 0}};
+        if (poll(fds, 2, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) > 0) {
+            if (fds[0].revents != 0) {
+                drain(streams.out_reader, result.out, limits.output_bytes, watched.over);
+            }
+            if (fds[1].revents != 0) {
+                drain(streams.err_reader, result.err, limits.output_bytes, watched.over);
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool available(Input input)
@@ -522,11 +658,8 @@ Run execute(const Launch &launch)
     static std::once_flag once;
     std::call_once(once, prepare_checker);
     if (interruption() != 0) {
-        Run stopped;
-        stopped.end = End::interrupted;
-        return stopped;
+        return stopped_run();
     }
-
     int folder_error = 0;
     const std::string &folder =
         launch.folder.empty() ? run_folder.get(folder_error) : launch.folder;
@@ -534,130 +667,25 @@ Run execute(const Launch &launch)
         return failed_run(Fault::folder, folder_error, temporary_base());
     }
     FolderCheck checked(launch.folder.empty());
-    std::vector<std::string> words = launch.command;
-    std::string path = find_command(words.front());
-    std::vector<std::string> variables = environment(launch);
-    std::vector<char *> argv = pointers(words);
-    std::vector<char *> envp = pointers(variables);
-
-    Fd in, in_writer, terminal, out_reader, out, err_reader, err, report_reader, report;
-    bool ready = open_pipe(err_reader, err) && open_pipe(report_reader, report);
-    switch (launch.input) {
-    case Input::null:
-        in.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
-        break;
-    case Input::idle_pipe: // held open, and empty, until the run ends
-        ready = ready && open_pipe(in, in_writer);
-        break;
-    case Input::terminal:
-        ready = ready && open_terminal(terminal, in);
-        break;
-    case Input::count_:
-        break;
-    }
-    switch (launch.output) {
-    case Output::pipe:
-        ready = ready && open_pipe(out_reader, out);
-        break;
-    case Output::broken_pipe: // nobody reads it, from the start
-        ready = ready && open_pipe(out_reader, out);
-        out_reader.reset();
-        break;
-    case Output::full:
-        out.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
-        break;
-    case Output::closed:
-        break;
-    }
-    if (!ready || in.get() < 0 || (launch.output == Output::full && out.get() < 0)) {
+    Streams streams;
+    if (!open_streams(launch, streams)) {
         return failed_run(Fault::pipe, errno);
     }
-    rlimit own_descriptors{};
-    getrlimit(RLIMIT_NOFILE, &own_descriptors);
-    Setup setup{path.c_str(),
-                argv.data(),
-                envp.data(),
-                folder.c_str(),
-                in.get(),
-                out.get(),
-                err.get(),
-                report.get(),
-                &signals_to_reset(),
-                limits_for(launch.limits),
-                static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
-    pid_t pid = spawn(setup);
+    pid_t pid = start_program(launch, folder, streams);
     if (pid < 0) {
         return failed_run(Fault::process, errno);
     }
     Child child(pid);
-    in.reset();
-    out.reset();
-    err.reset();
-    report.reset();
-
+    streams.close_programs_ends();
     Run result;
-    // The report's end closes when exec succeeds, or brings the reason it failed.
-    int error = 0;
-    ssize_t got = 0;
-    while ((got = read(report_reader.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    result.code = exec_error(streams.report_reader);
+    if (result.code != 0) {
+        return result; // it could not be started
     }
-    if (got == sizeof error) {
-        result.code = error;
-        return result;
-    }
-
-    // Until it ends, or its time is up, or it writes too much, or the checker is stopped. Once
-    // it has ended, whatever it started is ended with it, and what they had written is read for
-    // a short grace.
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(launch.limits.seconds));
-    Clock::time_point grace_end{};
-    bool ended = false;
-    bool late = false;
-    bool over = false;
-    auto nap = std::chrono::microseconds(50);
-    for (;;) {
-        Clock::time_point now = Clock::now();
-        if (!ended && child.has_ended()) {
-            ended = true;
-            child.ended();
-            grace_end = now + milliseconds(200);
-        }
-        bool reading = out_reader.get() >= 0 || err_reader.get() >= 0;
-        if ((ended && (!reading || now >= grace_end)) || (over && launch.limits.stop_at_output) ||
-            interruption() != 0) {
-            break;
-        }
-        if (!ended && now >= deadline) {
-            late = true;
-            break;
-        }
-        if (!reading) { // its streams are closed, and it is still running
-            std::this_thread::sleep_for(nap);
-            nap = std::min<std::chrono::microseconds>(nap * 2, milliseconds(10));
-            continue;
-        }
-        auto left = std::chrono::duration_cast<milliseconds>((ended ? grace_end : deadline) - now);
-        pollfd fds[2] = {{out_reader.get(), POLLIN, 0}, {err_reader.get(), POLLIN, 0}};
-        if (poll(fds, 2, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) > 0) {
-            if (fds[0].revents != 0) {
-                drain(out_reader, result.out, launch.limits.output_bytes, over);
-            }
-            if (fds[1].revents != 0) {
-                drain(err_reader, result.err, launch.limits.output_bytes, over);
-            }
-        }
-    }
-    child.finish();
+    Watched watched = watch_run(child, streams, launch.limits, result);
+    child.reap();
     classify(result, child, launch.limits);
-    if (interruption() != 0) {
-        result.end = End::interrupted;
-    } else if (over && launch.limits.stop_at_output) {
-        result.end = End::output_limit;
-    } else if (late) {
-        result.end = End::timed_out;
-    }
+    ended_by_watch(result, watched.over, watched.late, launch.limits);
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -239,30 +240,51 @@ class Child {
     Handle thread_;
 };
 
-} // namespace
+// The handles of one run: the program's ends, closed here once it has them, and the checker's.
+struct Streams {
+    Handle in, in_writer, out_reader, out, err_reader, err;
+};
 
-Run execute(const Launch &launch)
+// Opens the streams that the launch asks for: inheritable, but handed to this child alone, as
+// the attribute list names exactly its three. False, with the system's error set, when one
+// cannot be.
+bool open_streams(const Launch &launch, Streams &s)
 {
-    // A crash ends the program at once, with no dialog or debugger to wait on; the children
-    // inherit the mode.
-    static const UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    (void)error_mode;
-    if (interruption() != 0) {
-        Run stopped;
-        stopped.end = End::interrupted;
-        return stopped;
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    bool ready = CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
+    s.err_reader.reset(read_end);
+    s.err.reset(write_end);
+    if (launch.input == Input::idle_pipe) { // held open, and empty, until the run ends
+        ready = ready && CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
+        s.in.reset(read_end);
+        s.in_writer.reset(write_end);
+    } else {
+        s.in.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr));
     }
-    TempFolder own;
-    const std::string &folder = launch.folder.empty() ? own.path() : launch.folder;
-    if (folder.empty()) {
-        return failed_run(Fault::folder, own.error(), temporary_base());
+    if (launch.output == Output::pipe || launch.output == Output::broken_pipe) {
+        ready = ready && CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
+        s.out_reader.reset(read_end);
+        s.out.reset(write_end);
+        if (launch.output == Output::broken_pipe) {
+            s.out_reader.reset();
+        }
     }
+    ready = ready && s.in.valid();
+    for (Handle *reader : {&s.in_writer, &s.out_reader, &s.err_reader}) {
+        ready = ready && (!reader->valid() ||
+                          SetHandleInformation(reader->get(), HANDLE_FLAG_INHERIT, 0) != 0);
+    }
+    return ready;
+}
 
-    Handle job(CreateJobObjectW(nullptr, nullptr));
-    if (!job.valid() || !limit(job.get(), launch.limits)) {
-        return failed_run(Fault::process, errno_for(GetLastError()));
-    }
-
+// Starts the program suspended, in `folder`, with exactly its three handles, and closes them
+// here. Returns the run when it could not be started: the checker's failure, or the program's.
+std::optional<Run> start_program(const Launch &launch, const std::string &folder, Streams &streams,
+                                 PROCESS_INFORMATION &process)
+{
     std::wstring application = find_command(launch.command.front());
     std::wstring command_line = as_argument(application);
     for (std::size_t i = 1; i < launch.command.size(); ++i) {
@@ -270,41 +292,8 @@ Run execute(const Launch &launch)
     }
     std::wstring environment = environment_block(launch);
     std::wstring directory = std::filesystem::u8path(folder).wstring();
-
-    // Inheritable, but handed to this child alone: the attribute list names exactly its three.
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle in, in_writer, out_reader, out, err_reader, err;
-    HANDLE read_end = nullptr;
-    HANDLE write_end = nullptr;
-    bool ready = CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
-    err_reader.reset(read_end);
-    err.reset(write_end);
-    if (launch.input == Input::idle_pipe) { // held open, and empty, until the run ends
-        ready = ready && CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
-        in.reset(read_end);
-        in_writer.reset(write_end);
-    } else {
-        in.reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             OPEN_EXISTING, 0, nullptr));
-    }
-    if (launch.output == Output::pipe || launch.output == Output::broken_pipe) {
-        ready = ready && CreatePipe(&read_end, &write_end, &inherit, 0) != 0;
-        out_reader.reset(read_end);
-        out.reset(write_end);
-        if (launch.output == Output::broken_pipe) {
-            out_reader.reset();
-        }
-    }
-    ready = ready && in.valid();
-    for (Handle *reader : {&in_writer, &out_reader, &err_reader}) {
-        ready = ready && (!reader->valid() ||
-                          SetHandleInformation(reader->get(), HANDLE_FLAG_INHERIT, 0) != 0);
-    }
-    if (!ready) {
-        return failed_run(Fault::pipe, errno_for(GetLastError()));
-    }
-    HANDLE ends[3] = {in.get(), err.get(), out.get()}; // none at all for a closed output
-    DWORD count = out.valid() ? 3 : 2;
+    HANDLE ends[3] = {streams.in.get(), streams.err.get(), streams.out.get()}; // 2 for no output
+    DWORD count = streams.out.valid() ? 3 : 2;
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> storage(size);
@@ -319,11 +308,10 @@ Run execute(const Launch &launch)
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = in.get();
-    startup.StartupInfo.hStdOutput = out.get();
-    startup.StartupInfo.hStdError = err.get();
+    startup.StartupInfo.hStdInput = streams.in.get();
+    startup.StartupInfo.hStdOutput = streams.out.get();
+    startup.StartupInfo.hStdError = streams.err.get();
     startup.lpAttributeList = attributes;
-    PROCESS_INFORMATION process{};
     // No new console: it would fill a missing standard output with its own.
     bool started =
         CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
@@ -331,36 +319,43 @@ Run execute(const Launch &launch)
                        environment.data(), directory.c_str(), &startup.StartupInfo, &process) != 0;
     DWORD error = GetLastError();
     DeleteProcThreadAttributeList(attributes);
-    in.reset();
-    out.reset();
-    err.reset();
-    Run result;
+    streams.in.reset();
+    streams.out.reset();
+    streams.err.reset();
     if (!started) {
+        Run result;
         result.code = errno_for(error);
         return result;
     }
-    Child child(job.get(), process);
-    if (AssignProcessToJobObject(job.get(), child.process()) == 0) {
-        TerminateProcess(child.process(), 1);
-        return failed_run(Fault::process, errno_for(GetLastError()));
-    }
-    ResumeThread(child.thread());
+    return std::nullopt;
+}
 
+// What the watch of a run saw: more output than the limit, and the clock's limit reached.
+struct Watched {
+    bool over = false;
+    bool late = false;
+};
+
+// Reads the run's pipes into `result`, each in a thread, until it ends, or its time is up, or
+// it writes too much, or the checker is stopped; then ends whatever it started, and so its pipes
+// close. It waits in short steps, so that an interruption is seen at once.
+Watched watch_run(const Child &child, HANDLE job, const Streams &streams, const Limits &limits,
+                  Run &result)
+{
     std::atomic<bool> over{false};
     std::thread out_thread;
-    if (out_reader.valid()) {
-        out_thread = std::thread(read_all, out_reader.get(), std::ref(result.out),
-                                 std::cref(launch.limits), std::ref(over), job.get());
+    if (streams.out_reader.valid()) {
+        out_thread = std::thread(read_all, streams.out_reader.get(), std::ref(result.out),
+                                 std::cref(limits), std::ref(over), job);
     }
-    std::thread err_thread(read_all, err_reader.get(), std::ref(result.err),
-                           std::cref(launch.limits), std::ref(over), job.get());
-    // In short waits, so that an interruption is seen at once.
+    std::thread err_thread(read_all, streams.err_reader.get(), std::ref(result.err),
+                           std::cref(limits), std::ref(over), job);
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(launch.limits.seconds));
+                        std::chrono::duration<double>(limits.seconds));
     bool late = false;
     while (WaitForSingleObject(child.process(), 10) == WAIT_TIMEOUT) {
-        if (interruption() != 0 || (over && launch.limits.stop_at_output)) {
+        if (interruption() != 0 || (over && limits.stop_at_output)) {
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -368,14 +363,18 @@ Run execute(const Launch &launch)
             break;
         }
     }
-    // Whatever it started ends with it, and so its pipes close.
-    end_job(job.get());
+    end_job(job);
     WaitForSingleObject(child.process(), INFINITE);
     if (out_thread.joinable()) {
         out_thread.join();
     }
     err_thread.join();
+    return {over, late};
+}
 
+// What the ended program used, from the system's counts; returns its exit code.
+DWORD measure(Run &result, const Child &child, HANDLE job, const Limits &limits)
+{
     DWORD code = 0;
     GetExitCodeProcess(child.process(), &code);
     FILETIME created, exited, kernel, user;
@@ -383,19 +382,19 @@ Run execute(const Launch &launch)
         result.cpu_seconds = seconds_of(kernel) + seconds_of(user);
     }
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION used{};
-    if (QueryInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &used, sizeof used,
+    if (QueryInformationJobObject(job, JobObjectExtendedLimitInformation, &used, sizeof used,
                                   nullptr) != 0) {
         result.peak_memory = used.PeakProcessMemoryUsed;
     }
-    result.memory_limit = launch.limits.memory_bytes;
-    if (interruption() != 0) {
-        result.end = End::interrupted;
-    } else if (over && launch.limits.stop_at_output) {
-        result.end = End::output_limit;
-    } else if (late) {
-        result.end = End::timed_out;
-    } else if (code == ERROR_NOT_ENOUGH_QUOTA &&
-               result.cpu_seconds >= static_cast<double>(cpu_seconds(launch.limits)) - 0.05) {
+    result.memory_limit = limits.memory_bytes;
+    return code;
+}
+
+// How the program itself ended, by its exit code.
+void classify(Run &result, DWORD code, const Limits &limits)
+{
+    if (code == ERROR_NOT_ENOUGH_QUOTA &&
+        result.cpu_seconds >= static_cast<double>(cpu_seconds(limits)) - 0.05) {
         result.end = End::cpu_limit; // the job's CPU time limit ended it
     } else if (is_exception(code)) {
         result.end = End::crashed;
@@ -403,6 +402,48 @@ Run execute(const Launch &launch)
     } else {
         result.end = End::exited;
         result.code = static_cast<int>(code);
+    }
+}
+
+} // namespace
+
+Run execute(const Launch &launch)
+{
+    // A crash ends the program at once, with no dialog or debugger to wait on; the children
+    // inherit the mode.
+    static const UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    (void)error_mode;
+    if (interruption() != 0) {
+        return stopped_run();
+    }
+    TempFolder own;
+    const std::string &folder = launch.folder.empty() ? own.path() : launch.folder;
+    if (folder.empty()) {
+        return failed_run(Fault::folder, own.error(), temporary_base());
+    }
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job.valid() || !limit(job.get(), launch.limits)) {
+        return failed_run(Fault::process, errno_for(GetLastError()));
+    }
+    Streams streams;
+    if (!open_streams(launch, streams)) {
+        return failed_run(Fault::pipe, errno_for(GetLastError()));
+    }
+    PROCESS_INFORMATION process{};
+    if (std::optional<Run> not_started = start_program(launch, folder, streams, process)) {
+        return *not_started;
+    }
+    Child child(job.get(), process);
+    if (AssignProcessToJobObject(job.get(), child.process()) == 0) {
+        TerminateProcess(child.process(), 1);
+        return failed_run(Fault::process, errno_for(GetLastError()));
+    }
+    ResumeThread(child.thread());
+    Run result;
+    Watched watched = watch_run(child, job.get(), streams, launch.limits, result);
+    DWORD code = measure(result, child, job.get(), launch.limits);
+    if (!ended_by_watch(result, watched.over, watched.late, launch.limits)) {
+        classify(result, code, launch.limits);
     }
     return result;
 }
