@@ -102,97 +102,164 @@ bool required(std::string_view list, std::vector<std::string> &names)
     return true;
 }
 
-Options parse(const std::vector<std::string> &argv)
+void set_jobs(Options &options, std::string_view jobs, std::string_view /*arg*/)
 {
-    Options options;
-    int argc = static_cast<int>(argv.size());
-    for (int i = 1; i < argc; ++i) { // the language first, so that every message is in it
+    double number = 0;
+    if (!positive(jobs, number, 1024) || number != static_cast<unsigned>(number)) {
+        fail(*options.words, fill(options.words->bad_value, {jobs}), true);
+    }
+    options.jobs = static_cast<unsigned>(number);
+}
+
+// The language is read first, so that every message is in it.
+const Words *language_of(const std::vector<std::string> &argv)
+{
+    const Words *words = &words_for_locale();
+    for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string_view arg = argv[i];
         if (arg == "--") {
             break;
         }
-        std::string_view lang = arg == "--lang" && i + 1 < argc ? std::string_view(argv[i + 1])
-                                : arg.rfind("--lang=", 0) == 0  ? arg.substr(7)
-                                                                : "";
+        std::string_view lang = arg == "--lang" && i + 1 < argv.size()
+                                    ? std::string_view(argv[i + 1])
+                                : arg.rfind("--lang=", 0) == 0 ? arg.substr(7)
+                                                               : "";
         if (lang == "pt" || lang == "en") {
-            options.words = lang == "pt" ? &portuguese : &english;
+            words = lang == "pt" ? &portuguese : &english;
         }
     }
+    return words;
+}
+
+[[noreturn]] void bad_value(const Options &options, std::string_view what)
+{
+    fail(*options.words, fill(options.words->bad_value, {what}), true);
+}
+
+[[noreturn]] void say_and_exit(const Options &options, const std::string &text)
+{
+    if (!write_out(text)) {
+        write_failed(*options.words, errno);
+    }
+    std::exit(0);
+}
+
+// What an option takes: nothing; a value after = or as the next word; or, for a short option,
+// a value right after it (-j4) or as the next word.
+enum class Takes { nothing, value, attached };
+
+// What an option does with its value; `arg` is the word as it was given.
+using Apply = void (*)(Options &options, std::string_view value, std::string_view arg);
+
+struct Option {
+    std::string_view name;
+    Takes takes;
+    Apply apply;
+};
+
+// NOLINTBEGIN(readability-function-size): a table of options, one to a row
+const Option options_table[] = {
+    {"--help", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) {
+         say_and_exit(o, std::string(o.words->usage) + "\n" + o.words->help);
+     }},
+    {"--version", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) {
+         say_and_exit(o, "first-steps-check " FIRST_STEPS_VERSION "\n");
+     }},
+    {"--strict", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.settings.strict = true; }},
+    {"--brief", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.brief = true; }},
+    {"--lang", Takes::value,
+     [](Options &o, std::string_view lang, std::string_view) {
+         if (lang != "pt" && lang != "en") {
+             bad_value(o, lang);
+         }
+     }},
+    {"--time-limit", Takes::value,
+     [](Options &o, std::string_view seconds, std::string_view arg) {
+         if (!positive(seconds, o.settings.seconds, 3600)) {
+             bad_value(o, arg);
+         }
+     }},
+    {"--memory-limit", Takes::value,
+     [](Options &o, std::string_view mib, std::string_view arg) {
+         double number = 0;
+         if (mib != "0" && (!positive(mib, number, 1 << 20) || number != std::floor(number))) {
+             bad_value(o, arg);
+         }
+         // 0 is none, for programs built with the sanitizers, which reserve terabytes.
+         o.settings.memory_bytes = mib == "0" ? 0 : static_cast<std::uint64_t>(number) << 20;
+     }},
+    {"--class", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.as_class = true; }},
+    {"--watch", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.watch = true; }},
+    {"--require", Takes::value,
+     [](Options &o, std::string_view list, std::string_view arg) {
+         if (!required(list, o.settings.required)) {
+             bad_value(o, arg);
+         }
+     }},
+    {"--junit", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.junit = file; }},
+    {"--csv", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.csv = file; }},
+    {"--html", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.html = file; }},
+    {"--jobs", Takes::value, set_jobs},
+    {"-j", Takes::attached, set_jobs},
+};
+// NOLINTEND(readability-function-size)
+
+const Option *option_named(std::string_view arg)
+{
+    for (const Option &option : options_table) {
+        bool prefix = arg.rfind(option.name, 0) == 0;
+        bool matches = option.takes == Takes::nothing ? arg == option.name
+                       : option.takes == Takes::attached
+                           ? prefix
+                           : arg == option.name || (prefix && arg.size() > option.name.size() &&
+                                                    arg[option.name.size()] == '=');
+        if (matches) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// Every folder named, and every option applied in order; a watch takes one folder and no report.
+Options parse(const std::vector<std::string> &argv)
+{
+    Options options;
+    options.words = language_of(argv);
     const Words &words = *options.words;
     bool only_folders = false;
-    for (int i = 1; i < argc; ++i) {
+    for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string_view arg = argv[i];
-        auto value_of = [&](std::string_view option) -> std::string_view {
-            if (arg.size() > option.size() && arg[option.size()] == '=') {
-                return arg.substr(option.size() + 1);
-            }
-            if (i + 1 >= argc) {
-                fail(words, fill(words.needs_value, {option}), true);
-            }
-            return argv[++i];
-        };
-        auto is = [&](std::string_view option) {
-            return arg == option || (arg.size() > option.size() && arg.rfind(option, 0) == 0 &&
-                                     arg[option.size()] == '=');
-        };
-        double number = 0;
         if (only_folders || arg == "-" || arg.empty() || arg[0] != '-') {
             options.folders.emplace_back(arg);
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             only_folders = true;
-        } else if (arg == "--help" || arg == "--version") {
-            std::string text = arg == "--help" ? std::string(words.usage) + "\n" + words.help
-                                               : "first-steps-check " FIRST_STEPS_VERSION "\n";
-            if (!write_out(text)) {
-                write_failed(words, errno);
-            }
-            std::exit(0);
-        } else if (arg == "--strict") {
-            options.settings.strict = true;
-        } else if (arg == "--brief") {
-            options.brief = true;
-        } else if (is("--lang")) {
-            std::string_view lang = value_of("--lang");
-            if (lang != "pt" && lang != "en") {
-                fail(words, fill(words.bad_value, {lang}), true);
-            }
-        } else if (is("--time-limit")) {
-            if (!positive(value_of("--time-limit"), options.settings.seconds, 3600)) {
-                fail(words, fill(words.bad_value, {arg}), true);
-            }
-        } else if (is("--memory-limit")) {
-            std::string_view mib = value_of("--memory-limit");
-            if (mib != "0" && (!positive(mib, number, 1 << 20) || number != std::floor(number))) {
-                fail(words, fill(words.bad_value, {arg}), true);
-            }
-            // 0 is none, for programs built with the sanitizers, which reserve terabytes.
-            options.settings.memory_bytes =
-                mib == "0" ? 0 : static_cast<std::uint64_t>(number) << 20;
-        } else if (arg == "--class") {
-            options.as_class = true;
-        } else if (arg == "--watch") {
-            options.watch = true;
-        } else if (is("--require")) {
-            if (!required(value_of("--require"), options.settings.required)) {
-                fail(words, fill(words.bad_value, {arg}), true);
-            }
-        } else if (is("--junit")) {
-            options.junit = value_of("--junit");
-        } else if (is("--csv")) {
-            options.csv = value_of("--csv");
-        } else if (is("--html")) {
-            options.html = value_of("--html");
-        } else if (is("--jobs") || arg.rfind("-j", 0) == 0) {
-            std::string_view jobs = arg.size() > 2 && arg[1] == 'j'
-                                        ? arg.substr(2)
-                                        : value_of(arg[1] == 'j' ? "-j" : "--jobs");
-            if (!positive(jobs, number, 1024) || number != static_cast<unsigned>(number)) {
-                fail(words, fill(words.bad_value, {jobs}), true);
-            }
-            options.jobs = static_cast<unsigned>(number);
-        } else {
+            continue;
+        }
+        const Option *option = option_named(arg);
+        if (option == nullptr) {
             fail(words, fill(words.unknown_option, {arg}), true);
         }
+        std::string_view value;
+        std::size_t after = option->name.size() + (option->takes == Takes::value ? 1 : 0);
+        if (option->takes != Takes::nothing && arg.size() > option->name.size()) {
+            value = arg.substr(after);
+        } else if (option->takes != Takes::nothing && i + 1 >= argv.size()) {
+            fail(words, fill(words.needs_value, {option->name}), true);
+        } else if (option->takes != Takes::nothing) {
+            value = argv[++i];
+        }
+        option->apply(options, value, arg);
     }
     if (options.folders.empty()) {
         options.folders.emplace_back(".");
@@ -280,6 +347,69 @@ bool write_file(const std::string &path, const std::string &text)
     return !file.fail();
 }
 
+// Colour and accented letters, on a terminal only.
+struct Terminal {
+    bool terminal = output_is_terminal();
+    bool colour = false;
+    bool letters = false;
+};
+
+Terminal terminal_of_output()
+{
+    const char *no_color = std::getenv("NO_COLOR");
+    Terminal out;
+    out.colour = out.terminal && (no_color == nullptr || *no_color == '\0');
+    out.letters = out.terminal && terminal_takes_utf8();
+    return out;
+}
+
+// Each folder judged, `jobs` at a time.
+std::vector<FolderResult> judge_all(const Options &options)
+{
+    std::vector<FolderResult> results(options.folders.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < results.size(); i = next++) {
+            results[i] = judge_folder(options.folders[i], options.settings);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned n = 1; n < std::min<std::size_t>(options.jobs, results.size()); ++n) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread &worker : workers) {
+        worker.join();
+    }
+    return results;
+}
+
+// The reports asked for, then the screen's. Returns the status to exit with.
+int report(const Options &options, const std::vector<FolderResult> &results, const Terminal &out)
+{
+    const Words &words = *options.words;
+    using Writer = std::string (*)(const std::vector<FolderResult> &, const Words &);
+    for (auto [file, writer] : {std::pair<const std::string &, Writer>{options.junit, junit},
+                                {options.csv, csv},
+                                {options.html, html}}) {
+        if (!file.empty() && !write_file(file, writer(results, words))) {
+            fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
+        }
+    }
+    std::string text =
+        screen(results, words, options.as_class, options.brief, out.colour, out.letters);
+    if (!write_out(text)) {
+        write_failed(words, errno);
+    }
+    bool every_counted_passes = true;
+    for (const FolderResult &result : results) {
+        for (const ProgramResult &program : result.programs) {
+            every_counted_passes = every_counted_passes && (!counts(program) || passes(program));
+        }
+    }
+    return every_counted_passes ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -298,32 +428,12 @@ int main(int argc, char **argv)
     if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
         options.settings.compiler = {"c++"};
     }
-
-    // Colour and accented letters, on a terminal only.
-    const char *no_color = std::getenv("NO_COLOR");
-    bool terminal = output_is_terminal();
-    bool colour = terminal && (no_color == nullptr || *no_color == '\0');
-    bool letters = terminal && terminal_takes_utf8();
+    Terminal out = terminal_of_output();
     if (options.watch) {
-        return watch(options.folders.front(), options.settings, words, terminal, colour, letters);
+        return watch(options.folders.front(), options.settings, words, out.terminal, out.colour,
+                     out.letters);
     }
-
-    std::vector<FolderResult> results(options.folders.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < results.size(); i = next++) {
-            results[i] = judge_folder(options.folders[i], options.settings);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned n = 1; n < std::min<std::size_t>(options.jobs, results.size()); ++n) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread &worker : workers) {
-        worker.join();
-    }
-
+    std::vector<FolderResult> results = judge_all(options);
     // Every run has ended, with all it started, and every temporary folder is gone.
     if (interruption() != 0) {
         std::fputs(words.interrupted, stderr);
@@ -337,23 +447,5 @@ int main(int argc, char **argv)
     if (removal_failed()) {
         return 2; // each folder left is named already
     }
-    using Writer = std::string (*)(const std::vector<FolderResult> &, const Words &);
-    for (auto [file, writer] : {std::pair<const std::string &, Writer>{options.junit, junit},
-                                {options.csv, csv},
-                                {options.html, html}}) {
-        if (!file.empty() && !write_file(file, writer(results, words))) {
-            fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
-        }
-    }
-    if (!write_out(screen(results, words, options.as_class, options.brief, colour, letters))) {
-        write_failed(words, errno);
-    }
-
-    bool all_pass = true;
-    for (const FolderResult &result : results) {
-        for (const ProgramResult &program : result.programs) {
-            all_pass = all_pass && (!counts(program) || passes(program));
-        }
-    }
-    return all_pass ? 0 : 1;
+    return report(options, results, out);
 }
