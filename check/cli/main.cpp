@@ -41,11 +41,11 @@ struct Options {
 };
 
 // The words a folder left behind is named in: set once, before any folder is made.
-const Words *removal_words = &english;
+const Words *removal_words = nullptr;
 
 void say_removal_failure(const std::string &path, int error)
 {
-    const Words &words = *removal_words;
+    const Words &words = removal_words != nullptr ? *removal_words : english;
     std::string why = error != 0 ? reason(words, error) : std::string(words.not_empty);
     std::fputs(fill(words.cannot_remove, {path, why}).c_str(), stderr);
 }
@@ -157,7 +157,6 @@ struct Option {
     Apply apply;
 };
 
-// NOLINTBEGIN(readability-function-size): a table of options, one to a row
 const Option options_table[] = {
     {"--help", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) {
@@ -211,7 +210,6 @@ const Option options_table[] = {
     {"--jobs", Takes::value, set_jobs},
     {"-j", Takes::attached, set_jobs},
 };
-// NOLINTEND(readability-function-size)
 
 const Option *option_named(std::string_view arg)
 {
@@ -418,7 +416,7 @@ int main(int argc, char **argv)
     catch_interruptions();
     Options options = parse(arguments(argc, argv));
     const Words &words = *options.words;
-    removal_words = &words;
+    removal_words = options.words; // one of the two tables, which outlive every run
     on_removal_failure(say_removal_failure);
     if (!output_is_open()) { // else the report would go nowhere, and the run look fine
         write_failed(words, EBADF);

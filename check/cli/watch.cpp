@@ -55,10 +55,54 @@ Look look(const std::string &folder, const char *program)
             stamp(base / fs::u8path(program_file(program)))};
 }
 
-bool all_pass(const FolderResult &result)
+// All four there and accepted: what a watch waits for, whatever --require says.
+bool all_four_accepted(const FolderResult &result)
 {
     return std::all_of(result.programs.begin(), result.programs.end(), passes);
 }
+
+// The four programs' files as last seen, and which of them changed and wait to be still.
+class Changes {
+  public:
+    explicit Changes(const std::string &folder) : folder_(folder) {}
+
+    // Notes how the program's files look now, just before it is judged.
+    void seen(std::size_t index) { looks_[index] = look(folder_, programs[index].name); }
+
+    // Notes each program whose files changed since; whether one has now been still long enough.
+    bool poll()
+    {
+        bool ready = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            Look now = look(folder_, programs[i].name);
+            if (now != looks_[i]) {
+                looks_[i] = now;
+                waiting_[i] = true;
+                changed_[i] = Clock::now();
+            }
+            ready = ready || (waiting_[i] && Clock::now() - changed_[i] >= still);
+        }
+        return ready;
+    }
+
+    // Whether the program changed and has been still since: then it waits no longer.
+    bool settled(std::size_t index)
+    {
+        if (waiting_[index] && Clock::now() - changed_[index] >= still) {
+            waiting_[index] = false;
+            return true;
+        }
+        return false;
+    }
+
+    static constexpr std::size_t count = std::size(programs);
+
+  private:
+    const std::string &folder_;
+    std::array<Look, count> looks_;
+    std::array<bool, count> waiting_{};
+    std::array<Clock::time_point, count> changed_{};
+};
 
 class Screen {
   public:
@@ -88,60 +132,71 @@ class Screen {
     int rounds_ = 0;
 };
 
+// The first round: each program judged as its files look then, until the checker fails.
+FolderResult judge_first(const std::string &folder, Changes &changes, const Settings &settings)
+{
+    FolderResult result;
+    result.folder = folder;
+    result.programs.resize(Changes::count);
+    for (std::size_t i = 0; i < Changes::count; ++i) {
+        changes.seen(i);
+        if (!judge_again(result, i, settings)) {
+            break;
+        }
+    }
+    return result;
+}
+
+// Judges again each program that changed and has been still since, until the checker fails.
+void judge_settled(FolderResult &result, Changes &changes, const Settings &settings)
+{
+    for (std::size_t i = 0; i < Changes::count && !checker_failed(result); ++i) {
+        if (changes.settled(i)) {
+            judge_again(result, i, settings);
+        }
+    }
+}
+
+// Says why the watch ends before its time, and gives the status for it.
+int give_up(const Words &words, const CheckerFault &fault)
+{
+    std::fputs(fault_text(words, fault).c_str(), stderr);
+    return fault.trouble == Trouble::interrupted ? interruption_status() : 2;
+}
+
+int write_failed(const Words &words)
+{
+    std::fputs(fill(words.write_error, {reason(words, errno)}).c_str(), stderr);
+    return 2;
+}
+
 } // namespace
 
 int watch(const std::string &folder, const Settings &settings, const Words &words, bool terminal,
           bool colour, bool letters)
 {
-    constexpr std::size_t count = std::size(programs);
-    FolderResult result;
-    result.folder = folder;
-    result.programs.resize(count);
-    std::array<Look, count> looks;
-    for (std::size_t i = 0; i < count; ++i) {
-        looks[i] = look(folder, programs[i].name);
-        if (!judge_again(result, i, settings)) {
-            break;
-        }
-    }
+    Changes changes(folder);
+    FolderResult result = judge_first(folder, changes, settings);
     Screen display(words, terminal, colour, letters);
-    std::array<bool, count> waiting{};
-    std::array<Clock::time_point, count> changed{};
     bool drawn = false;
     bool was_all = false;
     for (;;) {
         if (checker_failed(result)) {
-            bool interrupted = result.fault.trouble == Trouble::interrupted;
-            if (interrupted && drawn) {
+            if (result.fault.trouble == Trouble::interrupted && drawn) {
                 break; // the last round stays on the screen, and gives the status
             }
-            std::fputs(fault_text(words, result.fault).c_str(), stderr);
-            return interrupted ? interruption_status() : 2;
+            return give_up(words, result.fault);
         }
-        bool ready = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            Look now = look(folder, programs[i].name);
-            if (now != looks[i]) {
-                looks[i] = now;
-                waiting[i] = true;
-                changed[i] = Clock::now();
-            }
-            ready = ready || (waiting[i] && Clock::now() - changed[i] >= still);
-        }
-        if (!drawn || ready) {
-            for (std::size_t i = 0; drawn && i < count && !checker_failed(result); ++i) {
-                if (waiting[i] && Clock::now() - changed[i] >= still) {
-                    waiting[i] = false;
-                    judge_again(result, i, settings);
-                }
+        if (changes.poll() || !drawn) {
+            if (drawn) {
+                judge_settled(result, changes, settings);
             }
             if (checker_failed(result)) {
                 continue;
             }
-            bool all = all_pass(result);
+            bool all = all_four_accepted(result);
             if (!display.draw(result, all && !was_all)) {
-                std::fputs(fill(words.write_error, {reason(words, errno)}).c_str(), stderr);
-                return 2;
+                return write_failed(words);
             }
             drawn = true;
             was_all = all;

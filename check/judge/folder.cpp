@@ -159,85 +159,128 @@ void consider(ProgramResult &program, Shown &&shown, bool start)
     }
 }
 
-void judge_program(const std::string &binary, const Settings &settings, ProgramResult &program,
-                   FolderResult &result)
-{
-    const Program *table = nullptr;
-    for (const Program &p : programs) {
-        table = std::string_view(p.name) == program.program ? &p : table;
+// Runs the program in each way a case starts it, each time with the same limits.
+class CaseRunner {
+  public:
+    CaseRunner(const std::string &binary, const Settings &settings, const ProgramResult &program)
+        : binary_(binary), settings_(settings)
+    {
+        const Program *lesson = nullptr;
+        for (const Program &p : programs) {
+            lesson = std::string_view(p.name) == program.program ? &p : lesson;
+        }
+        how_.program = program.program;
+        how_.expected = as_written(lesson->output, windows);
+        how_.seconds = settings.seconds;
     }
-    Shown how;
-    how.program = program.program;
-    how.expected = as_written(table->output, windows);
-    how.seconds = settings.seconds;
-    auto run_with = [&](const std::vector<std::string> &args, Input input, Output output) {
-        Launch l;
-        l.command.push_back(binary);
-        l.command.insert(l.command.end(), args.begin(), args.end());
-        l.input = input;
-        l.output = output;
-        l.limits.seconds = settings.seconds;
-        l.limits.memory_bytes = settings.memory_bytes;
-        Shown shown = how;
+
+    Shown run(const std::vector<std::string> &args, Input input, Output output) const
+    {
+        Launch launch;
+        launch.command.push_back(binary_);
+        launch.command.insert(launch.command.end(), args.begin(), args.end());
+        launch.input = input;
+        launch.output = output;
+        launch.limits.seconds = settings_.seconds;
+        launch.limits.memory_bytes = settings_.memory_bytes;
+        Shown shown = how_;
         shown.args = args;
         shown.input = input;
         shown.output = output;
-        shown.run = execute(l);
+        shown.run = execute(launch);
         return shown;
-    };
+    }
 
+  private:
+    const std::string &binary_;
+    const Settings &settings_;
+    Shown how_;
+};
+
+// What the first start case wrote, which has nothing to read, to tell a program whose output
+// changes from one run to the next.
+struct FirstRun {
+    std::string out;
+    bool ended = false;
+    bool differs = false; // another case that ended wrote something else
+};
+
+// Runs every start case this system can give, but stops at a time limit, which every other
+// case would wait out as well. False when the checker failed, as the folder then says.
+bool run_starts(const CaseRunner &runner, ProgramResult &program, FolderResult &result,
+                FirstRun &first)
+{
     int tried = 0;
     auto total = static_cast<int>(std::count_if(
         starts.begin(), starts.end(), [](const Start &start) { return available(start.input); }));
-    std::string first_out; // of the first case, which has nothing to read
-    bool first_ended = false;
-    bool differs = false;
     for (const Start &start : starts) {
         if (!available(start.input)) {
             continue;
         }
-        Shown shown = run_with(start.args, start.input, Output::pipe);
+        Shown shown = runner.run(start.args, start.input, Output::pipe);
         if (troubled(shown.run, result)) {
-            return;
+            return false;
         }
         bool ended = shown.run.end == End::exited;
         if (tried == 0) {
-            first_out = shown.run.out;
-            first_ended = ended;
+            first.out = shown.run.out;
+            first.ended = ended;
         } else {
-            differs = differs || (ended && first_ended && shown.run.out != first_out);
+            first.differs = first.differs || (ended && first.ended && shown.run.out != first.out);
         }
         ++tried;
         shown.judgement = judge_start(shown.expected, shown.run);
         consider(program, std::move(shown), true);
         if (program.shown.judgement.verdict == Verdict::time_limit) {
-            break; // every other case would wait out the limit as well
+            break;
         }
     }
     program.starts = tried == total ? total : 0;
+    return true;
+}
+
+// Runs each output that cannot take the text, for a program that got no worse than a wrong
+// answer: one that loops or runs out of memory would do it here too.
+bool run_losses(const CaseRunner &runner, const Settings &settings, ProgramResult &program,
+                FolderResult &result)
+{
+    if (program.shown.judgement.verdict >= Verdict::memory_limit) {
+        return true;
+    }
+    for (const Loss &loss : losses) {
+        if (!available(loss.output)) {
+            continue;
+        }
+        Shown shown = runner.run({}, Input::null, loss.output);
+        if (troubled(shown.run, result)) {
+            return false;
+        }
+        shown.judgement = judge_loss(shown.run, settings.strict);
+        program.unreported_loss |= shown.judgement.unreported_loss && !settings.strict;
+        consider(program, std::move(shown), false);
+    }
+    return true;
+}
+
+void judge_program(const std::string &binary, const Settings &settings, ProgramResult &program,
+                   FolderResult &result)
+{
+    CaseRunner runner(binary, settings, program);
+    FirstRun first;
+    if (!run_starts(runner, program, result, first)) {
+        return;
+    }
     program.waits_for_key = program.shown.judgement.verdict == Verdict::time_limit &&
-                            program.shown.input != Input::null && first_ended;
-    if (differs) { // by how it was started, or by chance: the first case again tells which
-        Shown again = run_with(starts.front().args, starts.front().input, Output::pipe);
+                            program.shown.input != Input::null && first.ended;
+    if (first.differs) { // by how it was started, or by chance: the first case again tells which
+        Shown again = runner.run(starts.front().args, starts.front().input, Output::pipe);
         if (troubled(again.run, result)) {
             return;
         }
-        program.changing = again.run.end == End::exited && again.run.out != first_out;
+        program.changing = again.run.end == End::exited && again.run.out != first.out;
     }
-    // A program that loops or runs out of memory would do it here too.
-    if (program.shown.judgement.verdict < Verdict::memory_limit) {
-        for (const Loss &loss : losses) {
-            if (!available(loss.output)) {
-                continue;
-            }
-            Shown shown = run_with({}, Input::null, loss.output);
-            if (troubled(shown.run, result)) {
-                return;
-            }
-            shown.judgement = judge_loss(shown.run, settings.strict);
-            program.unreported_loss |= shown.judgement.unreported_loss && !settings.strict;
-            consider(program, std::move(shown), false);
-        }
+    if (!run_losses(runner, settings, program, result)) {
+        return;
     }
     program.verdict = program.shown.judgement.verdict;
     if (program.verdict == Verdict::accepted) { // nothing to show: keep no texts

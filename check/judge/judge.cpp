@@ -85,6 +85,19 @@ std::string word_after(std::string_view text, std::size_t at)
     return std::string(text.substr(at, end - at));
 }
 
+// After the last word: the same line ends, and invisible bytes after them.
+bool only_bytes_after(const Gap &e, const Gap &f)
+{
+    return e.ends == f.ends && e.cr_lf == f.cr_lf && e.head == f.head && e.tail.empty() &&
+           !f.tail.empty();
+}
+
+bool tab_for_blank(const Gap &e, const Gap &f)
+{
+    return e.head != f.head && f.head.find('\t') != std::string_view::npos &&
+           e.head.find('\t') == std::string_view::npos;
+}
+
 // How the layout between the same two words differs, if it does. `from` is where the expected
 // one starts; `first` and `last` say whether it is before the first word or after the last.
 bool slip_between(std::string_view expected, std::size_t from, std::string_view e_run,
@@ -98,8 +111,7 @@ bool slip_between(std::string_view expected, std::size_t from, std::string_view 
     slip.line = line_number(expected, from);
     if (first && e_run.empty()) {
         slip.slip = Slip::extra_at_start;
-    } else if (last && e.ends == f.ends && e.cr_lf == f.cr_lf && e.head == f.head &&
-               e.tail.empty() && !f.tail.empty()) {
+    } else if (last && only_bytes_after(e, f)) {
         slip.slip = Slip::bytes_after_end;
         slip.bytes = std::string(f.tail);
     } else if (f.ends != e.ends) {
@@ -108,8 +120,7 @@ bool slip_between(std::string_view expected, std::size_t from, std::string_view 
                  : (f.ends > e.ends ? Slip::extra_line_end : Slip::missing_line_end);
     } else if (f.cr_lf > e.cr_lf) {
         slip.slip = Slip::cr_lf;
-    } else if (e.head != f.head && f.head.find('\t') != std::string_view::npos &&
-               e.head.find('\t') == std::string_view::npos) {
+    } else if (tab_for_blank(e, f)) {
         slip.slip = Slip::tab_for_blank;
     } else if (e.head != f.head && (e.ends > 0 || last)) {
         slip.slip =

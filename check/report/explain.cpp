@@ -15,12 +15,12 @@ namespace {
 // texts differ holds in one and not in the other.
 struct HintRule {
     const char *program;
-    bool by_slip;
-    Slip slip;
-    unsigned lines; // for a slip or a difference in content: the lines it is on, as bits; 0 any
     const char *expected; // in the expected line and not the found one; null for no such text
     const char *found;    // in the found line and not the expected one
+    unsigned lines; // for a slip or a difference in content: the lines it is on, as bits; 0 any
+    Slip slip;
     LessonHint says;
+    bool by_slip;
 };
 
 constexpr unsigned on(unsigned a, unsigned b = 0, unsigned c = 0)
@@ -30,23 +30,23 @@ constexpr unsigned on(unsigned a, unsigned b = 0, unsigned c = 0)
 
 // clang-format off: one hint to a row, as a table reads.
 const HintRule rules[] = {
-    {"profile", false, Slip::other_blanks, 0, "1.600000", nullptr, LessonHint::six_decimals},
-    {"profile", true, Slip::extra_blank_between, on(2, 3, 4), nullptr, nullptr,
-     LessonHint::label_touches_value},
-    {"profile-const", false, Slip::other_blanks, 0, "1.6\n", "1.600000", LessonHint::one_decimal},
-    {"profile-const", true, Slip::missing_blank_between, on(2, 3, 4), nullptr, nullptr,
-     LessonHint::label_then_blank},
-    {"profile-const", true, Slip::extra_final_line_end, 0, nullptr, nullptr,
-     LessonHint::no_last_line_end},
-    {"greeting", true, Slip::extra_final_line_end, 0, nullptr, nullptr, LessonHint::no_line_end},
-    {"greeting", false, Slip::other_blanks, 0, nullptr, "!", LessonHint::no_exclamation},
-    {"logic", true, Slip::missing_final_line_end, 0, nullptr, nullptr, LessonHint::last_line_end},
-    {"logic", true, Slip::missing_blank_at_end, on(2, 4), nullptr, nullptr,
-     LessonHint::two_results_blank},
-    {"logic", true, Slip::extra_blank_at_end, on(6), nullptr, nullptr,
-     LessonHint::two_results_blank},
-    {"logic", false, Slip::other_blanks, on(2, 4, 6), nullptr, nullptr,
-     LessonHint::computed_results},
+    {"profile", "1.600000", nullptr, 0, Slip::other_blanks, LessonHint::six_decimals, false},
+    {"profile", nullptr, nullptr, on(2, 3, 4), Slip::extra_blank_between,
+     LessonHint::label_touches_value, true},
+    {"profile-const", "1.6\n", "1.600000", 0, Slip::other_blanks, LessonHint::one_decimal, false},
+    {"profile-const", nullptr, nullptr, on(2, 3, 4), Slip::missing_blank_between,
+     LessonHint::label_then_blank, true},
+    {"profile-const", nullptr, nullptr, 0, Slip::extra_final_line_end, LessonHint::no_last_line_end,
+     true},
+    {"greeting", nullptr, nullptr, 0, Slip::extra_final_line_end, LessonHint::no_line_end, true},
+    {"greeting", nullptr, "!", 0, Slip::other_blanks, LessonHint::no_exclamation, false},
+    {"logic", nullptr, nullptr, 0, Slip::missing_final_line_end, LessonHint::last_line_end, true},
+    {"logic", nullptr, nullptr, on(2, 4), Slip::missing_blank_at_end, LessonHint::two_results_blank,
+     true},
+    {"logic", nullptr, nullptr, on(6), Slip::extra_blank_at_end, LessonHint::two_results_blank,
+     true},
+    {"logic", nullptr, nullptr, on(2, 4, 6), Slip::other_blanks, LessonHint::computed_results,
+     false},
 };
 // clang-format on
 

@@ -114,9 +114,10 @@ std::string summary(const Words &words, const Shown &how)
                     : words.wrote_to_error;
         break;
     case Verdict::output_limit:
-        added = fill(words.too_much,
-                     {"64", how.run.out.size() > how.run.err.size() ? words.standard_output
-                                                                    : words.standard_error});
+        added =
+            fill(words.too_much, {std::to_string(Limits().output_bytes >> 10),
+                                  how.run.out.size() > how.run.err.size() ? words.standard_output
+                                                                          : words.standard_error});
         break;
     case Verdict::time_limit:
         added =
@@ -134,9 +135,11 @@ std::string summary(const Words &words, const Shown &how)
     return text + ": " + added;
 }
 
-std::string details(const Words &words, const Shown &how, const Style &style)
+namespace {
+
+// How the case was started: its command line, its input, and its output unless a pipe.
+std::string how_started(const Words &words, const Shown &how)
 {
-    const Judgement &judgement = how.judgement;
     std::string command = how.program;
     for (const std::string &arg : how.args) {
         command += " " + quoted(arg);
@@ -144,75 +147,89 @@ std::string details(const Words &words, const Shown &how, const Style &style)
     if (how.args.empty()) {
         command += std::string(" ") + words.no_arguments;
     }
-    std::string text = std::string(how.program) + ": " + summary(words, how) + "\n  " +
-                       fill(words.started_as, {command, words.inputs[how.input]}) + "\n";
+    std::string text = "  " + fill(words.started_as, {command, words.inputs[how.input]}) + "\n";
     if (how.output == Output::full || how.output == Output::closed) {
         text += std::string("  ") +
                 (how.output == Output::full ? words.output_full : words.output_closed) + "\n";
     }
-    Marks marks;
-    Style marked = style;
-    marked.marks = &marks;
-    const Difference &difference = judgement.difference;
-    bool shows_texts = false;
+    return text;
+}
+
+// A text that differs: what differs first, then the place, then the slips in layout beside it,
+// and the expected text whole.
+std::string difference_lines(const Words &words, const Shown &how, const Style &marked)
+{
+    const Difference &difference = how.judgement.difference;
+    std::string text;
+    if (difference.kind == Kind::layout) {
+        text += said_lines(slip_sentences(words, difference));
+    }
+    text += said_lines({content_sentence(words, difference)});
+    text += said_lines(lesson_hints(words, how));
+    for (auto [label, side, start] :
+         {std::tuple{words.expected_line, std::string_view(how.expected),
+                     difference.expected_start},
+          std::tuple{words.found_line, std::string_view(how.run.out), difference.found_start}}) {
+        std::string_view line = line_from(side, start);
+        text += std::string("  ") + label +
+                (line.empty() ? std::string(words.nothing) : shown_line(words, line, marked)) +
+                "\n";
+    }
+    if (difference.kind == Kind::content) {
+        text += said_lines(slip_sentences(words, difference));
+    }
+    return text + "  " + words.expected_whole + "\n" + shown_lines(words, how.expected, 20, marked);
+}
+
+// What the verdict adds under its line; `shows_found` when the text found should follow.
+std::string verdict_notes(const Words &words, const Shown &how, const Style &marked,
+                          bool &shows_found)
+{
+    const Judgement &judgement = how.judgement;
     switch (judgement.verdict) {
     case Verdict::time_limit:
-        text += std::string("  ") +
-                (how.run.end == End::cpu_limit ? words.cpu_looping
-                 : how.input == Input::null    ? words.looping
-                                               : words.waiting_or_looping) +
-                "\n";
-        break;
+        return std::string("  ") +
+               (how.run.end == End::cpu_limit ? words.cpu_looping
+                : how.input == Input::null    ? words.looping
+                                              : words.waiting_or_looping) +
+               "\n";
     case Verdict::memory_limit:
-        text += "  " +
-                fill(words.memory_hint,
-                     {mebibytes(how.run.memory_limit), ending(words, judgement, how.run)}) +
-                "\n";
-        break;
+        return "  " +
+               fill(words.memory_hint,
+                    {mebibytes(how.run.memory_limit), ending(words, judgement, how.run)}) +
+               "\n";
     case Verdict::output_limit:
-        text += std::string("  ") + words.stopped + "\n";
-        shows_texts = true;
-        break;
+        shows_found = true;
+        return std::string("  ") + words.stopped + "\n";
     case Verdict::runtime_error:
-        if (how.run.end == End::exited && !judgement.unreported_loss) {
-            text += std::string("  ") + words.status_zero + "\n";
-        }
-        break;
+        return how.run.end == End::exited && !judgement.unreported_loss
+                   ? std::string("  ") + words.status_zero + "\n"
+                   : "";
     case Verdict::presentation_error:
     case Verdict::wrong_answer:
-        if (difference.kind == Kind::same) {
-            break;
-        }
-        shows_texts = true;
-        // What differs first, then the place, then the slips in layout beside it.
-        if (difference.kind == Kind::layout) {
-            text += said_lines(slip_sentences(words, difference));
-        }
-        text += said_lines({content_sentence(words, difference)});
-        text += said_lines(lesson_hints(words, how));
-        for (auto [label, side, start] :
-             {std::tuple{words.expected_line, std::string_view(how.expected),
-                         difference.expected_start},
-              std::tuple{words.found_line, std::string_view(how.run.out),
-                         difference.found_start}}) {
-            std::string_view line = line_from(side, start);
-            text += std::string("  ") + label +
-                    (line.empty() ? std::string(words.nothing) : shown_line(words, line, marked)) +
-                    "\n";
-        }
-        if (difference.kind == Kind::content) {
-            text += said_lines(slip_sentences(words, difference));
-        }
-        text += std::string("  ") + words.expected_whole + "\n" +
-                shown_lines(words, how.expected, 20, marked);
-        break;
+        shows_found = judgement.difference.kind != Kind::same;
+        return shows_found ? difference_lines(words, how, marked) : "";
     case Verdict::accepted:
     case Verdict::compilation_error:
     case Verdict::missing:
     case Verdict::count_:
         break;
     }
-    if (shows_texts) {
+    return "";
+}
+
+} // namespace
+
+std::string details(const Words &words, const Shown &how, const Style &style)
+{
+    std::string text =
+        std::string(how.program) + ": " + summary(words, how) + "\n" + how_started(words, how);
+    Marks marks;
+    Style marked = style;
+    marked.marks = &marks;
+    bool shows_found = false;
+    text += verdict_notes(words, how, marked, shows_found);
+    if (shows_found) {
         text += std::string("  ") + words.found_whole + "\n" +
                 shown_lines(words, how.run.out, 20, marked);
     }

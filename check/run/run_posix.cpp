@@ -509,15 +509,15 @@ void classify(Run &result, const Child &child, const Limits &limits)
 // checker's, which it reads.
 struct Streams {
     Fd in, in_writer, terminal, out_reader, out, err_reader, err, report_reader, report;
-
-    void close_programs_ends()
-    {
-        in.reset();
-        out.reset();
-        err.reset();
-        report.reset();
-    }
 };
+
+void close_programs_ends(Streams &streams)
+{
+    streams.in.reset();
+    streams.out.reset();
+    streams.err.reset();
+    streams.report.reset();
+}
 
 // Opens the streams that the launch asks for; false, with errno set, when one cannot be.
 bool open_streams(const Launch &launch, Streams &s)
@@ -587,6 +587,22 @@ int exec_error(const Fd &report_reader)
     return got == sizeof error ? error : 0;
 }
 
+// Reads what either stream has, waiting at most `left` (and never more than 10 ms) for it.
+void read_streams(Streams &streams, milliseconds left, const Limits &limits, Run &result,
+                  bool &over)
+{
+    pollfd fds[2] = {{streams.out_reader.get(), POLLIN, 0}, {streams.err_reader.get(), POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) <= 0) {
+        return;
+    }
+    if (fds[0].revents != 0) {
+        drain(streams.out_reader, result.out, limits.output_bytes, over);
+    }
+    if (fds[1].revents != 0) {
+        drain(streams.err_reader, result.err, limits.output_bytes, over);
+    }
+}
+
 // What the watch of a run saw: more output than the limit, and the clock's limit reached.
 struct Watched {
     bool over = false;
@@ -627,16 +643,7 @@ Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &res
             continue;
         }
         auto left = std::chrono::duration_cast<milliseconds>((ended ? grace_end : deadline) - now);
-        pollfd fds[2] = {{streams.out_reader.get(), POLLIN, 0},
-                         {streams.err_reader.get(), POLLIN, 0}};
-        if (poll(fds, 2, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) > 0) {
-            if (fds[0].revents != 0) {
-                drain(streams.out_reader, result.out, limits.output_bytes, watched.over);
-            }
-            if (fds[1].revents != 0) {
-                drain(streams.err_reader, result.err, limits.output_bytes, watched.over);
-            }
-        }
+        read_streams(streams, left, limits, result, watched.over);
     }
 }
 
@@ -676,7 +683,7 @@ Run execute(const Launch &launch)
         return failed_run(Fault::process, errno);
     }
     Child child(pid);
-    streams.close_programs_ends();
+    close_programs_ends(streams);
     Run result;
     result.code = exec_error(streams.report_reader);
     if (result.code != 0) {
