@@ -289,7 +289,7 @@ void check_folders(const Options &options)
             continue;
         }
         bool any = std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
-            return find(folder, p.name) != Found::nothing;
+            return found_in(folder, p.name) != Found::nothing;
         });
         if (!any) {
             fail(words, fill(words.none_of_the_four, {printable(folder)}), false);

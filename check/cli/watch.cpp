@@ -1,3 +1,5 @@
+// A learner's watch: the folder polled for saved files, each program judged again once its
+// file is still, and the screen redrawn each round.
 #include "cli/watch.h"
 
 #include "report/report.h"

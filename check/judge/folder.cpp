@@ -1,3 +1,5 @@
+// One folder's programs: found, compiled from a source when there is one, run in every way the
+// lesson starts them, and judged; or, for one not there, a file that may have been meant for it.
 #include "judge/folder.h"
 
 #include "system/platform.h"
@@ -139,7 +141,7 @@ bool compile(const Settings &settings, const std::string &source, const std::str
 }
 
 // Whether the run was the checker's trouble, not the program's: then the folder says so.
-bool troubled(const Run &run, FolderResult &result)
+bool checker_trouble(const Run &run, FolderResult &result)
 {
     result.fault = fault_of(run);
     return checker_failed(result);
@@ -147,14 +149,14 @@ bool troubled(const Run &run, FolderResult &result)
 
 // Keeps the case if it is the first with the worst verdict so far; counts the start cases that
 // got the same verdict as the one kept.
-void consider(ProgramResult &program, Shown &&shown, bool start)
+void keep_if_worst(ProgramResult &program, CaseRun &&ran, bool start)
 {
-    Shown &kept = program.shown;
+    CaseRun &kept = program.worst;
     bool first = kept.run.end == End::not_started && kept.judgement.verdict == Verdict::accepted;
-    if (first || shown.judgement.verdict > kept.judgement.verdict) {
+    if (first || ran.judgement.verdict > kept.judgement.verdict) {
         program.same = start ? 1 : 0;
-        kept = std::move(shown);
-    } else if (start && shown.judgement.verdict == kept.judgement.verdict) {
+        kept = std::move(ran);
+    } else if (start && ran.judgement.verdict == kept.judgement.verdict) {
         ++program.same;
     }
 }
@@ -174,7 +176,7 @@ class CaseRunner {
         how_.seconds = settings.seconds;
     }
 
-    Shown run(const std::vector<std::string> &args, Input input, Output output) const
+    CaseRun run(const std::vector<std::string> &args, Input input, Output output) const
     {
         Launch launch;
         launch.command.push_back(binary_);
@@ -183,18 +185,18 @@ class CaseRunner {
         launch.output = output;
         launch.limits.seconds = settings_.seconds;
         launch.limits.memory_bytes = settings_.memory_bytes;
-        Shown shown = how_;
-        shown.args = args;
-        shown.input = input;
-        shown.output = output;
-        shown.run = execute(launch);
-        return shown;
+        CaseRun ran = how_;
+        ran.args = args;
+        ran.input = input;
+        ran.output = output;
+        ran.run = execute(launch);
+        return ran;
     }
 
   private:
     const std::string &binary_;
     const Settings &settings_;
-    Shown how_;
+    CaseRun how_;
 };
 
 // What the first start case wrote, which has nothing to read, to tell a program whose output
@@ -217,21 +219,21 @@ bool run_starts(const CaseRunner &runner, ProgramResult &program, FolderResult &
         if (!available(start.input)) {
             continue;
         }
-        Shown shown = runner.run(start.args, start.input, Output::pipe);
-        if (troubled(shown.run, result)) {
+        CaseRun ran = runner.run(start.args, start.input, Output::pipe);
+        if (checker_trouble(ran.run, result)) {
             return false;
         }
-        bool ended = shown.run.end == End::exited;
+        bool ended = ran.run.end == End::exited;
         if (tried == 0) {
-            first.out = shown.run.out;
+            first.out = ran.run.out;
             first.ended = ended;
         } else {
-            first.differs = first.differs || (ended && first.ended && shown.run.out != first.out);
+            first.differs = first.differs || (ended && first.ended && ran.run.out != first.out);
         }
         ++tried;
-        shown.judgement = judge_start(shown.expected, shown.run);
-        consider(program, std::move(shown), true);
-        if (program.shown.judgement.verdict == Verdict::time_limit) {
+        ran.judgement = judge_start(ran.expected, ran.run);
+        keep_if_worst(program, std::move(ran), true);
+        if (program.worst.judgement.verdict == Verdict::time_limit) {
             break;
         }
     }
@@ -244,20 +246,20 @@ bool run_starts(const CaseRunner &runner, ProgramResult &program, FolderResult &
 bool run_losses(const CaseRunner &runner, const Settings &settings, ProgramResult &program,
                 FolderResult &result)
 {
-    if (program.shown.judgement.verdict >= Verdict::memory_limit) {
+    if (program.worst.judgement.verdict >= Verdict::memory_limit) {
         return true;
     }
     for (const Loss &loss : losses) {
         if (!available(loss.output)) {
             continue;
         }
-        Shown shown = runner.run({}, Input::null, loss.output);
-        if (troubled(shown.run, result)) {
+        CaseRun ran = runner.run({}, Input::null, loss.output);
+        if (checker_trouble(ran.run, result)) {
             return false;
         }
-        shown.judgement = judge_loss(shown.run, settings.strict);
-        program.unreported_loss |= shown.judgement.unreported_loss && !settings.strict;
-        consider(program, std::move(shown), false);
+        ran.judgement = judge_loss(ran.run, settings.strict);
+        program.unreported_loss |= ran.judgement.unreported_loss && !settings.strict;
+        keep_if_worst(program, std::move(ran), false);
     }
     return true;
 }
@@ -270,11 +272,11 @@ void judge_program(const std::string &binary, const Settings &settings, ProgramR
     if (!run_starts(runner, program, result, first)) {
         return;
     }
-    program.waits_for_key = program.shown.judgement.verdict == Verdict::time_limit &&
-                            program.shown.input != Input::null && first.ended;
+    program.waits_for_key = program.worst.judgement.verdict == Verdict::time_limit &&
+                            program.worst.input != Input::null && first.ended;
     if (first.differs) { // by how it was started, or by chance: the first case again tells which
-        Shown again = runner.run(starts.front().args, starts.front().input, Output::pipe);
-        if (troubled(again.run, result)) {
+        CaseRun again = runner.run(starts.front().args, starts.front().input, Output::pipe);
+        if (checker_trouble(again.run, result)) {
             return;
         }
         program.changing = again.run.end == End::exited && again.run.out != first.out;
@@ -282,10 +284,10 @@ void judge_program(const std::string &binary, const Settings &settings, ProgramR
     if (!run_losses(runner, settings, program, result)) {
         return;
     }
-    program.verdict = program.shown.judgement.verdict;
+    program.verdict = program.worst.judgement.verdict;
     if (program.verdict == Verdict::accepted) { // nothing to show: keep no texts
-        program.shown.run.out = std::string();
-        program.shown.run.err = std::string();
+        program.worst.run.out = std::string();
+        program.worst.run.err = std::string();
     }
 }
 
@@ -370,7 +372,7 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
 {
     ProgramResult program;
     program.program = name;
-    program.found = find(folder, name);
+    program.found = found_in(folder, name);
     program.required = std::find(settings.required.begin(), settings.required.end(), name) !=
                        settings.required.end();
     return program;
@@ -378,8 +380,8 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
 
 // Builds the program if it is a source, in `build`, and judges it; sets the folder's fault
 // when the trouble was the checker's.
-void judge_in(const std::string &folder, const TempFolder &build, const Settings &settings,
-              ProgramResult &program, FolderResult &result)
+void build_and_judge(const std::string &folder, const TempFolder &build, const Settings &settings,
+                     ProgramResult &program, FolderResult &result)
 {
     auto start = std::chrono::steady_clock::now();
     std::string file = folder + "/" +
@@ -414,7 +416,7 @@ std::string program_file(const std::string &program)
     return program + (windows ? ".exe" : "");
 }
 
-Found find(const std::string &folder, const char *program)
+Found found_in(const std::string &folder, const char *program)
 {
     if (is_file(folder + "/" + program + ".cpp")) {
         return Found::source; // what the learner wrote, which a built program may be older than
@@ -437,8 +439,8 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings)
 {
     FolderResult result;
     result.folder = folder;
-    for (const Program &table : programs) {
-        result.programs.push_back(unjudged(folder, table.name, settings));
+    for (const Program &lesson : programs) {
+        result.programs.push_back(unjudged(folder, lesson.name, settings));
     }
     if (holds_none(result)) { // nothing to judge: each of the four is missing
         list_folder(folder, result);
@@ -448,7 +450,7 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings)
     }
     TempFolder build; // the sources' programs, never the learner's folder
     for (ProgramResult &program : result.programs) {
-        judge_in(folder, build, settings, program, result);
+        build_and_judge(folder, build, settings, program, result);
         if (checker_failed(result)) {
             break;
         }
@@ -460,7 +462,7 @@ bool judge_again(FolderResult &result, std::size_t index, const Settings &settin
 {
     ProgramResult program = unjudged(result.folder, programs[index].name, settings);
     TempFolder build;
-    judge_in(result.folder, build, settings, program, result);
+    build_and_judge(result.folder, build, settings, program, result);
     if (checker_failed(result)) {
         return false;
     }

@@ -24,7 +24,7 @@ struct Settings {
 std::string program_file(const std::string &program);
 
 // What the folder holds of the four, without running anything.
-Found find(const std::string &folder, const char *program);
+Found found_in(const std::string &folder, const char *program);
 
 FolderResult judge_folder(const std::string &folder, const Settings &settings);
 

@@ -1,3 +1,4 @@
+// The judge: a run's verdict, and where and how its text differs from the one expected.
 #include "judge/judge.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The ways the lesson's programs are started, and the outputs that cannot take their text.
 #include "judge/lesson.h"
 
 #include <cerrno>

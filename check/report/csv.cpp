@@ -1,3 +1,4 @@
+// The CSV report: a row per folder, a column per program.
 #include "report/csv.h"
 
 #include "judge/lesson.h"

@@ -1,3 +1,5 @@
+// The sentences that explain a mistake: its slips in layout, what differs in content, the
+// lesson's classic slips, and the commonest compiler errors.
 #include "report/explain.h"
 
 #include "judge/judge.h"
@@ -55,7 +57,7 @@ bool holds(std::string_view line, const char *text)
     return line.find(text) != std::string_view::npos;
 }
 
-bool matches(const HintRule &hint, const Shown &how)
+bool matches(const HintRule &hint, const CaseRun &how)
 {
     const Difference &difference = how.judgement.difference;
     if (std::string_view(hint.program) != how.program || difference.kind == Kind::same) {
@@ -127,7 +129,7 @@ std::vector<std::string> slip_sentences(const Words &words, const Difference &di
     return said;
 }
 
-std::vector<std::string> lesson_hints(const Words &words, const Shown &how)
+std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how)
 {
     std::vector<std::string> said;
     for (const HintRule &rule : rules) {

@@ -18,7 +18,7 @@ std::string content_sentence(const Words &words, const Difference &difference);
 std::vector<std::string> slip_sentences(const Words &words, const Difference &difference);
 
 // The lesson's hints that the difference matches, at most two: the C++ behind a classic slip.
-std::vector<std::string> lesson_hints(const Words &words, const Shown &how);
+std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how);
 
 // At most this many, each shorter than `longest_hint` bytes.
 constexpr std::size_t most_hints = 2;

@@ -1,3 +1,4 @@
+// The HTML report: the class's scoreboard as one web page.
 #include "report/html.h"
 
 #include "judge/lesson.h"

@@ -1,3 +1,4 @@
+// The JUnit XML report: a testsuite per folder, a testcase per program.
 #include "report/junit.h"
 
 #include "report/report.h"

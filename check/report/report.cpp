@@ -1,3 +1,5 @@
+// A program's verdict and its details, in a language's words, as the screen and every report
+// say them; and the checker's own failure.
 #include "report/report.h"
 
 #include "judge/judge.h"
@@ -95,7 +97,7 @@ std::string mebibytes(std::uint64_t bytes)
 
 } // namespace
 
-std::string summary(const Words &words, const Shown &how)
+std::string summary(const Words &words, const CaseRun &how)
 {
     const Judgement &judgement = how.judgement;
     std::string text = words.verdicts[judgement.verdict];
@@ -138,7 +140,7 @@ std::string summary(const Words &words, const Shown &how)
 namespace {
 
 // How the case was started: its command line, its input, and its output unless a pipe.
-std::string how_started(const Words &words, const Shown &how)
+std::string how_started(const Words &words, const CaseRun &how)
 {
     std::string command = how.program;
     for (const std::string &arg : how.args) {
@@ -157,7 +159,7 @@ std::string how_started(const Words &words, const Shown &how)
 
 // A text that differs: what differs first, then the place, then the slips in layout beside it,
 // and the expected text whole.
-std::string difference_lines(const Words &words, const Shown &how, const Style &marked)
+std::string difference_lines(const Words &words, const CaseRun &how, const Style &marked)
 {
     const Difference &difference = how.judgement.difference;
     std::string text;
@@ -182,7 +184,7 @@ std::string difference_lines(const Words &words, const Shown &how, const Style &
 }
 
 // What the verdict adds under its line; `shows_found` when the text found should follow.
-std::string verdict_notes(const Words &words, const Shown &how, const Style &marked,
+std::string verdict_notes(const Words &words, const CaseRun &how, const Style &marked,
                           bool &shows_found)
 {
     const Judgement &judgement = how.judgement;
@@ -220,7 +222,7 @@ std::string verdict_notes(const Words &words, const Shown &how, const Style &mar
 
 } // namespace
 
-std::string details(const Words &words, const Shown &how, const Style &style)
+std::string details(const Words &words, const CaseRun &how, const Style &style)
 {
     std::string text =
         std::string(how.program) + ": " + summary(words, how) + "\n" + how_started(words, how);
@@ -284,7 +286,7 @@ std::string summary(const Words &words, const ProgramResult &program)
     if (!program.refused_link.empty() || program.verdict == Verdict::compilation_error) {
         return words.verdicts[program.verdict];
     }
-    return summary(words, program.shown);
+    return summary(words, program.worst);
 }
 
 namespace {
@@ -312,7 +314,7 @@ std::string habits(const Words &words, const ProgramResult &program)
     if (program.waits_for_key) {
         text += "  " + std::string(words.waits_for_key) + "\n";
     }
-    if (program.shown.run.err.find("pause") != std::string::npos) {
+    if (program.worst.run.err.find("pause") != std::string::npos) {
         text += "  " + std::string(words.runs_pause) + "\n";
     }
     if (program.changing) {
@@ -345,8 +347,8 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     Style later = style;
     later.legend = false; // said last, after the sentences that follow the texts
     later.marks = &marks;
-    text = details(words, program.shown, later) + habits(words, program);
-    if (program.shown.output == Output::pipe && program.starts > 0) { // a start case
+    text = details(words, program.worst, later) + habits(words, program);
+    if (program.worst.output == Output::pipe && program.starts > 0) { // a start case
         std::string all = std::to_string(program.starts);
         text +=
             "  " +

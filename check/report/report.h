@@ -11,11 +11,11 @@
 namespace check {
 
 // The verdict, and what it adds on the same line: "wrong answer: line 1, column 13".
-std::string summary(const Words &words, const Shown &how);
+std::string summary(const Words &words, const CaseRun &how);
 std::string summary(const Words &words, const ProgramResult &program);
 
 // The failing case, from how it was started to the texts it wrote, each line ended by "\n".
-std::string details(const Words &words, const Shown &how, const Style &style = {});
+std::string details(const Words &words, const CaseRun &how, const Style &style = {});
 
 // Why a program is not accepted, from its verdict's line on; empty for one accepted, or not
 // there with no file that may have been meant for it.

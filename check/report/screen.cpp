@@ -1,3 +1,4 @@
+// What the checker prints on standard output: a folder's lines and details, a class's table.
 #include "report/screen.h"
 
 #include "judge/lesson.h"

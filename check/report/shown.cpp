@@ -1,3 +1,4 @@
+// Texts shown line by line, with their invisible bytes made visible, and the legend of marks.
 #include "report/shown.h"
 
 #include "judge/judge.h"

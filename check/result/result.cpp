@@ -1,3 +1,4 @@
+// What a program's or a folder's result adds up to: whether it counts, passes, holds anything.
 #include "result/result.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@ enum class Found { nothing, built, source };
 enum class NearKind { other_case, other_ending, translated, count_ };
 
 // A case as it ran: how it was started, what it had to write, and how it was judged.
-struct Shown {
+struct CaseRun {
     const char *program = "";
     std::vector<std::string> args;
     Input input = Input::null;
@@ -32,14 +32,14 @@ struct ProgramResult {
     Found found = Found::nothing;
     bool required = false;
     Verdict verdict = Verdict::accepted;
-    Shown shown;                // the first case with the worst verdict, when it ran
+    CaseRun worst;              // the first case with the worst verdict, when it ran
     int same = 0;               // how many start cases got its verdict
     int starts = 0;             // of how many start cases; 0 when not all were tried
     bool changing = false;      // its output changed between two runs started the same way
     bool waits_for_key = false; // it ended with nothing to read, but waited for a key
     bool unreported_loss = false;
     // For one not there: a file that may have been meant for it, the name it should have, and
-    // why it is not that (Words::near_names).
+    // why it is not that.
     std::string near_name;
     std::string near_target;
     NearKind near_kind = NearKind::other_case;

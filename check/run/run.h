@@ -15,7 +15,7 @@ enum class Input { null, idle_pipe, terminal, count_ };
 enum class Output { pipe, full, closed, broken_pipe };
 
 struct Limits {
-    double seconds = 2;                   // on the clock; the CPU gets as long, rounded up
+    double seconds = 2;                   // on the clock; the CPU gets cpu_seconds
     std::size_t output_bytes = 64 * 1024; // kept of either stream
     bool stop_at_output = true;           // past it the run is stopped; else the rest is dropped
     std::uint64_t file_bytes = 16U << 20;

@@ -364,16 +364,16 @@ class RunFolder {
 
 thread_local RunFolder run_folder;
 
-// Checks the thread's run folder once the run and all it started have ended, however run()
-// returns.
-class FolderCheck {
+// Renews the thread's run folder, if the run changed it, once the run and all it started have
+// ended, however execute() returns.
+class FolderRenewal {
   public:
-    explicit FolderCheck(bool own) : own_(own) {}
-    FolderCheck(const FolderCheck &) = delete;
-    FolderCheck &operator=(const FolderCheck &) = delete;
-    FolderCheck(FolderCheck &&) = delete;
-    FolderCheck &operator=(FolderCheck &&) = delete;
-    ~FolderCheck()
+    explicit FolderRenewal(bool own) : own_(own) {}
+    FolderRenewal(const FolderRenewal &) = delete;
+    FolderRenewal &operator=(const FolderRenewal &) = delete;
+    FolderRenewal(FolderRenewal &&) = delete;
+    FolderRenewal &operator=(FolderRenewal &&) = delete;
+    ~FolderRenewal()
     {
         if (own_) {
             run_folder.renew_if_changed();
@@ -673,7 +673,7 @@ Run execute(const Launch &launch)
     if (folder.empty()) {
         return failed_run(Fault::folder, folder_error, temporary_base());
     }
-    FolderCheck checked(launch.folder.empty());
+    FolderRenewal renewal(launch.folder.empty());
     Streams streams;
     if (!open_streams(launch, streams)) {
         return failed_run(Fault::pipe, errno);

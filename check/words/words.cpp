@@ -1,3 +1,5 @@
+// The words' helpers: the language a locale asks for, the system's reasons, and filling in a
+// sentence's {1}, {2}...
 #include "words/words.h"
 
 #include "system/platform.h"

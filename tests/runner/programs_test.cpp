@@ -91,7 +91,7 @@ TEST_P(Writes, ExactBytes)
     if (!check::available(start.input)) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
-    check::Shown how{
+    check::CaseRun how{
         program.name, start.args, start.input, Output::pipe, as_written(program.output),
         time_bound,   {},         {}};
     how.run = run(program, start.args, start.input, Output::pipe);
@@ -117,7 +117,7 @@ TEST_P(LosesOutput, ReportsWriteError)
     if (!check::available(loss.output)) {
         GTEST_SKIP() << "no /dev/full on this machine";
     }
-    check::Shown how{program.name, {}, Input::null, loss.output, "", time_bound, {}, {}};
+    check::CaseRun how{program.name, {}, Input::null, loss.output, "", time_bound, {}, {}};
     how.run = run(program, {}, Input::null, loss.output);
     how.judgement = check::judge_loss(how.run, true);
     const check::Run &result = how.run;

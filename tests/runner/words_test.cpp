@@ -59,9 +59,9 @@ TEST(Words, BothLanguagesSayEverySentenceWithTheSamePlaceholders)
 }
 
 // A judged run of one of the lesson's programs that wrote `found`.
-check::Shown judged(const char *program, std::string found)
+check::CaseRun judged(const char *program, std::string found)
 {
-    check::Shown how;
+    check::CaseRun how;
     how.program = program;
     for (const check::Program &p : check::programs) {
         how.expected = std::string_view(p.name) == program ? std::string(p.output) : how.expected;
@@ -138,7 +138,7 @@ class LessonHints : public testing::TestWithParam<Slip> {};
 TEST_P(LessonHints, SaysTheCppBehindTheSlip)
 {
     const Slip &slip = GetParam();
-    check::Shown how = judged(slip.program, slip.found);
+    check::CaseRun how = judged(slip.program, slip.found);
     ASSERT_NE(how.judgement.verdict, check::Verdict::accepted);
     for (auto [words, said] : {std::pair{&english, slip.english}, {&portuguese, slip.portuguese}}) {
         std::string hints = joined(check::lesson_hints(*words, how));
@@ -161,8 +161,9 @@ TEST(LessonHints, AreShortAndAtMostTwo)
         }
     }
     // Two slips of profile's at once, and a third kind of difference.
-    check::Shown how = judged("profile", "Hello World! \nA idade de Telva e: 15\n"
-                                         "Ela possui a altura de:1.6\nO seu tipo de sangue e:O\n");
+    check::CaseRun how =
+        judged("profile", "Hello World! \nA idade de Telva e: 15\n"
+                          "Ela possui a altura de:1.6\nO seu tipo de sangue e:O\n");
     EXPECT_EQ(check::lesson_hints(english, how).size(), 2U);
 }
 
