@@ -43,10 +43,11 @@ struct ProgramResult {
     std::string near_name;
     std::string near_target;
     NearKind near_kind = NearKind::other_case;
-    std::string refused_link;                  // a linked file, not followed
-    std::vector<std::string> compiler_command; // for a compilation error: what ran, and what it
-    std::string compiler_text;                 // said
-    std::string compiler_warnings;             // for a source that compiled
+    std::string refused_link; // a linked file, not followed
+    // For a compilation error: what ran (the compiler and its options), and what it said.
+    std::vector<std::string> compiler_command;
+    std::string compiler_text;
+    std::string compiler_warnings;    // for a source that compiled
     std::uint64_t compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
 };
@@ -79,12 +80,12 @@ struct FolderResult {
 };
 
 bool counts(const ProgramResult &result); // judged, or required
-bool passes(const ProgramResult &result);
+bool passes(const ProgramResult &result); // there, and accepted
 bool holds_none(const FolderResult &result);
 bool built_only(const FolderResult &result); // programs, and not one source
 int accepted(const FolderResult &result);
 int out_of(const FolderResult &result);
-bool all_accepted(const FolderResult &result);
+bool all_accepted(const FolderResult &result);   // one counts, and all that count pass
 bool checker_failed(const FolderResult &result); // it holds the checker's own failure
 
 } // namespace check

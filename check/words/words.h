@@ -131,7 +131,7 @@ struct Words {
     const char *compiler_memory;
     Table<CompilerError> compiler_errors;
     const char *link_refused;
-    Table<NearKind> near_names;
+    Table<NearKind> near_names; // {1} the file there, {2} the name it should have
     Table<LessonHint> lesson_hints;
 
     // A class: its table, its sums and its reports.
@@ -165,8 +165,8 @@ struct Words {
     const char *cannot_write;
     const char *write_error;
     const char *cannot_make;
-    Table<Fault> faults;
-    const char *cannot_remove;
+    Table<Fault> faults;       // what it could not make, for cannot_make; "" for none
+    const char *cannot_remove; // a temporary folder, with the system's reason or not_empty
     const char *not_empty;
     const char *interrupted;
 
@@ -187,7 +187,7 @@ const Words &words_for_locale();
 // The system's reason for an error, and a signal's name, in these words.
 std::string reason(const Words &words, int error);
 std::string signal_name(const Words &words, int signal);
-std::string exception_name(const Words &words, std::uint32_t code);
+std::string exception_name(const Words &words, std::uint32_t code); // empty for one not named
 
 // The pattern with {1}, {2}... replaced by the values, in that order.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
