@@ -319,6 +319,36 @@ std::string escaped_byte(char c)
 
 } // namespace
 
+std::size_t bidi_control(std::string_view text, std::size_t at)
+{
+    auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0U;
+    };
+    if (byte(0) == 0xD8 && byte(1) == 0x9C) {
+        return 2; // U+061C
+    }
+    bool marks = byte(0) == 0xE2 && byte(1) == 0x80 &&
+                 (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xAA && byte(2) <= 0xAE));
+    bool isolates = byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;
+    return marks || isolates ? 3 : 0;
+}
+
+std::string bidi_shown(std::string_view control)
+{
+    unsigned code = 0;
+    if (control.size() == 2) {
+        code = (static_cast<unsigned char>(control[0]) & 0x1FU) << 6U |
+               (static_cast<unsigned char>(control[1]) & 0x3FU);
+    } else if (control.size() == 3) {
+        code = (static_cast<unsigned char>(control[0]) & 0x0FU) << 12U |
+               (static_cast<unsigned char>(control[1]) & 0x3FU) << 6U |
+               (static_cast<unsigned char>(control[2]) & 0x3FU);
+    }
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "\\u%04X", code);
+    return shown;
+}
+
 std::string visible(std::string_view text, bool letters)
 {
     std::string shown;
@@ -326,6 +356,11 @@ std::string visible(std::string_view text, bool letters)
         char c = text[i];
         std::size_t letter =
             letters && static_cast<unsigned char>(c) >= 0x80 ? utf8_length(text, i) : 0;
+        if (std::size_t control = letter > 1 ? bidi_control(text, i) : 0; control > 0) {
+            shown += bidi_shown(text.substr(i, control));
+            i += control - 1;
+            continue;
+        }
         if (letter > 1) {
             shown += text.substr(i, letter);
             i += letter - 1;
@@ -361,7 +396,10 @@ std::string printable(std::string_view text, bool keep_layout)
         std::size_t length = utf8_length(text, i);
         bool control = length == 1 && (byte < 0x20 || byte == 0x7F) &&
                        !(keep_layout && (byte == '\t' || byte == '\n'));
-        if (length > 0 && !control) {
+        if (std::size_t bidi = length > 1 ? bidi_control(text, i) : 0; bidi > 0) {
+            shown += bidi_shown(text.substr(i, bidi));
+            i += bidi;
+        } else if (length > 0 && !control) {
             shown += text.substr(i, length);
             i += length;
         } else {

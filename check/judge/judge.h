@@ -80,9 +80,16 @@ std::string_view line_from(std::string_view text, std::size_t start);
 std::string visible(std::string_view text, bool letters = false);
 
 // A name, or a tool's message, as it is, but with its control characters and the bytes that are
-// not UTF-8 shown as visible shows them: so that it cannot drive a terminal, and fits in XML.
-// With `keep_layout`, tabs and line ends stay as they are.
+// not UTF-8 shown as visible shows them, and its bidirectional controls as \u202E: so that it
+// cannot drive a terminal, nor turn the text around it, and fits in XML. With `keep_layout`,
+// tabs and line ends stay as they are.
 std::string printable(std::string_view text, bool keep_layout = false);
+
+// The bytes of the bidirectional control at `at` (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069), which would reorder the text after it on a terminal; 0 when there is none.
+std::size_t bidi_control(std::string_view text, std::size_t at);
+// That control as its number: \u202E.
+std::string bidi_shown(std::string_view control);
 
 // From the best to the worst; a program's verdict is the worst of its cases'.
 enum class Verdict {

@@ -17,9 +17,14 @@ constexpr std::size_t widest = 200;
 std::string controls_shown(std::string_view text)
 {
     std::string shown;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         bool control = static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
-        shown += control && c != '\t' ? visible(std::string_view(&c, 1)) : std::string(1, c);
+        std::size_t bidi = bidi_control(text, i);
+        shown += bidi > 0               ? bidi_shown(text.substr(i, bidi))
+                 : control && c != '\t' ? visible(std::string_view(&c, 1))
+                                        : std::string(1, c);
+        i += bidi > 0 ? bidi - 1 : 0;
     }
     return shown;
 }
