@@ -394,8 +394,12 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
             fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
         }
     }
+    Fit fit; // a class's table fits a terminal's width
+    if (out.terminal) {
+        terminal_size(fit.columns, fit.rows);
+    }
     std::string text =
-        screen(results, words, options.as_class, options.brief, out.colour, out.letters);
+        screen(results, words, options.as_class, options.brief, out.colour, out.letters, fit);
     if (!write_out(text)) {
         write_failed(words, errno);
     }

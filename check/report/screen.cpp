@@ -3,20 +3,13 @@
 
 #include "judge/lesson.h"
 #include "report/report.h"
+#include "report/width.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace check {
 namespace {
-
-// A column's width on screen: UTF-8 continuation bytes take none.
-std::size_t width(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 std::string padded(std::string_view text, std::size_t to)
 {
@@ -54,12 +47,16 @@ std::string details(const Words &words, const FolderResult &result, const Style 
     return text;
 }
 
+std::string verdict_line(const ProgramResult &program, const Words &words, bool colour)
+{
+    return padded(program.program, 13) + painted(colour, summary(words, program), program) + "\n";
+}
+
 std::string verdict_lines(const FolderResult &result, const Words &words, bool colour)
 {
     std::string text;
     for (const ProgramResult &program : result.programs) {
-        text +=
-            padded(program.program, 13) + painted(colour, summary(words, program), program) + "\n";
+        text += verdict_line(program, words, colour);
     }
     return text;
 }
@@ -84,27 +81,68 @@ std::string one_folder(const FolderResult &result, const Words &words, bool brie
                      "\n";
 }
 
-std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour)
+// A folder's name as the table shows it: composed, so that its width is the one seen.
+std::string name_of(const FolderResult &result)
+{
+    return composed(printable(result.folder));
+}
+
+// The columns of a row after its name: the programs' and the score's, each with its gap.
+std::size_t after_name(const Words &words)
+{
+    std::size_t columns = width(words.score) + 2;
+    for (const Program &program : programs) {
+        columns += std::strlen(program.name) + 2;
+    }
+    return columns;
+}
+
+// The table's first column is as wide as the widest name, but on a terminal no wider than the
+// room the other columns leave; a name wider than that has a line of its own above its row.
+std::size_t first_column(const std::vector<FolderResult> &results, const Words &words,
+                         std::size_t columns)
 {
     std::size_t first = width(words.folder);
     for (const FolderResult &result : results) {
-        first = std::max(first, width(printable(result.folder)));
+        first = std::max(first, width(name_of(result)));
     }
+    std::size_t others = after_name(words) + 2;
+    std::size_t room = columns > others ? columns - others : 0;
+    return columns == 0 ? first : std::max(std::min(first, room), width(words.folder));
+}
+
+// A folder's row, after its name: its codes, its score and its remark.
+std::string table_row(const FolderResult &result, const Words &words, bool colour)
+{
+    std::string row;
+    for (const ProgramResult &program : result.programs) {
+        std::string shown = counts(program) ? code(program.verdict) : "-";
+        row += painted(colour, shown, program) +
+               std::string(std::strlen(program.program) - shown.size() + 2, ' ');
+    }
+    std::string score = std::to_string(accepted(result)) + "/" + std::to_string(out_of(result));
+    return row + padded(score, width(words.score)) + remark(words, result);
+}
+
+// On a terminal, a row is broken at blanks, so that no code or score is split, and a remark
+// that does not fit goes on below, under itself.
+std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour,
+                  std::size_t columns)
+{
+    std::size_t first = first_column(results, words, columns);
     std::string text = padded(words.folder, first);
     for (const Program &program : programs) {
         text += padded(program.name, 0);
     }
     text += std::string(words.score) + "\n";
     for (const FolderResult &result : results) {
-        std::string row = padded(printable(result.folder), first);
-        for (const ProgramResult &program : result.programs) {
-            std::string shown = counts(program) ? code(program.verdict) : "-";
-            row += painted(colour, shown, program) +
-                   std::string(std::strlen(program.program) - shown.size() + 2, ' ');
-        }
-        std::string score = std::to_string(accepted(result)) + "/" + std::to_string(out_of(result));
-        row += padded(score, width(words.score)) + remark(words, result);
-        text += row.erase(row.find_last_not_of(' ') + 1) + "\n";
+        std::string name = name_of(result);
+        bool own_line = width(name) > first;
+        std::string row = padded(own_line ? "" : name, first) + table_row(result, words, colour);
+        row.erase(row.find_last_not_of(' ') + 1);
+        text +=
+            (own_line ? name + "\n" : "") +
+            (columns == 0 ? row + "\n" : wrapped_line(row, columns, first + 2 + after_name(words)));
     }
     return text;
 }
@@ -152,36 +190,82 @@ std::string class_details(const std::vector<FolderResult> &results, const Words 
 
 } // namespace
 
-std::string watch_round(const FolderResult &result, const Words &words, bool colour, bool letters,
-                        bool newly_all)
+namespace {
+
+std::size_t lines_in(std::string_view text)
 {
-    std::string text = verdict_lines(result, words, colour);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Lines as they are, or wrapped to the terminal's width.
+std::string fit_width(const std::string &text, const Fit &fit)
+{
+    return fit.columns == 0 ? text : wrapped(text, fit.columns);
+}
+
+// The lines of a round that fit the terminal's height: the verdicts and the progress always,
+// the details as far as there is room, cut with a line that says how many more there are.
+std::string fitted(const std::string &head, const std::string &details, const std::string &tail,
+                   const Words &words, const Fit &fit)
+{
+    std::size_t fixed = lines_in(head) + lines_in(tail);
+    std::size_t all = lines_in(details);
+    if (fit.rows == 0 || fixed + all <= fit.rows) {
+        return head + details + tail;
+    }
+    auto cut = [&](std::size_t hidden) {
+        return fit_width("  " + fill(words.watch_cut, {std::to_string(hidden)}) + "\n", fit);
+    };
+    std::size_t room = fit.rows > fixed ? fit.rows - fixed : 0;
+    std::size_t said = lines_in(cut(all)); // no fewer lines than with a smaller number
+    if (room < said + 2) {                 // the blank line and one of the details at least
+        return head + tail;
+    }
+    std::size_t kept = room - said; // the details' lines kept, their blank line first
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < kept; ++line) {
+        end = details.find('\n', end) + 1;
+    }
+    return head + details.substr(0, end) + cut(all - kept) + tail;
+}
+
+} // namespace
+
+std::string watch_round(const FolderResult &result, const Words &words, const RoundView &view)
+{
+    std::string head;
+    std::string details;
     Style style;
-    style.letters = letters;
-    for (const ProgramResult &program : result.programs) {
-        std::string shown = details(words, program, style);
-        if (!shown.empty()) { // the first one to fix, and only that
-            text += "\n" + shown;
-            break;
-        }
+    style.letters = view.letters;
+    std::size_t judged = std::min(view.judged, result.programs.size());
+    for (std::size_t i = 0; i < judged; ++i) {
+        std::string line = verdict_line(result.programs[i], words, view.colour);
+        line.pop_back(); // its line end
+        head += view.fit.columns == 0 ? line + "\n" : wrapped_line(line, view.fit.columns, 15);
+        std::string shown = details.empty() ? check::details(words, result.programs[i], style) : "";
+        details = shown.empty() ? details : "\n" + fit_width(shown, view.fit); // the first to fix
     }
-    auto passed = std::count_if(result.programs.begin(), result.programs.end(), passes);
-    if (newly_all) {
-        text += std::string("\n") + words.watch_all + "\n";
+    auto passed = std::count_if(result.programs.begin(), result.programs.begin() + judged, passes);
+    std::string tail =
+        view.newly_all ? "\n" + fit_width(std::string(words.watch_all) + "\n", view.fit) : "";
+    tail += (head.empty() ? "" : "\n") +
+            fit_width(fill(words.watch_progress,
+                           {std::to_string(passed), std::to_string(result.programs.size())}) +
+                          "\n",
+                      view.fit);
+    if (view.checking != nullptr) {
+        tail += fit_width(fill(words.watch_checking, {view.checking}) + "\n", view.fit);
     }
-    return text + "\n" +
-           fill(words.watch_progress,
-                {std::to_string(passed), std::to_string(result.programs.size())}) +
-           "\n";
+    return fitted(head, details, tail, words, view.fit);
 }
 
 std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
-                   bool brief, bool colour, bool letters)
+                   bool brief, bool colour, bool letters, const Fit &fit)
 {
     if (!as_class) {
         return one_folder(results.front(), words, brief, colour, letters);
     }
-    std::string text = table(results, words, colour) + sums(results, words);
+    std::string text = table(results, words, colour, fit.columns) + sums(results, words);
     return brief ? text : text + class_details(results, words, letters);
 }
 

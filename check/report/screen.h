@@ -6,18 +6,37 @@
 #include "result/result.h"
 #include "words/words.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace check {
 
-// With `letters`, accented letters show as themselves (a terminal that takes UTF-8).
+// A terminal's size, which the screen fits; 0 for none (a pipe or a file), where each line is as
+// long as it is.
+struct Fit {
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+};
+
+// With `letters`, accented letters show as themselves (a terminal that takes UTF-8). A class's
+// table fits `fit`'s width: its rows broken at blanks, its long names on lines of their own.
 std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
-                   bool brief, bool colour, bool letters);
+                   bool brief, bool colour, bool letters, const Fit &fit = {});
+
+// How a round of a watch is shown.
+struct RoundView {
+    bool colour = false;
+    bool letters = false;
+    bool newly_all = false;         // all four have just been accepted
+    std::size_t judged = 0;         // how many programs, from the first, have a verdict yet
+    const char *checking = nullptr; // the program being judged now, if one is
+    Fit fit;
+};
 
 // One round of a watch: a line per program, the details of the first one not accepted, and how
-// far the learner has come; `newly_all` when all four have just been accepted.
-std::string watch_round(const FolderResult &result, const Words &words, bool colour, bool letters,
-                        bool newly_all);
+// far the learner has come. Fitted to a terminal, its lines are wrapped at blanks, and the
+// details are cut so that the verdicts and the progress stay on the screen.
+std::string watch_round(const FolderResult &result, const Words &words, const RoundView &view);
 
 } // namespace check

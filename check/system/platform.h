@@ -2,6 +2,7 @@
 // temporary folders, the compiler's default, and being told to stop.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ bool terminal_takes_utf8();
 // Lets the terminal take escape sequences that clear it and move the cursor (Windows' console
 // takes them only when asked); whether it does.
 bool terminal_takes_escapes();
+
+// The size of the terminal that standard output is, in columns and rows; false when it is not
+// one, or does not say.
+bool terminal_size(std::size_t &columns, std::size_t &rows);
+
+// Whether the terminal's size may have changed since the last call: a SIGWINCH came (POSIX), or
+// the console's window is not the size it was (Windows).
+bool terminal_resized();
 
 // The user's own language where no locale variable says it (Windows).
 bool user_language_is_portuguese();
@@ -74,7 +83,8 @@ void on_removal_failure(RemovalNote note);
 std::string default_compiler();
 
 // From the first call on, an interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break or the
-// console closed on Windows) only sets a flag, which every run watches.
+// console closed on Windows) only sets a flag, which every run watches. A closed pipe does not
+// end the checker (SIGPIPE is ignored), so that its write fails and is said.
 void catch_interruptions();
 // The signal that asked to stop, or 0; and the status to exit with for it.
 int interruption();

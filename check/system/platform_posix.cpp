@@ -2,6 +2,7 @@
 #include "system/platform.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,13 @@ namespace {
 extern "C" void on_signal(int signal)
 {
     interrupt(signal);
+}
+
+volatile std::sig_atomic_t resized = 0;
+
+extern "C" void on_resize(int /*signal*/)
+{
+    resized = 1;
 }
 
 } // namespace
@@ -49,6 +57,24 @@ bool terminal_takes_utf8()
 bool terminal_takes_escapes()
 {
     return true;
+}
+
+bool terminal_size(std::size_t &columns, std::size_t &rows)
+{
+    struct winsize size {};
+    if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return false;
+    }
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+bool terminal_resized()
+{
+    bool was = resized != 0;
+    resized = 0;
+    return was;
 }
 
 bool output_is_open()
@@ -101,6 +127,13 @@ void catch_interruptions()
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal, &action, nullptr);
     }
+    // Each run resets these to their defaults in the programs it starts.
+    struct sigaction resize {};
+    resize.sa_handler = on_resize;
+    resize.sa_flags = SA_RESTART;
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace check

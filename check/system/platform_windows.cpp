@@ -93,6 +93,32 @@ bool terminal_takes_escapes()
            SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
+bool terminal_size(std::size_t &columns, std::size_t &rows)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) {
+        return false;
+    }
+    columns = static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+    rows = static_cast<std::size_t>(info.srWindow.Bottom - info.srWindow.Top + 1);
+    return true;
+}
+
+// The console's resize event comes through its input, which the checker leaves to the programs
+// it runs: the window's size is compared instead, each time the watch looks.
+bool terminal_resized()
+{
+    static std::size_t columns = 0;
+    static std::size_t rows = 0;
+    std::size_t now_columns = 0;
+    std::size_t now_rows = 0;
+    terminal_size(now_columns, now_rows);
+    bool changed = now_columns != columns || now_rows != rows;
+    columns = now_columns;
+    rows = now_rows;
+    return changed;
+}
+
 bool output_is_open()
 {
     return _fileno(stdout) >= 0 && _get_osfhandle(_fileno(stdout)) != -1;

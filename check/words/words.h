@@ -154,6 +154,9 @@ struct Words {
     const char *watch_progress;
     const char *watch_all;
     const char *watch_alone;
+    const char *watch_checking; // while a round runs: the program judged
+    const char *watch_cut;      // the details' lines that the terminal has no room for
+    const char *watch_stopped;  // stopped while a program was judged, which then did not pass
 
     // The checker's own errors.
     const char *unknown_option;

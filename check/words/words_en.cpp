@@ -232,6 +232,9 @@ const Words english = {
     "All four are accepted: well done!",
     "first-steps-check: --watch takes one folder, and none of --class, --junit, --csv and "
     "--html\n",
+    "checking {1}\xE2\x80\xA6",
+    "\xE2\x80\xA6 and {1} more lines: make the window taller to see them.",
+    "first-steps-check: stopped while checking {1}, which is not counted as accepted\n",
 
     "first-steps-check: unknown option {1}\n",
     "first-steps-check: {1} needs a value\n",

@@ -238,6 +238,9 @@ const Words portuguese = {
     "Os quatro foram aceitos: muito bem!",
     "first-steps-check: --watch aceita uma só pasta, e nenhuma de --class, --junit, --csv e "
     "--html\n",
+    "conferindo {1}…",
+    "… e mais {1} linhas; aumente a janela para ver tudo.",
+    "first-steps-check: interrompido enquanto conferia o {1}, que não conta como aceito\n",
 
     "first-steps-check: opção desconhecida {1}\n",
     "first-steps-check: {1} precisa de um valor\n",
