@@ -53,11 +53,12 @@ Stamp stamp(const fs::path &path)
 struct Look {
     std::array<Stamp, 2> files;
     std::vector<std::string> others;
-    bool operator!=(const Look &other) const
-    {
-        return !(files == other.files) || others != other.others;
-    }
 };
+
+bool operator!=(const Look &a, const Look &b)
+{
+    return !(a.files == b.files) || a.others != b.others;
+}
 
 bool own_file(const std::string &name)
 {
@@ -108,6 +109,8 @@ class Screen {
     }
     Screen(const Screen &) = delete;
     Screen &operator=(const Screen &) = delete;
+    Screen(Screen &&) = delete;
+    Screen &operator=(Screen &&) = delete;
     ~Screen() { close(); }
 
     // A round: `judged` programs have their verdict, and `checking` is being judged, if one is.

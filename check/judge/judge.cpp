@@ -335,17 +335,17 @@ std::size_t bidi_control(std::string_view text, std::size_t at)
 
 std::string bidi_shown(std::string_view control)
 {
-    unsigned code = 0;
+    unsigned number = 0;
     if (control.size() == 2) {
-        code = (static_cast<unsigned char>(control[0]) & 0x1FU) << 6U |
-               (static_cast<unsigned char>(control[1]) & 0x3FU);
+        number = (static_cast<unsigned char>(control[0]) & 0x1FU) << 6U |
+                 (static_cast<unsigned char>(control[1]) & 0x3FU);
     } else if (control.size() == 3) {
-        code = (static_cast<unsigned char>(control[0]) & 0x0FU) << 12U |
-               (static_cast<unsigned char>(control[1]) & 0x3FU) << 6U |
-               (static_cast<unsigned char>(control[2]) & 0x3FU);
+        number = (static_cast<unsigned char>(control[0]) & 0x0FU) << 12U |
+                 (static_cast<unsigned char>(control[1]) & 0x3FU) << 6U |
+                 (static_cast<unsigned char>(control[2]) & 0x3FU);
     }
     char shown[8];
-    std::snprintf(shown, sizeof shown, "\\u%04X", code);
+    std::snprintf(shown, sizeof shown, "\\u%04X", number);
     return shown;
 }
 

@@ -245,7 +245,9 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
         std::string shown = details.empty() ? check::details(words, result.programs[i], style) : "";
         details = shown.empty() ? details : "\n" + fit_width(shown, view.fit); // the first to fix
     }
-    auto passed = std::count_if(result.programs.begin(), result.programs.begin() + judged, passes);
+    auto passed =
+        std::count_if(result.programs.begin(),
+                      result.programs.begin() + static_cast<std::ptrdiff_t>(judged), passes);
     std::string tail =
         view.newly_all ? "\n" + fit_width(std::string(words.watch_all) + "\n", view.fit) : "";
     tail += (head.empty() ? "" : "\n") +

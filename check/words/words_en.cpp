@@ -30,6 +30,8 @@ const char *reason_in_english(int error)
         return "Not enough memory";
     case EBADF:
         return "Bad file descriptor";
+    case EPIPE:
+        return "Broken pipe: whatever read the output has stopped";
     default:
         return nullptr;
     }

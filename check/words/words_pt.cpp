@@ -30,6 +30,8 @@ const char *reason_in_portuguese(int error)
         return "Memória insuficiente";
     case EBADF:
         return "Descritor de arquivo inválido";
+    case EPIPE:
+        return "Pipe fechado: quem lia a saída parou de ler";
     default:
         return nullptr;
     }

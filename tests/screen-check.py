@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""The screen fitted to the terminal, in a pseudo-terminal of a set size: --watch at 60x20 and
+then, resized, at 100x40 (each line within the width, broken at blanks only, the verdicts and
+the progress always there, the details cut with a line that says so); a line that says which
+program is being checked, from the start; a misnamed file saved into an empty folder; Ctrl+C
+while a program is checked; a class's table at 80 columns, with long, decomposed and
+bidirectional names; and a closed pipe. Each run has a TMPDIR of its own, which must be empty
+at the end, with no process left in it.
+
+    screen-check.py CHECKER-COMMAND PROJECT-SOURCE BUILT-PROGRAMS COMPILER
+
+The checker's command is one argument, its words parted by ';' (a CMake list).
+"""
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unicodedata
+
+command, source, built, compiler = sys.argv[1:]
+checker = [word for word in command.split(";") if word]
+failed = []
+
+
+def read(path):
+    with open(path, encoding="utf-8") as file:
+        return file.read()
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+def columns_of(line):
+    """The columns a line takes on a terminal."""
+    return sum(0 if unicodedata.combining(c) else
+               2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
+
+def setup(work):
+    folder = os.path.join(work, "mine")
+    temporary = os.path.join(work, "tmp")
+    os.mkdir(folder)
+    os.mkdir(temporary)
+    # A compiler that is slow while a file named slow is there.
+    slow = os.path.join(work, "slow")
+    wrapper = os.path.join(work, "c++")
+    write(wrapper, f'#!/bin/sh\nif [ -e "{slow}" ]; then sleep 3; fi\nexec "{compiler}" "$@"\n')
+    os.chmod(wrapper, 0o755)
+    env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1")
+    return folder, temporary, slow, env
+
+
+def left_behind(temporary):
+    problems = []
+    if os.listdir(temporary):
+        problems.append(f"TMPDIR holds {os.listdir(temporary)}")
+    ps = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
+    problems += [f"a process is left: {line}" for line in ps.splitlines()
+                 if temporary in line and "ps -eo" not in line]
+    return problems
+
+
+class Terminal:
+    """The checker on a pseudo-terminal of a set size, and what it has drawn."""
+
+    def __init__(self, args, env, columns, rows, cwd=None):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                if cwd:
+                    os.chdir(cwd)
+                os.execve(checker[0], checker + args, env)
+            finally:
+                os._exit(127)
+        self.size(columns, rows)
+        self.seen = b""
+
+    def size(self, columns, rows):
+        """The kernel tells the terminal's process group, by SIGWINCH."""
+        self.columns, self.rows = columns, rows
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def read(self, seconds):
+        ready, _, _ = select.select([self.fd], [], [], seconds)
+        if ready:
+            try:
+                self.seen += os.read(self.fd, 65536)
+            except OSError:
+                return False
+        return True
+
+    def screens(self):
+        return self.seen.decode("utf-8", "replace").split("\x1b[2J")[1:]
+
+    def shows(self, *texts, after=0, limit=60):
+        """Reads until a screen drawn after the first `after` holds every text."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            drawn = self.screens()[after:]
+            if drawn and all(text in drawn[-1] for text in texts):
+                return drawn[-1]
+            if not self.read(0.2):
+                break
+        drawn = self.screens()
+        failed.append(f"no screen showed {texts}; the last one:\n{drawn[-1] if drawn else ''}")
+        return drawn[-1] if drawn else ""
+
+    def finish(self, limit=60):
+        """Reads all it writes, until it ends; its exit status."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end and self.read(0.2):
+            pass
+        _, status = os.waitpid(self.pid, 0)
+        return os.waitstatus_to_exitcode(status)
+
+    def end(self):
+        os.kill(self.pid, signal.SIGINT)
+        return self.finish()
+
+
+def lines_of(screen):
+    return screen.removeprefix("\x1b[H").split("\r\n")
+
+
+def fits(screen, terminal, words, what):
+    """Every line within the width, and within the height; each word whole."""
+    lines = lines_of(screen)
+    if len(lines) > terminal.rows:
+        failed.append(f"{what}: {len(lines)} lines on a terminal of {terminal.rows}:\n{screen}")
+    for line in lines:
+        if columns_of(line) > terminal.columns:
+            failed.append(f"{what}: wider than {terminal.columns} columns: {line!r}")
+        for word in line.split():
+            if word not in words and not re.fullmatch(r"[0-9]+", word):
+                failed.append(f"{what}: a word broken, or not the checker's: {word!r}")
+
+
+def watch_on_terminal():
+    with tempfile.TemporaryDirectory() as work:
+        folder, temporary, slow, env = setup(work)
+        right = read(os.path.join(source, "profile/profile.cpp"))
+        # A wrong value and a slip: a long hint, and details longer than 20 lines.
+        wrong = right.replace("%f", "%.1f").replace("World! ", "World!")
+        profile = os.path.join(folder, "profile.cpp")
+        write(profile, wrong)
+        # Every word the screen may show, from the same folder's whole report on a pipe.
+        report = subprocess.run(checker + ["--lang=pt", folder], env=env, capture_output=True,
+                                text=True).stdout
+        words = set(report.split()) | set(
+            "de 4 aceitos. Salve um arquivo para verificar de novo; Ctrl+C para parar. "
+            "conferindo profile… profile-const… logic… greeting… "
+            "… e mais linhas; aumente a janela para ver tudo. Os quatro foram aceitos: muito "
+            "bem! (· é um espaço, \\n uma quebra de linha)".split())
+        open(slow, "w", encoding="utf-8").close()
+        terminal = Terminal(["--lang=pt", "--watch", folder], env, 60, 20)
+        # From the start, a line says which program is being checked: the screen is never blank.
+        terminal.shows("conferindo profile…", limit=20)
+        narrow = terminal.shows("profile        resposta errada", "greeting       ausente",
+                                "0 de 4 aceitos.")
+        os.remove(slow)
+        fits(narrow, terminal, words, "at 60x20")
+        for program in ("profile ", "profile-const ", "logic ", "greeting "):
+            if not any(line.startswith(program) for line in lines_of(narrow)):
+                failed.append(f"at 60x20, no line for {program}:\n{narrow}")
+        if not re.search(r"… e mais [0-9]+ linhas; aumente a janela para ver tudo\.", narrow):
+            failed.append(f"at 60x20, the details are not cut with a line that says so:\n{narrow}")
+        # Resized, the same round is drawn again, whole.
+        drawn = len(terminal.screens())
+        terminal.size(100, 40)
+        wide = terminal.shows("profile        resposta errada", "Esperado", after=drawn)
+        fits(wide, terminal, words, "at 100x40")
+        if "e mais" in wide:
+            failed.append(f"at 100x40, the details are cut, though they fit:\n{wide}")
+        # All four accepted, and then Ctrl+C while profile is checked again: it is not accepted.
+        for program in ("profile-const", "logic", "greeting"):
+            shutil.copy(os.path.join(built, program), os.path.join(folder, program))
+        write(profile + ".swp", right)
+        os.replace(profile + ".swp", profile)
+        terminal.shows("Os quatro foram aceitos", "4 de 4 aceitos.")
+        drawn = len(terminal.screens())
+        open(slow, "w", encoding="utf-8").close()
+        write(profile, right + "\n")
+        terminal.shows("conferindo profile…", after=drawn)
+        status = terminal.end()
+        said = terminal.seen.decode("utf-8", "replace").rsplit("conferindo profile…", 1)[-1]
+        if status != 1:
+            failed.append(f"Ctrl+C while profile was checked: status {status}, not 1")
+        stopped = "first-steps-check: interrompido enquanto conferia o profile, que não conta " \
+                  "como aceito"
+        if said.strip() != stopped:
+            failed.append(f"Ctrl+C while profile was checked said {said!r}, not that one line")
+        failed.extend(left_behind(temporary))
+
+
+def watch_misnamed():
+    with tempfile.TemporaryDirectory() as work:
+        folder, temporary, _, env = setup(work)
+        terminal = Terminal(["--lang=en", "--watch", folder], env, 60, 20)
+        terminal.shows("greeting       not there", "0 of 4 accepted.")
+        drawn = len(terminal.screens())
+        shutil.copy(os.path.join(source, "profile/profile.cpp"), os.path.join(folder, "Profile.cpp"))
+        terminal.shows("Profile.cpp", after=drawn)
+        terminal.end()
+        failed.extend(left_behind(temporary))
+
+
+def table_on_terminal():
+    with tempfile.TemporaryDirectory() as work:
+        _, temporary, _, env = setup(work)
+        names = ["ana", "Leti\u0301cia", "Let\u00edcia",
+                 "Maria Eduarda dos Santos Albuquerque de Oliveira", "ab\u202ecd"]
+        for name in names:
+            os.mkdir(os.path.join(work, name))
+            for program in ("profile", "logic"):
+                shutil.copy(os.path.join(built, program), os.path.join(work, name, program))
+        terminal = Terminal(["--lang=en", "--brief", "--require=all"] + names, env, 80, 24,
+                            cwd=work)
+        status = terminal.finish()
+        text = terminal.seen.decode("utf-8", "replace")
+        lines = text.split("\r\n")
+        for line in lines:
+            if columns_of(line) > 80:
+                failed.append(f"a table row wider than 80 columns: {line!r}")
+        if "\u202e" in text or "ab\\u202Ecd" not in text:
+            failed.append(f"a bidirectional control reaches the terminal:\n{text}")
+        rows = [line for line in lines if re.search(r"\bAC\b", line)]
+        if len(rows) != len(names) or any(not re.search(r"\s2/4$", row) for row in rows):
+            failed.append(f"not a row per folder, each ending in its score 2/4:\n{text}")
+        # Each row's codes start in the same column, whatever form its name is in.
+        starts = {columns_of(row[:row.index("AC")]) for row in rows}
+        if len(starts) != 1:
+            failed.append(f"the codes do not line up:\n{text}")
+        if not any(line.strip() == names[3] for line in lines):
+            failed.append(f"the long name has no line of its own:\n{text}")
+        if status != 1:
+            failed.append(f"the class ended with status {status}, not 1")
+        failed.extend(left_behind(temporary))
+
+
+def closed_pipe():
+    """A reader that has gone: status 2, one line, nothing left behind, and no SIGPIPE."""
+    with tempfile.TemporaryDirectory() as work:
+        folder, temporary, _, env = setup(work)
+        shutil.copy(os.path.join(source, "profile/profile.cpp"), folder)
+        for args in (["--lang=en", folder], ["--lang=en", "--watch", folder]):
+            reader, writer = os.pipe()
+            os.close(reader)
+            child = subprocess.run(checker + args, stdout=writer, stderr=subprocess.PIPE,
+                                   stdin=subprocess.DEVNULL, env=env, text=True, timeout=60)
+            os.close(writer)
+            said = "first-steps-check: write error: Broken pipe: whatever read the output has " \
+                   "stopped\n"
+            if child.returncode != 2 or child.stderr != said:
+                failed.append(f"{args} on a closed pipe: status {child.returncode}, "
+                              f"said {child.stderr!r}")
+            failed.extend(left_behind(temporary))
+
+
+watch_on_terminal()
+watch_misnamed()
+table_on_terminal()
+closed_pipe()
+for failure in failed:
+    print("FAIL:", failure)
+sys.exit(1 if failed else 0)
