@@ -6,6 +6,7 @@
 #include "report/width.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace check {
@@ -97,21 +98,22 @@ std::size_t after_name(const Words &words)
     return columns;
 }
 
-// The table's first column is as wide as the widest name, but on a terminal no wider than the
-// room the other columns leave; a name wider than that has a line of its own above its row.
+// The table's first column is as wide as the widest name; on a terminal, as the widest that
+// fits in the room the other columns leave, and a name wider than that has a line of its own.
 std::size_t first_column(const std::vector<FolderResult> &results, const Words &words,
                          std::size_t columns)
 {
+    std::size_t others = after_name(words) + 2;
+    std::size_t room = columns == 0 ? SIZE_MAX : columns > others ? columns - others : 0;
     std::size_t first = width(words.folder);
     for (const FolderResult &result : results) {
-        first = std::max(first, width(name_of(result)));
+        std::size_t name = width(name_of(result));
+        first = name <= room ? std::max(first, name) : first;
     }
-    std::size_t others = after_name(words) + 2;
-    std::size_t room = columns > others ? columns - others : 0;
-    return columns == 0 ? first : std::max(std::min(first, room), width(words.folder));
+    return first;
 }
 
-// A folder's row, after its name: its codes, its score and its remark.
+// A folder's row, after its name: its codes and its score.
 std::string table_row(const FolderResult &result, const Words &words, bool colour)
 {
     std::string row;
@@ -121,11 +123,11 @@ std::string table_row(const FolderResult &result, const Words &words, bool colou
                std::string(std::strlen(program.program) - shown.size() + 2, ' ');
     }
     std::string score = std::to_string(accepted(result)) + "/" + std::to_string(out_of(result));
-    return row + padded(score, width(words.score)) + remark(words, result);
+    return row + padded(score, width(words.score));
 }
 
-// On a terminal, a row is broken at blanks, so that no code or score is split, and a remark
-// that does not fit goes on below, under itself.
+// On a terminal, a name too wide for its column goes on a line of its own above its row, and a
+// remark too wide for the room after the score on the line below, under the codes.
 std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour,
                   std::size_t columns)
 {
@@ -134,15 +136,23 @@ std::string table(const std::vector<FolderResult> &results, const Words &words, 
     for (const Program &program : programs) {
         text += padded(program.name, 0);
     }
-    text += std::string(words.score) + "\n";
+    text += words.score;
+    text =
+        columns > 0 && width(text) > columns ? wrapped_line(text, columns, first + 2) : text + "\n";
     for (const FolderResult &result : results) {
         std::string name = name_of(result);
         bool own_line = width(name) > first;
         std::string row = padded(own_line ? "" : name, first) + table_row(result, words, colour);
+        std::string note = remark(words, result);
+        bool below = columns > 0 && width(row) + width(note) > columns;
+        row += below ? "" : note;
         row.erase(row.find_last_not_of(' ') + 1);
-        text +=
-            (own_line ? name + "\n" : "") +
-            (columns == 0 ? row + "\n" : wrapped_line(row, columns, first + 2 + after_name(words)));
+        bool wide = columns > 0 && width(row) > columns; // narrower than the codes themselves
+        text += (own_line ? name + "\n" : "") +
+                (wide ? wrapped_line(row, columns, first + 2) : row + "\n");
+        if (below && !note.empty()) {
+            text += wrapped_line(std::string(first + 2, ' ') + note, columns, first + 2);
+        }
     }
     return text;
 }
