@@ -99,13 +99,13 @@ bool terminal_size(std::size_t &columns, std::size_t &rows)
     if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) {
         return false;
     }
-    int wide = info.srWindow.Right - info.srWindow.Left + 1;
-    int high = info.srWindow.Bottom - info.srWindow.Top + 1;
-    if (wide <= 0 || high <= 0) {
+    int across = info.srWindow.Right - info.srWindow.Left + 1;
+    int down = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (across <= 0 || down <= 0) {
         return false;
     }
-    columns = static_cast<std::size_t>(wide);
-    rows = static_cast<std::size_t>(high);
+    columns = static_cast<std::size_t>(across);
+    rows = static_cast<std::size_t>(down);
     return true;
 }
 
