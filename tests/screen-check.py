@@ -178,7 +178,7 @@ def watch_on_terminal():
         # Resized, the same round is drawn again, whole.
         drawn = len(terminal.screens())
         terminal.size(100, 40)
-        wide = terminal.shows("profile        resposta errada", "Esperado", after=drawn)
+        wide = terminal.shows("profile        resposta errada", "Texto esperado completo", after=drawn)
         fits(wide, terminal, words, "at 100x40")
         if "e mais" in wide:
             failed.append(f"at 100x40, the details are cut, though they fit:\n{wide}")

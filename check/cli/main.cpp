@@ -291,7 +291,7 @@ void check_folders(const Options &options)
         bool any = std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
             return found_in(folder, p.name) != Found::nothing;
         });
-        if (!any) {
+        if (!any && !holds_near_name(folder)) { // else each is missing, and the file is named
             fail(words, fill(words.none_of_the_four, {printable(folder)}), false);
         }
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -62,15 +63,30 @@ std::vector<std::string> compiler_flags(const std::string &compiler)
     return flags;
 }
 
-// The compiler's first lines from its first error on: a warning is not an error.
+// The compiler's first lines from its first error on: a warning is not an error, but clang's
+// warning of a text left open comes before the error that it causes.
 std::string first_errors(const std::string &said)
 {
-    std::size_t at = said.find("error");
+    std::size_t at = std::min(said.find("error"), said.find("missing terminating"));
     if (at == std::string::npos) {
         return said;
     }
     std::size_t line_start = said.rfind('\n', at);
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
+}
+
+// The compiler speaks English whatever the locale, so that its errors are matched on what they
+// mean and its "error:" found: GCC's catalogues translate some messages and not others. Its
+// characters stay the locale's, so a UTF-8 terminal still gets its quotes. MSVC reads VSLANG.
+std::vector<std::string> compiler_locale()
+{
+    std::vector<std::string> variables = {"LC_MESSAGES=C", "LANGUAGE=", "VSLANG=1033"};
+    const char *all = std::getenv("LC_ALL");
+    if (all != nullptr && *all != '\0') { // it would override LC_MESSAGES
+        variables.emplace_back("LC_ALL=");
+        variables.push_back(std::string("LC_CTYPE=") + all);
+    }
+    return variables;
 }
 
 // The source, copied into the build folder, where the compiler reads it and nothing else of the
@@ -110,6 +126,8 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     for (const char *variable : {"TMPDIR=", "TMP=", "TEMP="}) {
         launch.variables.push_back(variable + folder); // its own files stay in the build folder
     }
+    std::vector<std::string> locale = compiler_locale();
+    launch.variables.insert(launch.variables.end(), locale.begin(), locale.end());
     launch.limits.seconds = compile_seconds;
     launch.limits.file_bytes = std::uint64_t{1} << 30;
     launch.limits.memory_bytes = compile_memory;
@@ -311,37 +329,72 @@ constexpr std::pair<const char *, const char *> translated[] = {
     {"sauda\xC3\xA7\xC3\xA3o", "greeting"},
 };
 
+// A name as a download or a copy leaves it: "profile (1)", "profile - Copy"; else empty.
+std::string without_copy(const std::string &stem)
+{
+    std::size_t open = stem.rfind('(');
+    if (open != std::string::npos && open > 0 && stem.back() == ')' && open + 2 < stem.size() &&
+        stem.find_first_not_of("0123456789", open + 1) == stem.size() - 1) {
+        return stem.substr(0, stem.find_last_not_of(' ', open - 1) + 1);
+    }
+    for (const char *copy : {" - copy", " - c\xC3\xB3pia", " - copia", " copy", "_copy"}) {
+        std::size_t size = std::string_view(copy).size();
+        if (stem.size() > size && stem.compare(stem.size() - size, size, copy) == 0) {
+            return stem.substr(0, stem.size() - size);
+        }
+    }
+    return "";
+}
+
 // A file that the learner may have meant as the program, and its right name: the name in other
-// letters' case (Profile.cpp), a source with another ending (profile.c, profile.cpp.txt), or the
-// name translated (perfil.cpp). The first such, in order.
+// letters' case (Profile.cpp), a source with another ending (profile.c, profile.cpp.txt), the
+// name translated (perfil.cpp), with what a copy adds ("profile (1).cpp"), or no program's name
+// (main.cpp): how a file may have been meant as the program `name`, and the name it should have.
+std::optional<NearKind> near_kind(const std::string &name, const fs::path &path,
+                                  std::string &target)
+{
+    std::string file = path.filename().u8string();
+    std::string low = lower(file);
+    std::string stem = lower(path.stem().u8string());
+    std::string ending = lower(path.extension().u8string());
+    target = name + ".cpp";
+    if ((low == name + ".cpp" || low == program_file(name)) && file != name + ".cpp" &&
+        file != program_file(name)) {
+        target = low;
+        return NearKind::other_case;
+    }
+    bool source_ending = ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt";
+    if ((stem == name && source_ending) || low == name + ".cpp.txt") {
+        return NearKind::other_ending;
+    }
+    if (std::any_of(std::begin(translated), std::end(translated), [&](const auto &t) {
+            return name == t.second &&
+                   (low == std::string(t.first) + ".cpp" || low == program_file(t.first));
+        })) {
+        target = ending == ".cpp" ? name + ".cpp" : program_file(name);
+        return NearKind::translated;
+    }
+    if (ending == ".cpp" && without_copy(stem) == name) {
+        return NearKind::copied;
+    }
+    if (low == "main.cpp") { // as an IDE names it
+        return NearKind::unnamed;
+    }
+    return std::nullopt;
+}
+
+// The file in the folder that the program's was most likely meant to be: the first kind, then
+// the first name.
 void find_near(const std::string &folder, ProgramResult &result)
 {
-    std::string name = result.program;
     std::error_code error;
     fs::directory_iterator listing(fs::u8path(folder), error);
     for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
         std::string file = listing->path().filename().u8string();
-        std::string low = lower(file);
-        std::string stem = lower(listing->path().stem().u8string());
-        std::string ending = lower(listing->path().extension().u8string());
-        std::optional<NearKind> kind;
-        std::string target = name + ".cpp";
-        if ((low == name + ".cpp" || low == program_file(name)) && file != name + ".cpp" &&
-            file != program_file(name)) {
-            kind = NearKind::other_case;
-            target = low;
-        } else if ((stem == name &&
-                    (ending == ".c" || ending == ".cc" || ending == ".cxx" || ending == ".txt")) ||
-                   low == name + ".cpp.txt") {
-            kind = NearKind::other_ending;
-        } else if (std::any_of(std::begin(translated), std::end(translated), [&](const auto &t) {
-                       return name == t.second && (low == std::string(t.first) + ".cpp" ||
-                                                   low == program_file(t.first));
-                   })) {
-            kind = NearKind::translated;
-            target = ending == ".cpp" ? name + ".cpp" : program_file(name);
-        }
-        if (kind && (result.near_name.empty() || file < result.near_name)) {
+        std::string target;
+        std::optional<NearKind> kind = near_kind(result.program, listing->path(), target);
+        if (kind && (result.near_name.empty() || *kind < result.near_kind ||
+                     (*kind == result.near_kind && file < result.near_name))) {
             result.near_name = file;
             result.near_target = target;
             result.near_kind = *kind;
@@ -435,6 +488,28 @@ CheckerFault fault_of(const Run &run)
     return {Trouble::cannot_make, run.fault, run.code, run.fault_place};
 }
 
+// A source named for no program may be any of them: it is said once, for the first.
+void unnamed_once(FolderResult &result)
+{
+    bool said = false;
+    for (ProgramResult &program : result.programs) {
+        if (program.near_kind == NearKind::unnamed && !program.near_name.empty() && said) {
+            program.near_name.clear();
+        }
+        said = said || (program.near_kind == NearKind::unnamed && !program.near_name.empty());
+    }
+}
+
+bool holds_near_name(const std::string &folder)
+{
+    return std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
+        ProgramResult program;
+        program.program = p.name;
+        find_near(folder, program);
+        return !program.near_name.empty();
+    });
+}
+
 FolderResult judge_folder(const std::string &folder, const Settings &settings)
 {
     FolderResult result;
@@ -455,6 +530,7 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings)
             break;
         }
     }
+    unnamed_once(result);
     return result;
 }
 
@@ -467,6 +543,13 @@ bool judge_again(FolderResult &result, std::size_t index, const Settings &settin
         return false;
     }
     result.programs[index] = std::move(program);
+    for (ProgramResult &other : result.programs) { // a rename may have made another's the first
+        if (other.found == Found::nothing && other.program != nullptr && *other.program != '\0') {
+            other.near_name.clear();
+            find_near(result.folder, other);
+        }
+    }
+    unnamed_once(result);
     return true;
 }
 

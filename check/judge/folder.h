@@ -26,6 +26,10 @@ std::string program_file(const std::string &program);
 // What the folder holds of the four, without running anything.
 Found found_in(const std::string &folder, const char *program);
 
+// Whether the folder holds a file that may have been meant for one of the four: Profile.cpp,
+// perfil.cpp, "profile (1).cpp", main.cpp...
+bool holds_near_name(const std::string &folder);
+
 FolderResult judge_folder(const std::string &folder, const Settings &settings);
 
 // Judges the folder's program at `index` again, for a watch, and puts it in its place. When the

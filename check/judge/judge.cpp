@@ -138,7 +138,48 @@ bool slip_between(std::string_view expected, std::size_t from, std::string_view 
     return true;
 }
 
-// The layout slips between the words that both texts share, and after the last of them.
+// The slip in the layout before word j of the expected text and word k of the found one, if
+// there is one, and room for it.
+void add_slip(std::string_view expected, std::string_view found,
+              const std::vector<std::size_t> &e_at, const std::vector<std::size_t> &f_at,
+              std::size_t j, std::size_t k, std::vector<LayoutSlip> &slips)
+{
+    std::size_t e_from = j == 0 ? 0 : e_at[j - 1] + 1;
+    std::size_t f_from = k == 0 ? 0 : f_at[k - 1] + 1;
+    std::size_t e_to = j < e_at.size() ? e_at[j] : expected.size();
+    std::size_t f_to = k < f_at.size() ? f_at[k] : found.size();
+    LayoutSlip slip;
+    if (slips.size() < most_slips &&
+        slip_between(expected, e_from, expected.substr(e_from, e_to - e_from),
+                     found.substr(f_from, f_to - f_from), j == 0, j == e_at.size(), slip)) {
+        slips.push_back(slip);
+    }
+}
+
+// After the words that differ, the texts may end alike: the layout between the words that both
+// end with, and after the last, has slips of its own. Where they do not, the end of a text that
+// stops early, or goes on, has nothing to match; but one byte too many leaves the line ends to
+// compare.
+void ending_slips(std::string_view expected, std::string_view found,
+                  const std::vector<std::size_t> &e_at, const std::vector<std::size_t> &f_at,
+                  std::size_t shared, std::vector<LayoutSlip> &slips)
+{
+    std::size_t ending = 0;
+    while (shared + ending < e_at.size() && shared + ending < f_at.size() &&
+           expected[e_at[e_at.size() - 1 - ending]] == found[f_at[f_at.size() - 1 - ending]]) {
+        ++ending;
+    }
+    bool one_byte_more = shared == e_at.size() && f_at.size() == shared + 1;
+    if (e_at.empty() || f_at.empty() || (ending == 0 && !one_byte_more)) {
+        return;
+    }
+    for (std::size_t back = std::max<std::size_t>(ending, 1); back-- > 0;) {
+        add_slip(expected, found, e_at, f_at, e_at.size() - back, f_at.size() - back, slips);
+    }
+}
+
+// The layout slips between the words that both texts share, and after the last of them; and,
+// when the words differ, between those they end with.
 std::vector<LayoutSlip> slips_of(std::string_view expected, std::string_view found,
                                  const std::vector<std::size_t> &e_at,
                                  const std::vector<std::size_t> &f_at, std::size_t shared)
@@ -155,16 +196,11 @@ std::vector<LayoutSlip> slips_of(std::string_view expected, std::string_view fou
         last_counts = e_gap && f_gap;
     }
     std::size_t runs = last_counts ? shared + 1 : shared;
-    for (std::size_t j = 0; j < runs && slips.size() < most_slips; ++j) {
-        std::size_t e_from = j == 0 ? 0 : e_at[j - 1] + 1;
-        std::size_t f_from = j == 0 ? 0 : f_at[j - 1] + 1;
-        std::size_t e_to = j < e_at.size() ? e_at[j] : expected.size();
-        std::size_t f_to = j < f_at.size() ? f_at[j] : found.size();
-        LayoutSlip slip;
-        if (slip_between(expected, e_from, expected.substr(e_from, e_to - e_from),
-                         found.substr(f_from, f_to - f_from), j == 0, j == e_at.size(), slip)) {
-            slips.push_back(slip);
-        }
+    for (std::size_t j = 0; j < runs; ++j) {
+        add_slip(expected, found, e_at, f_at, j, j, slips);
+    }
+    if (!(e_done && f_done)) {
+        ending_slips(expected, found, e_at, f_at, shared, slips);
     }
     return slips;
 }
@@ -203,8 +239,20 @@ Hint content_hint(std::string_view expected, std::string_view found, std::size_t
         difference.extra = std::string(found.substr(f_at, 1));
         return Hint::one_byte_too_many;
     }
+    std::string_view f_here = f_done ? std::string_view() : found.substr(f_at, 2);
+    if (f_here == "/n" || f_here == "\\n") {
+        return f_here[0] == '/' ? Hint::slash_n : Hint::backslash_n;
+    }
+    if (f_here == "\xC2\xA0") {
+        return Hint::no_break_space;
+    }
     if (!f_done && starts_accent(found, f_at)) {
         return Hint::accent;
+    }
+    if (!f_done && static_cast<unsigned char>(found[f_at]) >= 0xC0 &&
+        (f_here.size() < 2 || (static_cast<unsigned char>(f_here[1]) & 0xC0) != 0x80)) {
+        difference.extra = std::string(found.substr(f_at, 1)); // a Latin-1 letter, alone
+        return Hint::latin1_accent;
     }
     if (f_done && line_start(expected, e_at) == e_at) {
         return Hint::stops_early;
@@ -310,6 +358,24 @@ std::size_t utf8_length(std::string_view text, std::size_t at)
     return bad ? 0 : length;
 }
 
+// A character that shows as nothing, or as a blank that is not one, or that turns the line
+// around: shown by its bytes, so that it cannot pass for a blank nor drive the terminal.
+bool invisible(std::string_view letter)
+{
+    if (letter.size() == 2) {
+        return letter == "\xC2\xA0" || letter == "\xC2\xAD"; // no-break space, soft hyphen
+    }
+    if (letter.size() != 3) {
+        return false;
+    }
+    auto second = static_cast<unsigned char>(letter[1]);
+    auto third = static_cast<unsigned char>(letter[2]);
+    unsigned point = (static_cast<unsigned char>(letter[0]) & 0x0FU) << 12 | (second & 0x3FU) << 6 |
+                     (third & 0x3FU);
+    return (point >= 0x2000 && point <= 0x200F) || (point >= 0x2028 && point <= 0x202F) ||
+           (point >= 0x205F && point <= 0x206F) || point == 0x3000 || point == 0xFEFF;
+}
+
 std::string escaped_byte(char c)
 {
     char escape[5];
@@ -349,41 +415,69 @@ std::string bidi_shown(std::string_view control)
     return shown;
 }
 
-std::string visible(std::string_view text, bool letters)
+Marks &Marks::operator|=(const Marks &other)
 {
+    blank = blank || other.blank;
+    line_end = line_end || other.line_end;
+    cr_lf = cr_lf || other.cr_lf;
+    tab = tab || other.tab;
+    cr = cr || other.cr;
+    byte = byte || other.byte;
+    backslash = backslash || other.backslash;
+    return *this;
+}
+
+namespace {
+
+// One byte as `visible` shows it, with the mark that it uses.
+std::string shown_byte(std::string_view text, std::size_t i, Marks &used)
+{
+    char c = text[i];
+    switch (c) {
+    case ' ': // a middle dot
+        used.blank = true;
+        return "\xC2\xB7";
+    case '\\':
+        used.backslash = true;
+        return "\\\\";
+    case '\n':
+        used.line_end = used.line_end || i == 0 || text[i - 1] != '\r';
+        return "\\n";
+    case '\r':
+        (i + 1 < text.size() && text[i + 1] == '\n' ? used.cr_lf : used.cr) = true;
+        return "\\r";
+    case '\t':
+        used.tab = true;
+        return "\\t";
+    default:
+        break;
+    }
+    bool plain = static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    used.byte = used.byte || !plain;
+    return plain ? std::string(1, c) : escaped_byte(c);
+}
+
+} // namespace
+
+std::string visible(std::string_view text, bool letters, Marks *marks)
+{
+    Marks used;
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
         std::size_t letter =
-            letters && static_cast<unsigned char>(c) >= 0x80 ? utf8_length(text, i) : 0;
+            letters && static_cast<unsigned char>(text[i]) >= 0x80 ? utf8_length(text, i) : 0;
         if (std::size_t control = letter > 1 ? bidi_control(text, i) : 0; control > 0) {
             shown += bidi_shown(text.substr(i, control));
             i += control - 1;
-            continue;
-        }
-        if (letter > 1) {
+        } else if (letter > 1 && !invisible(text.substr(i, letter))) {
             shown += text.substr(i, letter);
             i += letter - 1;
-            continue;
+        } else {
+            shown += shown_byte(text, i, used);
         }
-        switch (c) {
-        case ' ': // a middle dot
-            shown += "\xC2\xB7";
-            break;
-        case '\n':
-            shown += "\\n";
-            break;
-        case '\r':
-            shown += "\\r";
-            break;
-        case '\t':
-            shown += "\\t";
-            break;
-        default:
-            bool plain =
-                static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-            shown += plain ? std::string(1, c) : escaped_byte(c);
-        }
+    }
+    if (marks != nullptr) {
+        *marks |= used;
     }
     return shown;
 }

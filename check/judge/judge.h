@@ -48,7 +48,11 @@ enum class Hint {
     extra_line,
     stops_early,
     one_byte_too_many,
-    accent, // a letter with an accent where the texts have none
+    accent,         // a letter with an accent where the texts have none
+    latin1_accent,  // the same, in a source saved as Latin-1: one byte that is not UTF-8
+    no_break_space, // U+00A0, pasted from a web page, where a blank is
+    slash_n,        // "/n" written for a line end
+    backslash_n,    // "\\n" in the source: a backslash and an n
     count_,
 };
 
@@ -75,9 +79,23 @@ Difference compare(std::string_view expected, std::string_view found);
 // The line that starts at `start`, with its line end if it has one.
 std::string_view line_from(std::string_view text, std::size_t start);
 
-// The text with its blanks, line ends and other invisible bytes shown; with `letters`, a letter
-// written in UTF-8 (an accent) is shown as itself, for a terminal or a file that takes it.
-std::string visible(std::string_view text, bool letters = false);
+// The marks that `visible` used, for a legend that explains each of them and nothing else.
+struct Marks {
+    bool blank = false;
+    bool line_end = false; // \n
+    bool cr_lf = false;    // \r\n, a Windows program's line end
+    bool tab = false;
+    bool cr = false; // a lone \r
+    bool byte = false;
+    bool backslash = false; // a backslash of the text's own, shown doubled
+    Marks &operator|=(const Marks &other);
+};
+
+// The text with its blanks, line ends and other invisible bytes shown, and its backslashes
+// doubled so that none reads as a mark; with `letters`, a letter written in UTF-8 (an accent)
+// is shown as itself, for a terminal or a file that takes it. The marks it uses are added to
+// `marks`.
+std::string visible(std::string_view text, bool letters = false, Marks *marks = nullptr);
 
 // A name, or a tool's message, as it is, but with its control characters and the bytes that are
 // not UTF-8 shown as visible shows them, and its bidirectional controls as \u202E: so that it

@@ -14,8 +14,13 @@ namespace check {
 // For a text that differs: what differs in content, when that has a name; empty otherwise.
 std::string content_sentence(const Words &words, const Difference &difference);
 
-// Each slip in layout, said after a line that introduces them when the content differs too.
-std::vector<std::string> slip_sentences(const Words &words, const Difference &difference);
+// Each slip in layout, said after a line that introduces them when the content differs too;
+// but none of a kind in `left_out`.
+std::vector<std::string> slip_sentences(const Words &words, const Difference &difference,
+                                        const std::vector<Slip> &left_out = {});
+
+// The slips that a lesson hint of the difference says all there is to say of, and more.
+std::vector<Slip> slips_hinted(const CaseRun &how);
 
 // The lesson's hints that the difference matches, at most two: the C++ behind a classic slip.
 std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how);

@@ -67,18 +67,10 @@ std::string row(const Words &words, const FolderResult &result, Marks &marks)
 
 std::string sums(const std::vector<FolderResult> &results, const Words &words)
 {
-    std::string all = std::to_string(results.size());
-    auto whole = std::count_if(results.begin(), results.end(),
-                               [](const FolderResult &result) { return all_accepted(result); });
-    std::string text = "<p><strong>" +
-                       markup(fill(words.class_summary, {std::to_string(whole), all})) +
-                       "</strong></p>\n<ul>\n";
+    std::string text = "<p><strong>" + markup(class_sum(words, results)) + "</strong></p>\n<ul>\n";
     for (std::size_t i = 0; i < std::size(programs); ++i) {
-        auto passed = std::count_if(results.begin(), results.end(),
-                                    [&](const FolderResult &r) { return passes(r.programs[i]); });
         text += "<li><code>" + std::string(programs[i].name) +
-                "</code>: " + markup(fill(words.program_summary, {std::to_string(passed), all})) +
-                "</li>\n";
+                "</code>: " + markup(program_sum(words, results, i)) + "</li>\n";
     }
     return text + "</ul>\n";
 }

@@ -164,7 +164,7 @@ std::string difference_lines(const Words &words, const CaseRun &how, const Style
     const Difference &difference = how.judgement.difference;
     std::string text;
     if (difference.kind == Kind::layout) {
-        text += said_lines(slip_sentences(words, difference));
+        text += said_lines(slip_sentences(words, difference, slips_hinted(how)));
     }
     text += said_lines({content_sentence(words, difference)});
     text += said_lines(lesson_hints(words, how));
@@ -178,7 +178,7 @@ std::string difference_lines(const Words &words, const CaseRun &how, const Style
                 "\n";
     }
     if (difference.kind == Kind::content) {
-        text += said_lines(slip_sentences(words, difference));
+        text += said_lines(slip_sentences(words, difference, slips_hinted(how)));
     }
     return text + "  " + words.expected_whole + "\n" + shown_lines(words, how.expected, 20, marked);
 }
@@ -258,6 +258,27 @@ std::string fault_text(const Words &words, const CheckerFault &fault)
         return fill(words.no_compiler, {fault.place, why});
     }
     return "";
+}
+
+std::string class_sum(const Words &words, const std::vector<FolderResult> &results)
+{
+    auto whole = std::count_if(results.begin(), results.end(),
+                               [](const FolderResult &result) { return all_accepted(result); });
+    return fill(whole == 0 ? words.class_summary_none : words.class_summary,
+                {std::to_string(whole), std::to_string(results.size())});
+}
+
+std::string program_sum(const Words &words, const std::vector<FolderResult> &results,
+                        std::size_t index)
+{
+    auto passed = std::count_if(results.begin(), results.end(),
+                                [&](const FolderResult &r) { return passes(r.programs[index]); });
+    bool handed_in = std::any_of(results.begin(), results.end(), [&](const FolderResult &r) {
+        return r.programs[index].found != Found::nothing;
+    });
+    return handed_in ? fill(words.program_summary,
+                            {std::to_string(passed), std::to_string(results.size())})
+                     : words.program_absent;
 }
 
 std::string remark(const Words &words, const FolderResult &result)

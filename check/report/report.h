@@ -6,7 +6,9 @@
 #include "result/result.h"
 #include "words/words.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace check {
 
@@ -20,6 +22,12 @@ std::string details(const Words &words, const CaseRun &how, const Style &style =
 // Why a program is not accepted, from its verdict's line on; empty for one accepted, or not
 // there with no file that may have been meant for it.
 std::string details(const Words &words, const ProgramResult &program, const Style &style = {});
+
+// A class's sums: how many folders have every program accepted, and how many accepted the
+// program at `index`, or that none handed it in.
+std::string class_sum(const Words &words, const std::vector<FolderResult> &results);
+std::string program_sum(const Words &words, const std::vector<FolderResult> &results,
+                        std::size_t index);
 
 // What a class's table says of a folder beside its score: why it holds nothing to judge, or
 // that it holds no source; empty for any other.

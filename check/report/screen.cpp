@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace check {
 namespace {
@@ -27,15 +28,26 @@ std::string painted(bool colour, const std::string &text, const ProgramResult &p
     return escape + text + "\033[0m";
 }
 
-std::string unreported(const FolderResult &result)
+// The programs whose lost write went unreported.
+std::vector<std::string> unreported(const FolderResult &result)
 {
-    std::string names;
+    std::vector<std::string> names;
     for (const ProgramResult &program : result.programs) {
         if (program.unreported_loss) {
-            names += (names.empty() ? "" : ", ") + std::string(program.program);
+            names.emplace_back(program.program);
         }
     }
     return names;
+}
+
+// "profile, logic and greeting".
+std::string listed(const Words &words, const std::vector<std::string> &names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? words.and_last : ", ") + names[i];
+    }
+    return text;
 }
 
 std::string details(const Words &words, const FolderResult &result, const Style &style)
@@ -72,14 +84,13 @@ std::string one_folder(const FolderResult &result, const Words &words, bool brie
     Style style;
     style.letters = letters;
     text += details(words, result, style);
-    std::string names = unreported(result);
-    bool several = names.find(", ") != std::string::npos;
-    return names.empty()
-               ? text
-               : text + "\n" +
-                     fill(several ? words.note_unreported_several : words.note_unreported_one,
-                          {names}) +
-                     "\n";
+    std::vector<std::string> names = unreported(result);
+    return names.empty() ? text
+                         : text + "\n" +
+                               fill(names.size() > 1 ? words.note_unreported_several
+                                                     : words.note_unreported_one,
+                                    {listed(words, names)}) +
+                               "\n";
 }
 
 // A folder's name as the table shows it: composed, so that its width is the one seen.
@@ -160,15 +171,9 @@ std::string table(const std::vector<FolderResult> &results, const Words &words, 
 // How many folders have every program accepted, and how many pass each program.
 std::string sums(const std::vector<FolderResult> &results, const Words &words)
 {
-    std::string all = std::to_string(results.size());
-    auto whole = std::count_if(results.begin(), results.end(),
-                               [](const FolderResult &result) { return all_accepted(result); });
-    std::string text = "\n" + fill(words.class_summary, {std::to_string(whole), all}) + "\n";
+    std::string text = "\n" + class_sum(words, results) + "\n";
     for (std::size_t i = 0; i < std::size(programs); ++i) {
-        auto passed = std::count_if(results.begin(), results.end(),
-                                    [&](const FolderResult &r) { return passes(r.programs[i]); });
-        text += padded(programs[i].name, 13) +
-                fill(words.program_summary, {std::to_string(passed), all}) + "\n";
+        text += padded(programs[i].name, 13) + program_sum(words, results, i) + "\n";
     }
     return text;
 }

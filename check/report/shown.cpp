@@ -29,37 +29,7 @@ std::string controls_shown(std::string_view text)
     return shown;
 }
 
-Marks marks_in(std::string_view shown)
-{
-    Marks marks;
-    marks.blank = shown.find("\xC2\xB7") != std::string_view::npos;
-    marks.tab = shown.find("\\t") != std::string_view::npos;
-    marks.byte = shown.find("\\x") != std::string_view::npos;
-    for (std::size_t at = shown.find("\\r"); at != std::string_view::npos;
-         at = shown.find("\\r", at + 2)) {
-        bool crlf = shown.substr(at + 2, 2) == "\\n";
-        marks.cr_lf = marks.cr_lf || crlf;
-        marks.cr = marks.cr || !crlf;
-    }
-    for (std::size_t at = shown.find("\\n"); at != std::string_view::npos;
-         at = shown.find("\\n", at + 2)) {
-        marks.line_end = marks.line_end || at < 2 || shown.substr(at - 2, 2) != "\\r";
-    }
-    return marks;
-}
-
 } // namespace
-
-Marks &Marks::operator|=(const Marks &other)
-{
-    blank = blank || other.blank;
-    line_end = line_end || other.line_end;
-    cr_lf = cr_lf || other.cr_lf;
-    tab = tab || other.tab;
-    cr = cr || other.cr;
-    byte = byte || other.byte;
-    return *this;
-}
 
 std::string shown_line(const Words &words, std::string_view line, const Style &style, bool as_it_is)
 {
@@ -67,10 +37,7 @@ std::string shown_line(const Words &words, std::string_view line, const Style &s
         line = line.substr(0, line.find_last_not_of("\r\n") + 1);
     }
     std::string_view kept = line.substr(0, widest);
-    std::string shown = as_it_is ? controls_shown(kept) : visible(kept, style.letters);
-    if (!as_it_is && style.marks != nullptr) {
-        *style.marks |= marks_in(shown);
-    }
+    std::string shown = as_it_is ? controls_shown(kept) : visible(kept, style.letters, style.marks);
     return line.size() <= widest
                ? shown
                : shown + " " + fill(words.more_bytes, {std::to_string(line.size() - widest)});
@@ -110,7 +77,8 @@ std::string legend(const Words &words, const Marks &marks)
     }
     for (auto [used, sentence] : {std::pair{marks.tab, words.legend_tab},
                                   {marks.cr, words.legend_cr},
-                                  {marks.byte, words.legend_byte}}) {
+                                  {marks.byte, words.legend_byte},
+                                  {marks.backslash, words.legend_backslash}}) {
         if (used) {
             said.emplace_back(sentence);
         }

@@ -2,6 +2,7 @@
 // visible, cut where a loop made it endless; and the legend of the marks that it then uses.
 #pragma once
 
+#include "judge/judge.h"
 #include "words/words.h"
 
 #include <cstddef>
@@ -9,17 +10,6 @@
 #include <string_view>
 
 namespace check {
-
-// The marks that shown texts used, for a legend that explains each of them and nothing else.
-struct Marks {
-    bool blank = false;
-    bool line_end = false; // \n
-    bool cr_lf = false;    // \r\n, a Windows program's line end
-    bool tab = false;
-    bool cr = false; // a lone \r
-    bool byte = false;
-    Marks &operator|=(const Marks &other);
-};
 
 // How texts are shown: with accented letters as themselves (a terminal or a file that takes
 // UTF-8) or as their bytes; and the marks used so far, when the caller keeps count.

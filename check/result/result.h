@@ -12,8 +12,15 @@ namespace check {
 enum class Found { nothing, built, source };
 
 // Why a file that may have been meant for a program is not it: its name is in other letters'
-// case (Profile.cpp), it has another ending (profile.c), or it is translated (perfil.cpp).
-enum class NearKind { other_case, other_ending, translated, count_ };
+// case, it has another ending, it is translated, a copy named it, or it is named for none.
+enum class NearKind {
+    other_case,   // Profile.cpp
+    other_ending, // profile.c, profile.cpp.txt
+    translated,   // perfil.cpp
+    copied,       // "profile (1).cpp", as a download or a copy names it
+    unnamed,      // main.cpp, named for no program
+    count_,
+};
 
 // A case as it ran: how it was started, what it had to write, and how it was judged.
 struct CaseRun {

@@ -21,6 +21,9 @@ enum class CompilerError {
     unknown_name,
     open_text, // a text in quotes left open
     open_brace,
+    no_iomanip,  // std::setprecision or std::setw without <iomanip>
+    no_iostream, // cout, cin or endl without <iostream>, or without std::
+    conio,       // conio.h or getch, which only Windows has
     count_,
 };
 
@@ -104,7 +107,7 @@ struct Words {
     Table<Slip> slips;
     const char *bytes_after_one;
     const char *layout_too;
-    Table<Hint> hints;
+    Table<Hint> hints; // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter
     const char *expected_line;
     const char *found_line;
     const char *legend; // the marks it explains, parted by commas, in parentheses
@@ -113,6 +116,7 @@ struct Words {
     const char *legend_tab;
     const char *legend_cr; // a lone CR
     const char *legend_byte;
+    const char *legend_backslash; // a backslash of the text's own, shown doubled
     const char *expected_whole;
     const char *found_whole;
     const char *nothing;
@@ -124,6 +128,7 @@ struct Words {
     const char *note_unreported_one; // for one program
     const char *note_unreported_several;
     const char *note_unreported_class;
+    const char *and_last; // before the last of several names
 
     // The files: sources that do not compile, and names that are not quite the program's.
     const char *compiler_said;
@@ -142,7 +147,9 @@ struct Words {
     const char *unreadable;
     const char *built_only;
     const char *class_summary;
+    const char *class_summary_none; // when no folder has all its programs accepted
     const char *program_summary;
+    const char *program_absent; // a program that no folder holds
     const char *accepted_column;
     const char *out_of_column;
     const char *note_column;

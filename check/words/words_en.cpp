@@ -166,8 +166,15 @@ const Words english = {
     "The text ends with one byte too many, after its last line end: {4}.",
     "Its blanks and line ends differ too:",
     {"", "Line {1} is missing.", "Line {1} is one too many.", "The output stops before line {1}.",
-     "The text ends with one byte too many: {2}.",
-     "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o."},
+     "There is one character too many at the end: \"{2}\".",
+     "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
+     "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o. {2} is {3} in "
+     "Latin-1, the encoding the source was saved in.",
+     "Line {1} has a no-break space (U+00A0), common in text copied from the web: delete it and "
+     "type a plain blank.",
+     R"(It writes /n, a slash and an n: a line end is written \n, with a backslash.)",
+     R"(It writes a backslash and an n: in the source, a line end is \n, with one backslash.)"},
     "  expected: ",
     "  found:    ",
     "({1})",
@@ -176,6 +183,7 @@ const Words english = {
     R"(\t a tab)",
     R"(\r a carriage return (CR))",
     R"(\xNN a byte, by its number)",
+    R"(\\ a backslash)",
     "Expected, whole:",
     "Found, whole:",
     "(nothing)",
@@ -190,6 +198,7 @@ const Words english = {
     "--strict asks for it.",
     "Note: in {1} of the folders, programs do not check that their text was really written, nor "
     "do the lesson's programs; --strict asks for it.",
+    " and ",
 
     "The compiler ({1}) said:",
     "The compiler warned:",
@@ -199,21 +208,32 @@ const Words english = {
      "main returns an int: write int main(), not void main().",
      "A name is not known: check its spelling and its capitals (printf, not Printf).",
      "A text in quotes is left open: each \" needs its pair, on the same line.",
-     "A { is left open: each { needs its }."},
+     "A { is left open: each { needs its }.",
+     "std::setprecision and std::setw come from <iomanip>: put #include <iomanip> at the top.",
+     "cout, cin and endl come from <iostream>, in std: put #include <iostream> at the top, and "
+     "write std::cout.",
+     "conio.h and getch are Windows's own, not C++'s, and the lesson's programs wait for no key: "
+     "take them out."},
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
     {"{1} is there: rename it {2}, in small letters.",
      "{1} is there: rename it {2}, as a C++ source ends in .cpp.",
-     "{1} is there: rename it {2}, the program's name."},
-    {"%f writes six decimals: 1.600000. With cout, write std::fixed << std::setprecision(6).",
+     "{1} is there: rename it {2}, the program's name.",
+     "{1} is there: rename it {2}, without what a download or a copy added to its name.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
+     "{1} is there: name it after the program it is: profile.cpp, profile-const.cpp, logic.cpp or "
+     "greeting.cpp."},
+    {"%f writes six decimals: 1.600000. With cout: std::fixed << std::setprecision(6), from "
+     "<iomanip>.",
      "In profile each label touches its value, with no blank: e:15.",
      "%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
      "In profile-const each label has a blank before its value: e: 15.",
-     R"(printf writes only what it is given: this last line has no \n, which puts would add.)",
-     R"(printf writes only what it is given: this line has no \n, which puts would add.)",
-     "greeting has no exclamation mark: Hello World, unlike the profiles' message.",
+     "profile-const's last line has no line end: printf writes only what it is given.",
+     R"(greeting ends with no line end: printf writes only what it is given, and adds no \n.)",
+     "greeting has no exclamation mark: Hello World, unlike profile and profile-const.",
      "logic's last line ends with a line end: puts adds one after its text.",
      R"(logic's first two results end with a blank ("1 "); the third does not.)",
-     "logic's results are computed from a and b: other values give other digits (a = 5: 0, 1, 1)."},
+     "logic's results come from a and b: with a = 5 they are 0, 1 and 1; check that a = 6 and "
+     "b = 3."},
 
     "folder",
     "score",
@@ -222,7 +242,9 @@ const Words english = {
     "cannot be read: {1}",
     "built programs only, no source",
     "{1} of {2} folders: all accepted",
+    "No folder has all its programs accepted.",
     "accepted in {1} of {2} folders",
+    "handed in by no folder",
     "accepted",
     "out of",
     "note",

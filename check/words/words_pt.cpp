@@ -96,7 +96,7 @@ const Words portuguese = {
     "  --time-limit=SEGUNDOS  quanto tempo um programa pode rodar, no relógio e na CPU (2)\n"
     "  --memory-limit=MiB     quanta memória um programa pode usar (256; 0 para nenhum limite)\n"
     "  --strict               uma escrita perdida que o programa não informa é erro de execução\n"
-    "  --watch                julga a PASTA de novo a cada vez que um programa dela é salvo\n"
+    "  --watch                julga a PASTA de novo cada vez que um programa dela é salvo\n"
     "  --brief                só os vereditos, sem os detalhes\n"
     "  --class                uma turma: a tabela, com uma linha por pasta, mesmo para uma só\n"
     "                         (o padrão com várias pastas)\n"
@@ -140,16 +140,16 @@ const Words portuguese = {
      "um terminal onde ninguém digita"},
     "Saída padrão: /dev/full, onde toda escrita falha.",
     "Saída padrão: fechada.",
-    "Não havia nada para ler, e mesmo assim ele não terminou: pode estar num laço sem fim.",
-    "Ele usou todo o tempo de CPU que tinha: pode estar num laço sem fim.",
+    "Não havia nada para ler, e mesmo assim ele não terminou: pode estar preso num laço sem fim.",
+    "Ele usou todo o tempo de CPU que tinha: pode estar preso num laço sem fim.",
     "Aqui ele pode usar no máximo {1} MiB (--memory-limit), e precisou de mais. Depois, "
     "terminou assim: {2}.",
-    "Ele pode estar esperando uma entrada que nunca chega, ou num laço sem fim.",
+    "Ele pode estar esperando uma entrada que nunca chega, ou preso num laço sem fim.",
     "Ele espera uma tecla no fim (getchar, cin.get, getch ou system(\"pause\")), mas os "
-    "programas da lição terminam na hora.",
+    "programas do exercício terminam na hora.",
     "Ele roda system(\"pause\") para esperar uma tecla, o que só existe no Windows; os "
-    "programas da lição terminam na hora.",
-    "Ele foi interrompido nesse ponto: pode estar num laço sem fim.",
+    "programas do exercício terminam na hora.",
+    "Ele foi interrompido nesse ponto: pode estar preso num laço sem fim.",
     "Um programa termina com o código 0 quando tudo deu certo.",
     "A saída muda de uma execução para outra: um valor que nunca é definido, ou uma conversão "
     "que não combina com o valor.",
@@ -164,13 +164,20 @@ const Words portuguese = {
      "O texto termina com uma quebra de linha a mais.",
      R"(A linha {1} termina com CR LF (\r\n), e não com LF (\n).)",
      "O texto começa com um espaço ou uma quebra de linha a mais.",
-     "O texto termina com {5} bytes a mais, depois da última quebra de linha: {4}.",
+     "Sobraram {5} bytes depois da última quebra de linha: {4}.",
      "Os espaços no começo da linha {1} não são os mesmos."},
-    "O texto termina com um byte a mais, depois da última quebra de linha: {4}.",
+    "Sobrou um byte depois da última quebra de linha: {4}.",
     "Os espaços e as quebras de linha também diferem:",
     {"", "Falta a linha {1}.", "A linha {1} está sobrando.", "A saída para antes da linha {1}.",
-     "O texto termina com um byte a mais: {2}.",
-     "Estes textos são escritos sem acentos: e em vez de é, Nao em vez de Não."},
+     "Sobrou um caractere no fim: o \"{2}\".",
+     "Estes textos são escritos sem acentos: \"e\" em vez de \"é\", \"Nao\" em vez de \"Não\".",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
+     "Estes textos são escritos sem acentos: \"e\" em vez de \"é\", \"Nao\" em vez de \"Não\". "
+     "{2} é a letra {3} em Latin-1, a codificação em que o arquivo foi salvo.",
+     "Na linha {1} há um espaço não separável (U+00A0), comum em texto copiado da web: apague-o "
+     "e digite um espaço comum.",
+     R"(Ele escreve /n, uma barra e um n: a quebra de linha se escreve \n, com barra invertida.)",
+     R"(Ele escreve uma barra invertida e um n: no código, a quebra de linha é \n, com uma barra só.)"},
     "  esperado: ",
     "  obtido:   ",
     "({1})",
@@ -179,20 +186,22 @@ const Words portuguese = {
     R"(\t um tab)",
     R"(\r um retorno de carro (CR))",
     R"(\xNN um byte, pelo seu número)",
-    "Esperado, inteiro:",
-    "Obtido, inteiro:",
+    R"(\\ uma barra invertida)",
+    "Texto esperado completo:",
+    "Texto obtido completo:",
     "(nada)",
     "... e mais {1} linhas",
     "... e mais {1} bytes",
-    "Igual nas {1} formas em que ele foi iniciado.",
-    "Igual em {1} das {2} formas em que ele foi iniciado.",
-    "Só quando iniciado desta forma.",
-    "Nota: o {1} não confere se o texto foi mesmo escrito, e os programas da lição também não; "
-    "--strict exige isso.",
-    "Nota: {1} não conferem se o texto foi mesmo escrito, e os programas da lição também não; "
-    "--strict exige isso.",
-    "Nota: em {1} das pastas, há programas que não conferem se o texto foi mesmo escrito, e os "
-    "programas da lição também não; --strict exige isso.",
+    "O resultado foi o mesmo nas {1} execuções.",
+    "O resultado foi o mesmo em {1} das {2} execuções.",
+    "Só nesta execução.",
+    "Nota: o {1} não verifica se a saída foi gravada (os do exercício também não); com --strict "
+    "isso conta como erro.",
+    "Nota: {1} não verificam se a saída foi gravada (os do exercício também não); com --strict "
+    "isso conta como erro.",
+    "Nota: em {1} das pastas há programas que não verificam se a saída foi gravada (os do "
+    "exercício também não); com --strict isso conta como erro.",
+    " e ",
 
     "O compilador ({1}) disse:",
     "O compilador avisou:",
@@ -200,26 +209,36 @@ const Words portuguese = {
     "termina?",
     {"Falta um ponto e vírgula (;): olhe o fim da linha que o compilador aponta, e o da anterior.",
      "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo.",
-     "main devolve um int: escreva int main(), e não void main().",
-     "Um nome não é conhecido: confira a grafia e as maiúsculas (printf, não Printf).",
+     "main retorna um int: escreva int main(), e não void main().",
+     "O compilador não conhece um nome: confira a grafia e as maiúsculas (printf, e não Printf).",
      "Um texto entre aspas ficou aberto: cada \" precisa do seu par, na mesma linha.",
-     "Uma { ficou aberta: cada { precisa da sua }."},
+     "Uma { ficou aberta: cada { precisa da sua }.",
+     "std::setprecision e std::setw vêm de <iomanip>: coloque #include <iomanip> no começo.",
+     "cout, cin e endl vêm de <iostream> e ficam em std: coloque #include <iostream> no começo e "
+     "escreva std::cout.",
+     "conio.h e getch só existem no Windows, fora do C++ padrão, e os programas do exercício não "
+     "esperam tecla: tire os dois."},
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
     {"Há {1}: renomeie para {2}, em letras minúsculas.",
      "Há {1}: renomeie para {2}, pois um código-fonte em C++ termina em .cpp.",
-     "Há {1}: renomeie para {2}, o nome do programa."},
-    {"%f escreve seis casas decimais: 1.600000. Com cout, use std::fixed << "
-     "std::setprecision(6).",
+     "Há {1}: renomeie para {2}, o nome do programa.",
+     "Há {1}: renomeie para {2}, sem o que um download ou uma cópia acrescentou ao nome.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
+     "Há {1}: renomeie para o nome do programa que ele é: profile.cpp, profile-const.cpp, "
+     "logic.cpp ou greeting.cpp."},
+    {"%f dá seis casas decimais: 1.600000. Com cout: std::fixed << std::setprecision(6), de "
+     "<iomanip>.",
      "No profile cada rótulo encosta no seu valor, sem espaço: e:15.",
      "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000.",
      "No profile-const cada rótulo tem um espaço antes do valor: e: 15.",
-     R"(O printf escreve só o que recebe: esta última linha não tem \n, que o puts poria.)",
-     R"(O printf escreve só o que recebe: esta linha não tem \n, que o puts poria.)",
-     "O greeting não tem ponto de exclamação: Hello World, ao contrário dos profiles.",
-     "A última linha do logic termina com uma quebra de linha: o puts põe uma após o texto.",
+     R"(A última linha do profile-const fica sem \n: o printf só escreve o que recebe.)",
+     R"(O greeting termina sem quebra de linha: o printf só escreve o que recebe, sem pôr \n.)",
+     "O greeting não tem ponto de exclamação, ao contrário do profile e do profile-const.",
+     R"(A última linha do logic termina com \n: o puts já acrescenta a quebra de linha.)",
      R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)",
-     "Os resultados do logic vêm de a e b: outros valores dão outros dígitos (a = 5: 0, 1, 1)."},
+     "Os resultados do logic vêm de a e b: com a = 5 eles saem 0, 1 e 1; confira se a = 6 e "
+     "b = 3."},
 
     "pasta",
     "pontos",
@@ -228,10 +247,12 @@ const Words portuguese = {
     "não dá para ler: {1}",
     "só programas compilados, sem o código-fonte",
     "{1} de {2} pastas: todos aceitos",
+    "Nenhuma pasta tem todos os programas aceitos.",
     "aceito em {1} de {2} pastas",
+    "nenhuma pasta entregou",
     "aceitos",
     "de",
-    "nota",
+    "observação",
     "Os vereditos da turma",
     "Os códigos",
     "Detalhes",
@@ -249,7 +270,7 @@ const Words portuguese = {
     "first-steps-check: {1}: valor inválido\n",
     "first-steps-check: {1}: {2}\n",
     "first-steps-check: {1}: a pasta não tem profile, profile-const, logic nem greeting, "
-    "compilados ou como arquivo .cpp\n",
+    "nem compilados nem como .cpp\n",
     "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
     "compilador de C++, ou instale um: g++ ou clang++; no Windows, o g++ do MinGW-w64 (do "
     "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",

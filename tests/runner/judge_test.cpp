@@ -178,7 +178,14 @@ const Pair pairs[] = {
      1,
      Hint::none,
      {}},
-    {"lone_cr_is_content", "E:\n", "E:\r", Kind::content, 1, 3, Hint::one_byte_too_many, {}},
+    {"lone_cr_is_content",
+     "E:\n",
+     "E:\r",
+     Kind::content,
+     1,
+     3,
+     Hint::one_byte_too_many,
+     {Slip::missing_final_line_end}},
     {"one_byte_too_many",
      "Hello World",
      "Hello World\x7F",
@@ -215,6 +222,51 @@ const Pair pairs[] = {
     {"stops_early", "E:\n1 \nOu:\n1 \n", "E:\n1 \n", Kind::content, 3, 1, Hint::stops_early, {}},
     {"nothing_written", "Hello World", "", Kind::content, 1, 1, Hint::stops_early, {}},
     {"stops_within_a_line", "Hello World", "Hello", Kind::content, 1, 7, Hint::none, {}},
+    // Slips after the first difference in content: between the words both texts end with, and
+    // after the last.
+    {"byte_and_line_end_too_many",
+     "Hello World",
+     "Hello World!\n",
+     Kind::content,
+     1,
+     12,
+     Hint::one_byte_too_many,
+     {Slip::extra_final_line_end}},
+    {"value_and_last_line_end",
+     "E:\n1 \nOu:\n1 \nNao:\n0\n",
+     "E:\n0 \nOu:\n1\nNao:\n0",
+     Kind::content,
+     2,
+     1,
+     Hint::none,
+     {Slip::missing_blank_at_end, Slip::missing_final_line_end}},
+    {"slips_either_side",
+     "Hello World! \nA idade de Telva e:15\nEla\n",
+     "Hello World!\nA idade de Telva e:16\nEla \n",
+     Kind::content,
+     2,
+     21,
+     Hint::none,
+     {Slip::missing_blank_at_end, Slip::extra_blank_at_end}},
+    // What a beginner writes for a line end, and letters that look like others.
+    {"slash_n", "Hello World", "Hello World/n", Kind::content, 1, 12, Hint::slash_n, {}},
+    {"backslash_n", "E:\n1 \n", "E:\\n1 \n", Kind::content, 1, 3, Hint::backslash_n, {}},
+    {"no_break_space",
+     "Hello World",
+     "Hello\xC2\xA0World",
+     Kind::content,
+     1,
+     7,
+     Hint::no_break_space,
+     {}},
+    {"latin1_accent",
+     "A idade de Telva e:15\n",
+     "A idade de Telva \xE9:15\n",
+     Kind::content,
+     1,
+     18,
+     Hint::latin1_accent,
+     {}},
 };
 
 class Judges : public testing::TestWithParam<Pair> {};
@@ -253,6 +305,47 @@ TEST(Judges, SaysWhereEachSlipIs)
 TEST(Visible, ShowsInvisibleBytes)
 {
     EXPECT_EQ(check::visible(" \t\r\n\x01\xC3"), "\xC2\xB7\\t\\r\\n\\x01\\xC3");
+}
+
+// Each mark is counted as it is written, so a backslash and an n that the text holds is neither
+// shown as a line end nor counted as one.
+TEST(Visible, CountsTheMarksItWrites)
+{
+    struct Case {
+        const char *text;
+        const char *shown;
+        check::Marks marks; // blank, line end, CR LF, tab, lone CR, byte, backslash
+    };
+    const Case cases[] = {
+        {"Hello World\\n",
+         "Hello\xC2\xB7World\\\\n",
+         {true, false, false, false, false, false, true}},
+        {"a\r\nb\n", "a\\r\\nb\\n", {false, true, true, false, false, false, false}},
+        {"a\r\n", "a\\r\\n", {false, false, true, false, false, false, false}},
+        {"a\rb\t", "a\\rb\\t", {false, false, false, true, true, false, false}},
+        {"\\r\\x41", "\\\\r\\\\x41", {false, false, false, false, false, false, true}},
+        {"e\xC2\xA0\xC3\xA9",
+         "e\\xC2\\xA0\xC3\xA9",
+         {false, false, false, false, false, true, false}},
+        {"\xE2\x80\x8B"
+         "a",
+         "\\xE2\\x80\\x8Ba",
+         {false, false, false, false, false, true, false}}, // a zero-width space
+        {"\xE2\x80\xAE"
+         "a",
+         "\\u202Ea",
+         {false, false, false, false, false, false, false}}, // a bidirectional control
+    };
+    for (const Case &c : cases) {
+        check::Marks marks;
+        EXPECT_EQ(check::visible(c.text, true, &marks), c.shown) << c.text;
+        const check::Marks &want = c.marks;
+        EXPECT_EQ(std::vector<bool>({marks.blank, marks.line_end, marks.cr_lf, marks.tab, marks.cr,
+                                     marks.byte, marks.backslash}),
+                  std::vector<bool>({want.blank, want.line_end, want.cr_lf, want.tab, want.cr,
+                                     want.byte, want.backslash}))
+            << c.text;
+    }
 }
 
 } // namespace

@@ -58,6 +58,68 @@ TEST(Words, BothLanguagesSayEverySentenceWithTheSamePlaceholders)
     }
 }
 
+// Portuguese as a Brazilian teacher writes it: no English word left, and none of the phrasings
+// that read as a translation.
+TEST(Words, PortugueseReadsAsPortuguese)
+{
+    std::vector<const char *> texts = entries(portuguese); // the lesson's hints among them
+    std::vector<std::string> sentences(texts.begin(), texts.end());
+    const std::vector<std::string> english_words = {
+        "the",     "is",       "are",   "and",   "of",     "with",    "not",      "to",
+        "from",    "it",       "its",   "this",  "that",   "which",   "at",       "on",
+        "in",      "by",       "line",  "lines", "blank",  "folder",  "folders",  "accepted",
+        "missing", "expected", "found", "write", "writes", "written", "program",  "programs",
+        "only",    "there",    "error", "end",   "ends",   "output",  "input",    "key",
+        "run",     "runs",     "wait",  "waits", "time",   "limit",   "exceeded", "source",
+        "file",    "files",    "name",  "note",  "class",  "score",   "stopped",  "should",
+        "would",   "too",      "many",  "more",  "than",   "be",      "has",
+    };
+    const std::vector<std::string> replaced = {
+        "ouve isso",
+        "salva em pedaços",
+        "é esperado até",
+        "Nenhuma pasta para a turma",
+        "tem negada a memória",
+        "e a para aí",
+        "a cada vez que",
+        "Lê-se num celular",
+        "da lição",
+        "devolve",
+        "inteiro:",
+        "formas em que ele foi iniciado",
+        "outros valores dão",
+        "byte a mais:",
+        "dos profiles",
+        "põe uma após",
+        "ou num laço",
+        "e em vez de é",
+        "compilados ou como",
+        "não confere se o texto",
+        "termina com um byte a mais",
+    };
+    for (const std::string &sentence : sentences) {
+        std::string word;
+        for (std::size_t i = 0; i <= sentence.size(); ++i) {
+            char c = i < sentence.size() ? sentence[i] : ' ';
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+            if (letter) {
+                word += c;
+                continue;
+            }
+            if (word.rfind('-', 0) != 0) { // an option, such as --time-limit, keeps its name
+                EXPECT_EQ(std::count(english_words.begin(), english_words.end(), word), 0)
+                    << "\"" << word << "\" in: " << sentence;
+            }
+            word.clear();
+        }
+        for (const std::string &phrasing : replaced) {
+            EXPECT_EQ(sentence.find(phrasing), std::string::npos)
+                << "\"" << phrasing << "\" in: " << sentence;
+        }
+    }
+    EXPECT_STREQ(portuguese.note_column, "observação"); // "nota" reads as the grade
+}
+
 // A judged run of one of the lesson's programs that wrote `found`.
 check::CaseRun judged(const char *program, std::string found)
 {
@@ -97,8 +159,10 @@ void PrintTo(const Slip &slip, std::ostream *os)
 const Slip lesson_slips[] = {
     {"profile_six_decimals", "profile",
      "Hello World! \nA idade de Telva e:15\nEla possui a altura de:1.6\nO seu tipo de sangue e:O\n",
-     "%f writes six decimals: 1.600000. With cout, write std::fixed",
-     "%f escreve seis casas decimais: 1.600000. Com cout, use std::fixed"},
+     "%f writes six decimals: 1.600000. With cout: std::fixed << std::setprecision(6), from "
+     "<iomanip>.",
+     "%f dá seis casas decimais: 1.600000. Com cout: std::fixed << std::setprecision(6), de "
+     "<iomanip>."},
     {"profile_label_touches", "profile",
      "Hello World! \nA idade de Telva e: 15\nEla possui a altura de:1.600000\n"
      "O seu tipo de sangue e:O\n",
@@ -114,9 +178,9 @@ const Slip lesson_slips[] = {
     {"profile_const_no_last_line_end", "profile-const",
      "Hello World! \nA idade de Telva e: 15\nEla possui a altura de: 1.6\n"
      "O seu tipo de sangue e: O\nConstante: 1\n",
-     "printf writes only what it is given", "O printf escreve só o que recebe"},
-    {"greeting_no_line_end", "greeting", "Hello World\n", "printf writes only what it is given",
-     "O printf escreve só o que recebe"},
+     "profile-const's last line has no line end", "A última linha do profile-const fica sem"},
+    {"greeting_no_line_end", "greeting", "Hello World\n", "greeting ends with no line end",
+     "O greeting termina sem quebra de linha"},
     {"greeting_no_exclamation", "greeting", "Hello World!", "greeting has no exclamation mark",
      "O greeting não tem ponto de exclamação"},
     {"logic_last_line_end", "logic", "E:\n1 \nOu:\n1 \nNao:\n0",
@@ -126,7 +190,7 @@ const Slip lesson_slips[] = {
     {"logic_third_has_no_blank", "logic", "E:\n1 \nOu:\n1 \nNao:\n0 \n",
      "logic's first two results end with a blank", "Os dois primeiros resultados do logic"},
     {"logic_other_values", "logic", "E:\n0 \nOu:\n1 \nNao:\n1\n",
-     "logic's results are computed from a and b", "Os resultados do logic vêm de a e b"},
+     "logic's results come from a and b", "Os resultados do logic vêm de a e b"},
     {"no_hint_for_another_slip", "profile",
      "Hello World!\nA idade de Telva e:15\nEla possui a altura de:1.600000\n"
      "O seu tipo de sangue e:O\n",
@@ -185,12 +249,34 @@ TEST(Differences, SayEachSlipByItsWords)
         {"Hello World", "HelloWorld", "A blank is missing between Hello and World.",
          "Falta um espaço entre Hello e World."},
         {"0\n", "0\n ", "The text ends with one byte too many, after its last line end: \xC2\xB7.",
-         "O texto termina com um byte a mais, depois da última quebra de linha: \xC2\xB7."},
+         "Sobrou um byte depois da última quebra de linha: \xC2\xB7."},
         {"A idade de Telva e:15\n", "A idade de Telva \xC3\xA9:15\n",
          "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o.",
-         "Estes textos são escritos sem acentos: e em vez de é, Nao em vez de Não."},
+         "Estes textos são escritos sem acentos: \"e\" em vez de \"é\", \"Nao\" em vez de "
+         "\"Não\"."},
         {"Hello World! \nA", "Hello World!\nB", "Its blanks and line ends differ too:",
          "Os espaços e as quebras de linha também diferem:"},
+        // A word that ends with its own stop takes no other.
+        {"Hello World!", "HelloWorld!", "A blank is missing between Hello and World!\n",
+         "Falta um espaço entre Hello e World!\n"},
+        {"Hello World", "Hello World!", "There is one character too many at the end: \"!\".",
+         "Sobrou um caractere no fim: o \"!\"."},
+        {"Hello World", "Hello\xC2\xA0World", "Line 1 has a no-break space (U+00A0)",
+         "Na linha 1 há um espaço não separável (U+00A0)"},
+        {"Hello World", "Hello World/n", "It writes /n, a slash and an n",
+         "Ele escreve /n, uma barra e um n"},
+        {"Hello World", "Hello World\\n", "It writes a backslash and an n",
+         "Ele escreve uma barra invertida e um n"},
+        {"A idade de Telva e:15\n", "A idade de Telva \xE9:15\n",
+         "Nao for N\xC3\xA3o. \\xE9 is \xC3\xA9 in Latin-1, the encoding the source was saved in.",
+         "\\xE9 é a letra \xC3\xA9 em Latin-1"},
+        // Every slip, before the first difference in content and after it, each once.
+        {"E:\n1 \nOu:\n1 \nNao:\n0\n", "E:\n1\nOu:\n0 \nNao:\n0",
+         "Its blanks and line ends differ too:\n  A blank is missing at the end of line 2.\n  The "
+         "last line has no line end, and it should.\n",
+         "Os espaços e as quebras de linha também diferem:\n  Falta um espaço no fim da linha 2.\n "
+         " A "
+         "última linha não tem quebra de linha, e deveria ter.\n"},
     };
     for (const Said &said : cases) {
         check::Difference difference = check::compare(said.expected, said.found);
@@ -206,9 +292,32 @@ TEST(Differences, LegendExplainsEachMarkUsed)
 {
     std::string tabbed = check::details(english, judged("greeting", "Hello\tWorld"));
     EXPECT_NE(tabbed.find(R"(  (· is a blank, \t a tab))"), std::string::npos) << tabbed;
+    // A backslash that the program wrote is shown doubled, and is no line end.
+    std::string backslash = check::details(english, judged("greeting", "Hello World\\n"));
+    EXPECT_NE(backslash.find("  found:    Hello\xC2\xB7World\\\\n\n"), std::string::npos)
+        << backslash;
+    EXPECT_NE(backslash.find(R"(  (· is a blank, \\ a backslash))"), std::string::npos)
+        << backslash;
     std::string lone_cr = check::details(portuguese, judged("greeting", "Hello World\r"));
     EXPECT_NE(lone_cr.find(R"((· é um espaço, \r um retorno de carro (CR)))"), std::string::npos)
         << lone_cr;
+}
+
+// A hint that says why the last line end differs stands in for the sentence that says it does;
+// a slip after the first difference in content is said too.
+TEST(Differences, SayEachThingOnce)
+{
+    std::string logic = check::details(english, judged("logic", "E:\n0 \nOu:\n1 \nNao:\n0"));
+    EXPECT_NE(logic.find("logic's last line ends with a line end: puts adds one"),
+              std::string::npos)
+        << logic;
+    EXPECT_EQ(logic.find("The last line has no line end"), std::string::npos) << logic;
+    std::string greeting = check::details(portuguese, judged("greeting", "Hello World!\n"));
+    for (const char *said :
+         {"Sobrou um caractere no fim: o \"!\".", "O greeting termina sem quebra de linha"}) {
+        EXPECT_NE(greeting.find(said), std::string::npos) << said << " in:\n" << greeting;
+        EXPECT_EQ(greeting.find(said), greeting.rfind(said)) << said << " in:\n" << greeting;
+    }
 }
 
 TEST(Differences, ShowAccentedLettersWhereTheyCan)
@@ -240,8 +349,28 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
          "p.cpp:5:17: error: missing terminating \" character",
          4},
         {"p.cpp(5): error C2001: newline in constant", 4},
+        {"p.cpp:6:17: warning: missing terminating '\"' character\n"
+         "p.cpp:6:17: error: expected expression",
+         4},
         {"p.cpp:9:2: error: expected '}' at end of input", 5},
         {"p.cpp:9:2: error: 'x' does not name a type", -1},
+        // GCC's quotes where the locale takes UTF-8.
+        {"p.cpp:5:5: error: \u2018printf\u2019 was not declared in this scope", 1},
+        {"p.cpp:3:11: error: \u2018::main\u2019 must return \u2018int\u2019", 2},
+        {"p.cpp:6:31: error: expected \u2018;\u2019 before \u2018}\u2019 token", 0},
+        // MSVC's, by their numbers, in any language it speaks.
+        {"p.cpp(5): error C3861: 'printf': identificador n\u00e3o encontrado", 1},
+        {"p.cpp(5): error C2065: 'cout': identificador n\u00e3o declarado", 7},
+        {"p.cpp(9): fatal error C1075: '{': nenhum token correspondente encontrado", 5},
+        // Names that <iomanip>, <iostream> and conio.h declare.
+        {"p.cpp:8:49: error: 'setprecision' is not a member of 'std'", 6},
+        {"p.cpp:8:49: error: no member named 'setw' in namespace 'std'", 6},
+        {"p.cpp(8): error C2039: 'setprecision': is not a member of 'std'", 6},
+        {"p.cpp:5:5: error: 'cout' was not declared in this scope; did you mean 'std::cout'?", 7},
+        {"p.cpp:2:10: fatal error: conio.h: No such file or directory", 8},
+        {"p.cpp:2:10: fatal error: 'conio.h' file not found", 8},
+        {"p.cpp:7:5: error: use of undeclared identifier 'getch'", 8},
+        {"p.cpp:7:5: error: 'getchar' was not declared in this scope", 3},
     };
     for (const Error &error : errors) {
         for (const check::Words *words : {&english, &portuguese}) {

@@ -1,0 +1,6 @@
+// A greeting that calls printf with no include.
+int main()
+{
+    printf("Hello World");
+    return 0;
+}

@@ -1,0 +1,8 @@
+// A greeting that ends its text with \\n, a backslash and an n, for a line end.
+#include <cstdio>
+
+int main()
+{
+    std::printf("Hello World\\n");
+    return 0;
+}

@@ -1,0 +1,7 @@
+// A greeting whose main returns nothing.
+#include <cstdio>
+
+void main()
+{
+    std::printf("Hello World");
+}
