@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A class at once, as a teacher hands it in: eleven folders that hold every kind of hand-in,
+# A class at once, as a teacher hands it in: twelve folders that hold every kind of hand-in,
 # judged once with --require=all, and the table, the sums, the status and each report read back
 # by a real parser (Python's csv and XML; the page by html.parser, and in Chromium when there).
 #   class-check.sh CHECKER-COMMAND PYTHON PROJECT-SOURCE BUILT-PROGRAMS FAULTS [CHROMIUM]
@@ -19,10 +19,13 @@ exe=
 # The class, in the order a shell's glob gives it.
 class=$work/class
 odd='<b>joão & "x"'
-mkdir -p "$class"/{ana,bruno,carla,davi,elisa,fabio,gabi,heitor,iris,kaua/entrega} "$class/$odd"
+# A name that a spreadsheet would take for a formula.
+formula='=x'
+mkdir -p "$class"/{ana,bruno,carla,davi,elisa,fabio,gabi,heitor,iris,kaua/entrega} "$class/$odd" \
+    "$class/$formula"
 for program in profile profile-const logic greeting; do
     cp "$source/$program/$program.cpp" "$class/ana/"
-    for folder in bruno gabi heitor "$odd"; do cp "$bin/$program$exe" "$class/$folder/"; done
+    for folder in bruno gabi heitor "$odd" "$formula"; do cp "$bin/$program$exe" "$class/$folder/"; done
     [[ $program == logic ]] || cp "$source/$program/$program.cpp" "$class/fabio/"
     [[ $program == profile-const ]] || cp "$source/$program/$program.cpp" "$class/iris/"
 done
@@ -38,6 +41,7 @@ cp "$faults/does_not_compile/profile-const.cpp" "$class/iris/"
 built="built programs only, no source"
 table="folder profile profile-const logic greeting score
 $odd AC AC AC AC 4/4 $built
+$formula AC AC AC AC 4/4 $built
 ana AC AC AC AC 4/4
 bruno AC AC AC AC 4/4 $built
 carla MISS MISS MISS MISS 0/4 nothing handed in
@@ -49,11 +53,11 @@ heitor PE AC AC AC 3/4 $built
 iris AC CE AC AC 3/4
 kaua MISS MISS MISS MISS 0/4 no file named after the four programs; found: entrega/
 
-3 of 11 folders: all accepted
-profile accepted in 6 of 11 folders
-profile-const accepted in 6 of 11 folders
-logic accepted in 5 of 11 folders
-greeting accepted in 8 of 11 folders"
+4 of 12 folders: all accepted
+profile accepted in 7 of 12 folders
+profile-const accepted in 7 of 12 folders
+logic accepted in 6 of 12 folders
+greeting accepted in 9 of 12 folders"
 
 cd "$class" || exit 1
 "${checker[@]}" --lang=en -j 4 --time-limit=1 --require=all --junit="$work/report.xml" \
@@ -62,7 +66,7 @@ status=$?
 tr -d '\r' <"$work/raw" >"$work/out"
 cat "$work/out"
 ((status == 1)) || fail "exit status $status, not 1"
-[[ $(head -n 18 "$work/out" | awk '{ $1 = $1; print }') == "$table" ]] || fail "not the table:"$'\n'"$table"
+[[ $(head -n 19 "$work/out" | awk '{ $1 = $1; print }') == "$table" ]] || fail "not the table:"$'\n'"$table"
 grep -qx "== heitor" "$work/out" || fail "no details for heitor"
 grep -q "== ana" "$work/out" && fail "details for ana, which is all accepted"
 grep -qx "profile: missing" "$work/out" || fail "no line for elisa's missing profile"
@@ -82,31 +86,34 @@ loose=$("${checker[@]}" --lang=en --brief -j 4 fabio carla | tr -d '\r' | awk '{
 [[ $loose == *"fabio AC AC - AC 3/3"*"carla MISS MISS MISS MISS 0/4 nothing handed in"* ]] ||
     fail "without --require:"$'\n'"$loose"
 
-"$python" - "$work" "$odd" <<'PYTHON' || failed=1
+"$python" - "$work" "$odd" "$formula" <<'PYTHON' || failed=1
 import csv
 import html.parser
 import re
 import sys
 import xml.etree.ElementTree as ET
 
-work, odd = sys.argv[1:]
+work, odd, formula = sys.argv[1:]
 rows = {}
 with open(f"{work}/report.csv", newline="", encoding="utf-8-sig") as file:
     reader = csv.DictReader(file)
     assert reader.fieldnames == ["folder", "profile", "profile-const", "logic", "greeting",
                                  "accepted", "out of", "note"], reader.fieldnames
     rows = {row["folder"]: row for row in reader}
-assert len(rows) == 11, list(rows)
+assert len(rows) == 12, list(rows)
 assert rows[odd]["profile"] == "AC" and rows[odd]["accepted"] == "4", rows[odd]
+# A cell that starts as a formula would gets a ' before it: the folder's name, and any other.
+assert formula not in rows and rows["'" + formula]["accepted"] == "4", list(rows)
+assert all(not value or value[0] not in "=+-@" for row in rows.values() for value in row.values()), rows
 assert [rows["gabi"][p] for p in ("profile", "logic")] == ["AC", "TLE"], rows["gabi"]
 assert (rows["elisa"]["accepted"], rows["elisa"]["out of"]) == ("1", "4"), rows["elisa"]
 assert rows["carla"]["note"] == "nothing handed in", rows["carla"]
 print("the CSV report reads back as expected")
 
 root = ET.parse(f"{work}/report.xml").getroot()
-assert (root.get("tests"), root.get("failures"), root.get("skipped")) == ("44", "19", "0"), root.attrib
+assert (root.get("tests"), root.get("failures"), root.get("skipped")) == ("48", "19", "0"), root.attrib
 suites = {suite.get("name"): suite for suite in root.findall("testsuite")}
-assert odd in suites and len(suites) == 11, list(suites)
+assert odd in suites and formula in suites and len(suites) == 12, list(suites)
 for name, suite in suites.items():
     assert [case.get("name") for case in suite] == ["profile", "profile-const", "logic", "greeting"]
     assert all(float(case.get("time")) >= 0 for case in suite), name
@@ -156,8 +163,9 @@ class Page(html.parser.HTMLParser):
 page = Page()
 page.feed(open(f"{work}/report.html", encoding="utf-8").read())
 assert not page.fetches, page.fetches
-assert len(page.rows) == 11, list(page.rows)
+assert len(page.rows) == 12, list(page.rows)
 assert page.rows[odd] == ["AC"] * 4, page.rows
+assert page.rows[formula] == ["AC"] * 4, page.rows
 assert page.rows["gabi"] == ["AC", "AC", "TLE", "AC"], page.rows["gabi"]
 assert page.rows["carla"] == ["MISS"] * 4, page.rows["carla"]
 # Each code's colours: dark text on a light ground, above WCAG AA's 4.5:1.
@@ -195,7 +203,7 @@ import zlib
 dom, png, odd = sys.argv[1:]
 text = open(dom, encoding="utf-8").read()
 cells = re.findall(r'<td class="v (\w+)"[^>]*>(\w+|-)</td>', text)
-assert len(cells) == 44, len(cells)
+assert len(cells) == 48, len(cells)
 assert all(kind == shown for kind, shown in cells), cells
 assert "&lt;b&gt;joão &amp; \"x\"" in text or "&lt;b&gt;joão &amp; &quot;x&quot;" in text, "the odd name"
 assert "<b>joão" not in text, "the folder's name became markup"
