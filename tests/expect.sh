@@ -6,12 +6,14 @@
 #   --most-lines=N          it printed at most N lines, on a terminal of 80 columns
 #   --unchanged=DIR         nothing in DIR was added, removed or changed
 #   --no-process=EXE        no process of that program is left running
-#   --no-process-like=ERE   nor one whose command line matches
+#   --no-process-like=ERE   nor one whose command line matches (a pattern that names this
+#                           build's own files, so that another test's processes never do)
 #   --tmpdir                it runs with TMPDIR a new folder, which must be empty afterwards
 #   --descriptors           it runs with descriptors 3 to 9 open on a file, which nothing may
 #                           write to
 #   expect.sh [OPTION...] STATUS PATTERN COMMAND [ARG...]
 set -uo pipefail
+source "$(dirname "$0")/processes.sh"
 crlf='' most='' unchanged='' exe='' like='' tmpdir='' descriptors=''
 while [[ $1 == --* ]]; do
     case $1 in
@@ -66,17 +68,13 @@ if [[ -n $most ]]; then
     ((lines <= most)) || fail "$lines lines on 80 columns, more than $most"
 fi
 [[ -z $unchanged || $(listing "$unchanged") == "$before" ]] || fail "$unchanged was changed"
-if [[ -n $exe ]]; then
-    for process in /proc/[0-9]*; do
-        if [[ $(readlink "$process/exe" 2>/dev/null) == "$exe" ]]; then
-            fail "${process#/proc/} is still running $exe"
-            kill -KILL "${process#/proc/}" 2>/dev/null
-        fi
-    done
-fi
-if [[ -n $like ]] && pgrep -f -- "$like" >/dev/null; then
-    fail "still running: $(pgrep -af -- "$like")"
-    pkill -KILL -f -- "$like"
+# What is left is ended by its pid, and only if it runs what this test's command ran.
+left=()
+[[ -z $exe ]] || mapfile -t left < <(running "$exe")
+[[ -z $like ]] || mapfile -t -O "${#left[@]}" left < <(running_like "$like")
+if ((${#left[@]} > 0)); then
+    fail "still running: $(described "${left[@]}")"
+    kill -KILL "${left[@]}" 2>/dev/null
 fi
 if [[ -n $tmpdir ]]; then
     [[ -z $(ls -A "$tmpdir") ]] || fail "left in TMPDIR: $(ls -A "$tmpdir")"

@@ -2,6 +2,7 @@
 # Runs the output tests on the programs installed by `cmake --install` into a temporary prefix,
 # or unpacked from the package that cpack makes: those, not the build tree's, are what users run.
 #   installed-check.sh install|deb|zip|tgz BUILD-DIR "PROGRAM..." RUNNER [RUNNER-ARG...]
+#   TIME_BOUND, in the environment: the time limit of the checker run on them (10 s by default).
 set -euo pipefail
 way=$1 build=$2
 read -ra programs <<<"$3"
@@ -66,7 +67,9 @@ for arg in "$@"; do
     esac
 done
 if ((${#emulator[@]} == 0)) || [[ -n $windows ]]; then
-    "${emulator[@]}" "$bin/first-steps-check$windows" --lang=en --strict "$bin"
+    # The time limit only catches a hang: the tests' own bound, for programs that end.
+    "${emulator[@]}" "$bin/first-steps-check$windows" --lang=en --strict \
+        --time-limit="${TIME_BOUND:-10}" "$bin"
 else
     echo "the checker is not run here: its programs would need the emulator too"
 fi

@@ -2,9 +2,10 @@
 # The checker stopped by a signal while a program of its runs sleeps: it ends that program, leaves
 # its temporary folders removed, says in one line that it stopped, and exits 128 + the signal.
 #   interrupt-check.sh FOLDER CHECKER-COMMAND...
-# FOLDER holds a program that sleeps; its path is the marker by which its processes are found.
+# FOLDER holds a program, greeting, that sleeps; its processes are found by that file.
 set -uo pipefail
-folder=$1
+source "$(dirname "$0")/processes.sh"
+folder=$1 program=$1/greeting
 shift
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -13,10 +14,10 @@ for signal in INT TERM HUP; do
     TMPDIR=$tmp "$@" --lang=en "$folder" >"$tmp.out" 2>&1 &
     checker=$!
     for ((i = 0; i < 100; ++i)); do # until the program runs, 10 s at most
-        pgrep -f -- "$folder/" >/dev/null && break
+        [[ -n $(running "$program") ]] && break
         sleep 0.1
     done
-    pgrep -f -- "$folder/" >/dev/null || fail "SIG$signal: the program never started"
+    [[ -n $(running "$program") ]] || fail "SIG$signal: the program never started"
     kill -s "$signal" "$checker"
     wait "$checker"
     status=$?
@@ -25,9 +26,10 @@ for signal in INT TERM HUP; do
     ((status == expected)) || fail "SIG$signal: exit status $status, not $expected"
     [[ $(cat "$tmp.out") == "first-steps-check: stopped; every program it started has been ended" ]] ||
         fail "SIG$signal: not the one line that says it stopped"
-    if pgrep -f -- "$folder/" >/dev/null; then
-        fail "SIG$signal: still running: $(pgrep -af -- "$folder/")"
-        pkill -KILL -f -- "$folder/"
+    left=$(running "$program")
+    if [[ -n $left ]]; then
+        fail "SIG$signal: still running: $(described $left)"
+        kill -KILL $left
     fi
     [[ -z $(ls -A "$tmp") ]] || fail "SIG$signal: left in TMPDIR: $(ls -A "$tmp")"
     rm -rf "$tmp" "$tmp.out"
