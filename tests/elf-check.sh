@@ -3,6 +3,7 @@
 # its loader), and it carries each hardening part named after it (pie, relro, now, fortify,
 # static).
 set -euo pipefail
+export LC_ALL=C # readelf's words, which are read here, untranslated
 program=$1
 shift
 command -v readelf >/dev/null || { echo "SKIP: no readelf"; exit 77; }

@@ -8,6 +8,7 @@ for tool in lintian dpkg-deb dpkg-shlibdeps; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work # lintian's own temporary files go with the rest
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
 debs=("$work"/*.deb)
 lintian --fail-on error,warning --display-info "${debs[0]}" 2>&1 | grep -v 'root privileges' || true

@@ -4,6 +4,7 @@
 # (dynamicbase, high-entropy-va, nxcompat).
 #   pe-check.sh OBJDUMP PROGRAM.exe [PART...]
 set -euo pipefail
+export LC_ALL=C # objdump's words, which are read here, untranslated
 objdump=$1 program=$2
 shift 2
 [[ -x $objdump ]] || { echo "SKIP: no objdump for Windows programs"; exit 77; }

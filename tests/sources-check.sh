@@ -13,5 +13,5 @@ done
 "$@" --lang=en --strict "$work"
 status=$?
 ((status == 0)) || { echo "FAIL: exit status $status, not 0"; exit 1; }
-[[ $(ls "$work") == $'greeting.cpp\nlogic.cpp\nprofile-const.cpp\nprofile.cpp' ]] ||
+[[ $(LC_ALL=C ls "$work") == $'greeting.cpp\nlogic.cpp\nprofile-const.cpp\nprofile.cpp' ]] ||
     { echo "FAIL: the folder now holds:"; ls "$work"; exit 1; }

@@ -3,6 +3,7 @@
 # they won: the build adds none of its own parts over them.
 #   user-flags-check.sh SOURCE-DIR CMAKE-ARG...   (the compiler or the toolchain file)
 set -euo pipefail
+export LC_ALL=C # readelf's words, which are read here, untranslated
 source=$1
 shift
 command -v readelf >/dev/null || { echo "SKIP: no readelf"; exit 77; }
