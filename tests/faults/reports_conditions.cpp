@@ -6,7 +6,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-extern char **environ; // NOLINT(readability-redundant-declaration): not every unistd.h has it
+// NOLINTNEXTLINE(readability-redundant-declaration,cppcoreguidelines-avoid-non-const-global-variables)
+extern char **environ; // the C library's, which not every unistd.h declares
 
 namespace {
 
@@ -30,6 +31,7 @@ int main()
         return 0;
     }
     std::printf("environ=");
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): a C array, ended by null
     for (char **variable = environ; *variable != nullptr; ++variable) {
         std::printf("%s;", *variable);
     }
