@@ -13,6 +13,7 @@
 #                           write to
 #   expect.sh [OPTION...] STATUS PATTERN COMMAND [ARG...]
 set -uo pipefail
+# shellcheck source=tests/processes.sh
 source "$(dirname "$0")/processes.sh"
 crlf='' most='' unchanged='' exe='' like='' tmpdir='' descriptors=''
 while [[ $1 == --* ]]; do

@@ -4,6 +4,7 @@
 #   interrupt-check.sh FOLDER CHECKER-COMMAND...
 # FOLDER holds a program, greeting, that sleeps; its processes are found by that file.
 set -uo pipefail
+# shellcheck source=tests/processes.sh
 source "$(dirname "$0")/processes.sh"
 folder=$1 program=$1/greeting
 shift
@@ -26,10 +27,10 @@ for signal in INT TERM HUP; do
     ((status == expected)) || fail "SIG$signal: exit status $status, not $expected"
     [[ $(cat "$tmp.out") == "first-steps-check: stopped; every program it started has been ended" ]] ||
         fail "SIG$signal: not the one line that says it stopped"
-    left=$(running "$program")
-    if [[ -n $left ]]; then
-        fail "SIG$signal: still running: $(described $left)"
-        kill -KILL $left
+    mapfile -t left < <(running "$program")
+    if ((${#left[@]} > 0)); then
+        fail "SIG$signal: still running: $(described "${left[@]}")"
+        kill -KILL "${left[@]}"
     fi
     [[ -z $(ls -A "$tmp") ]] || fail "SIG$signal: left in TMPDIR: $(ls -A "$tmp")"
     rm -rf "$tmp" "$tmp.out"

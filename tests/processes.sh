@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that look for processes a run may have left: each found by its pid, so
 # that a test ends only what its own command started, never another test's processes. Neither
 # starts a process per entry of /proc, so that a look takes a moment on a busy machine too.

@@ -46,14 +46,14 @@ def setup(work):
     temporary = os.path.join(work, "tmp")
     os.mkdir(folder)
     os.mkdir(temporary)
-    # A compiler that notes each source it is given, and then compiles it: slowly, while a
-    # file named slow is there.
+    # A compiler that notes each source it is given, and then compiles it: once the file named
+    # slow is gone, when there is one, so that a save can be made while it works, on any machine.
     log = os.path.join(work, "compiled")
     slow = os.path.join(work, "slow")
     wrapper = os.path.join(work, "c++")
     with open(wrapper, "w", encoding="utf-8") as file:
         file.write(f'#!/bin/sh\nfor a; do case $a in *.cpp) echo "$a" >>"{log}";; esac; done\n'
-                   f'if [ -e "{slow}" ]; then sleep 2; fi\nexec "{compiler}" "$@"\n')
+                   f'while [ -e "{slow}" ]; do sleep 0.05; done\nexec "{compiler}" "$@"\n')
     os.chmod(wrapper, 0o755)
     env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1")
     return folder, temporary, log, env

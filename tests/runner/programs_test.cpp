@@ -39,8 +39,9 @@ using check::Output;
 using check::Program;
 
 // Generous: a program that waits on its input must fail the test, not stall it, even when it
-// runs under an emulator on a busy machine.
-constexpr double time_bound = 10;
+// runs under an emulator on a busy machine, where a run of some 50 ms under Wine was seen to take
+// over 2 s.
+constexpr double time_bound = 30;
 
 // Where the programs are and how to start them, from the command line (see main).
 struct Settings {
