@@ -1,32 +1,33 @@
 #!/usr/bin/env bash
-# Builds the packages twice, in folders of different names and at different times, with no time
-# set by hand, and requires the same bytes; on a difference it shows what differs.
-#   reproducible-check.sh SOURCE-DIR CMAKE-ARG...
+# Packs the build at hand, then builds the project again in a folder of another name, at another
+# time, with no time set by hand, and requires the same bytes; on a difference it shows what
+# differs.
+#   reproducible-check.sh SOURCE-DIR BUILD-DIR CMAKE-ARG...
 set -euo pipefail
-source=$1
-shift
+source=$1 build=$2
+shift 2
 unset SOURCE_DATE_EPOCH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for build in "$work/a" "$work/a-second-folder"; do
-    cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        "$@" >/dev/null
-    cmake --build "$build" >/dev/null
-    cpack --config "$build/CPackConfig.cmake" -B "$build/packages" >/dev/null
-    sleep 1
-done
+cpack --config "$build/CPackConfig.cmake" -B "$work/first" >/dev/null
+sleep 1
+second=$work/a-second-folder
+cmake -S "$source" -B "$second" -G Ninja -DBUILD_TESTING=OFF "$@" >/dev/null
+cmake --build "$second" >/dev/null
+cpack --config "$second/CPackConfig.cmake" -B "$second/packages" >/dev/null
 
 status=0
-cd "$work/a/packages"
+cd "$work/first"
 for package in *.deb *.tar.gz *.zip; do
     [[ -e $package ]] || continue
-    other=$work/a-second-folder/packages/$package
+    other=$second/packages/$package
     if cmp -s "$package" "$other"; then
         echo "same: $package $(sha256sum <"$package" | cut -d' ' -f1)"
     else
         echo "FAIL: $package differs between two builds"
-        command -v diffoscope >/dev/null && diffoscope "$package" "$other" | head -100
+        # Its first lines: the rest of its output, cut, must not end the script.
+        command -v diffoscope >/dev/null && { diffoscope "$package" "$other" | head -100 || true; }
         status=1
     fi
 done
