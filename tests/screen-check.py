@@ -52,10 +52,11 @@ def setup(work):
     temporary = os.path.join(work, "tmp")
     os.mkdir(folder)
     os.mkdir(temporary)
-    # A compiler that is slow while a file named slow is there.
+    # A compiler that waits while a file named slow is there: until the test has seen what it
+    # shows while a program is compiled, however long that takes on a busy machine.
     slow = os.path.join(work, "slow")
     wrapper = os.path.join(work, "c++")
-    write(wrapper, f'#!/bin/sh\nif [ -e "{slow}" ]; then sleep 3; fi\nexec "{compiler}" "$@"\n')
+    write(wrapper, f'#!/bin/sh\nwhile [ -e "{slow}" ]; do sleep 0.05; done\nexec "{compiler}" "$@"\n')
     os.chmod(wrapper, 0o755)
     env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1")
     return folder, temporary, slow, env
@@ -166,9 +167,9 @@ def watch_on_terminal():
         terminal = Terminal(["--lang=pt", "--watch", folder], env, 60, 20)
         # From the start, a line says which program is being checked: the screen is never blank.
         terminal.shows("conferindo profile…", limit=20)
+        os.remove(slow)
         narrow = terminal.shows("profile        resposta errada", "greeting       ausente",
                                 "0 de 4 aceitos.")
-        os.remove(slow)
         fits(narrow, terminal, words, "at 60x20")
         for program in ("profile ", "profile-const ", "logic ", "greeting "):
             if not any(line.startswith(program) for line in lines_of(narrow)):
