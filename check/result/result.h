@@ -57,6 +57,7 @@ struct ProgramResult {
     std::string compiler_warnings;    // for a source that compiled
     std::uint64_t compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
+    bool left_processes = false;      // a run left processes behind, which the checker ended
 };
 
 // The checker's own failure, as what it was doing when it failed; never the program's.
@@ -77,6 +78,11 @@ struct CheckerFault {
 
 struct FolderResult {
     std::string folder;
+    // For the gradebook: the platform's id of the student (Moodle's participant id), and the
+    // name to show in place of the folder's, when the folder's name holds them.
+    std::string participant_id;
+    std::string display_name;
+    std::string identical_to; // the shown name of an earlier folder with the same sources
     std::vector<ProgramResult> programs;
     // When none of the four is there: the files that are (the first few), or why it could not
     // be read.
