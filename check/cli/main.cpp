@@ -1,5 +1,7 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
+#include "cli/grading.h"
 #include "cli/watch.h"
+#include "intake/intake.h"
 #include "judge/folder.h"
 #include "report/csv.h"
 #include "report/html.h"
@@ -30,6 +32,7 @@ namespace {
 struct Options {
     const Words *words = &words_for_locale();
     Settings settings;
+    Grading grading;
     bool brief = false;
     bool as_class = false; // a table with a row per folder, even for one
     bool watch = false;
@@ -201,6 +204,24 @@ const Option options_table[] = {
              bad_value(o, arg);
          }
      }},
+    {"--points", Takes::value,
+     [](Options &o, std::string_view list, std::string_view arg) {
+         if (!parse_points(list, o.grading)) {
+             bad_value(o, arg);
+         }
+     }},
+    {"--scale", Takes::value,
+     [](Options &o, std::string_view scale, std::string_view arg) {
+         if (!parse_scale(scale, o.grading)) {
+             bad_value(o, arg);
+         }
+     }},
+    {"--credit", Takes::value,
+     [](Options &o, std::string_view list, std::string_view arg) {
+         if (!parse_credit(list, o.grading)) {
+             bad_value(o, arg);
+         }
+     }},
     {"--junit", Takes::value,
      [](Options &o, std::string_view file, std::string_view) { o.junit = file; }},
     {"--csv", Takes::value,
@@ -269,6 +290,28 @@ Options parse(const std::vector<std::string> &argv)
     }
     options.as_class = options.as_class || options.folders.size() > 1;
     return options;
+}
+
+// The class as the platforms lay it out: the folders to judge, in place of those given. A file
+// among them is skipped with a line; a zip refused is a row that says why, even alone.
+void take_class_in(Options &options, Intake &intake)
+{
+    const Words &words = *options.words;
+    intake = take_in(options.folders, {options.junit, options.csv, options.html}, options.as_class);
+    for (const std::string &file : intake.skipped) {
+        std::fputs(fill(words.skipped_file, {printable(file)}).c_str(), stderr);
+    }
+    if (intake.hand_ins.empty()) {
+        fail(words, words.no_folders, false);
+    }
+    options.as_class =
+        options.as_class || intake.spread ||
+        std::any_of(intake.hand_ins.begin(), intake.hand_ins.end(),
+                    [](const HandIn &h) { return h.taken.refused != Refusal::none; });
+    options.folders.clear();
+    for (const HandIn &hand_in : intake.hand_ins) {
+        options.folders.push_back(hand_in.folder);
+    }
 }
 
 // Every folder must be there. For one learner's folder it must also be readable and hold at
@@ -386,11 +429,17 @@ std::vector<FolderResult> judge_all(const Options &options)
 int report(const Options &options, const std::vector<FolderResult> &results, const Terminal &out)
 {
     const Words &words = *options.words;
-    using Writer = std::string (*)(const std::vector<FolderResult> &, const Words &);
-    for (auto [file, writer] : {std::pair<const std::string &, Writer>{options.junit, junit},
-                                {options.csv, csv},
-                                {options.html, html}}) {
-        if (!file.empty() && !write_file(file, writer(results, words))) {
+    const Grading &grading = options.grading;
+    for (auto [file, kind] : {std::pair<const std::string &, char>{options.junit, 'j'},
+                              {options.csv, 'c'},
+                              {options.html, 'h'}}) {
+        if (file.empty()) {
+            continue;
+        }
+        std::string text = kind == 'j'   ? junit(results, words)
+                           : kind == 'c' ? csv(results, words, grading)
+                                         : html(results, words, grading);
+        if (!write_file(file, text)) {
             fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
         }
     }
@@ -398,8 +447,8 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
     if (out.terminal) {
         terminal_size(fit.columns, fit.rows);
     }
-    std::string text =
-        screen(results, words, options.as_class, options.brief, out.colour, out.letters, fit);
+    std::string text = screen(results, words, grading, options.as_class, options.brief, out.colour,
+                              out.letters, fit);
     if (!write_out(text)) {
         write_failed(words, errno);
     }
@@ -425,6 +474,10 @@ int main(int argc, char **argv)
     if (!output_is_open()) { // else the report would go nowhere, and the run look fine
         write_failed(words, EBADF);
     }
+    static Intake intake; // static, so that the files it took out of zips go on exit() too
+    if (!options.watch) {
+        take_class_in(options, intake);
+    }
     check_folders(options);
     options.settings.compiler = compiler_command(default_compiler());
     if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
@@ -449,5 +502,9 @@ int main(int argc, char **argv)
     if (removal_failed()) {
         return 2; // each folder left is named already
     }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        name_result(intake.hand_ins[i], results[i]);
+    }
+    mark_identical(results, intake.hand_ins);
     return report(options, results, out);
 }

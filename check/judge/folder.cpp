@@ -166,9 +166,11 @@ bool checker_trouble(const Run &run, FolderResult &result)
 }
 
 // Keeps the case if it is the first with the worst verdict so far; counts the start cases that
-// got the same verdict as the one kept.
+// got the same verdict as the one kept. Whichever is kept, a run that left processes behind
+// says so for the program.
 void keep_if_worst(ProgramResult &program, CaseRun &&ran, bool start)
 {
+    program.left_processes = program.left_processes || ran.run.left_processes;
     CaseRun &kept = program.worst;
     bool first = kept.run.end == End::not_started && kept.judgement.verdict == Verdict::accepted;
     if (first || ran.judgement.verdict > kept.judgement.verdict) {

@@ -4,6 +4,9 @@
 #include "judge/lesson.h"
 #include "report/report.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace check {
 namespace {
 
@@ -24,10 +27,10 @@ std::string field(std::string_view text)
     return quoted + "\"";
 }
 
-std::string row(std::initializer_list<std::string_view> fields)
+std::string row(const std::vector<std::string> &fields)
 {
     std::string text;
-    for (std::string_view value : fields) {
+    for (const std::string &value : fields) {
         text += (text.empty() ? "" : ",") + field(value);
     }
     return text + "\r\n";
@@ -35,21 +38,44 @@ std::string row(std::initializer_list<std::string_view> fields)
 
 } // namespace
 
-std::string csv(const std::vector<FolderResult> &results, const Words &words)
+std::string csv(const std::vector<FolderResult> &results, const Words &words,
+                const Grading &grading)
 {
+    bool ids = std::any_of(results.begin(), results.end(), [](const FolderResult &result) {
+        return !result.participant_id.empty();
+    });
+    bool grades = graded(grading);
+    std::vector<std::string> head = {words.folder};
+    if (ids) {
+        head.emplace_back("id");
+    }
+    std::transform(std::begin(programs), std::end(programs), std::back_inserter(head),
+                   [](const Program &program) { return std::string(program.name); });
+    head.insert(head.end(), {words.accepted_column, words.out_of_column});
+    if (grades) {
+        head.insert(head.end(), {words.points_column, words.max_points_column, words.grade});
+    }
+    head.emplace_back(words.note_column);
     // The byte order mark, by which Excel knows the file is UTF-8.
-    std::string text =
-        "\xEF\xBB\xBF" +
-        row({words.folder, programs[0].name, programs[1].name, programs[2].name, programs[3].name,
-             words.accepted_column, words.out_of_column, words.note_column});
+    std::string text = "\xEF\xBB\xBF" + row(head);
     for (const FolderResult &result : results) {
-        std::string codes[4];
-        for (std::size_t i = 0; i < 4 && i < result.programs.size(); ++i) {
-            codes[i] = counts(result.programs[i]) ? code(result.programs[i].verdict) : "";
+        std::vector<std::string> fields = {shown_name(result)};
+        if (ids) {
+            fields.push_back(result.participant_id);
         }
-        text += row({result.folder, codes[0], codes[1], codes[2], codes[3],
-                     std::to_string(accepted(result)), std::to_string(out_of(result)),
-                     remark(words, result)});
+        std::transform(result.programs.begin(), result.programs.end(), std::back_inserter(fields),
+                       [](const ProgramResult &program) {
+                           return std::string(counts(program) ? code(program.verdict) : "");
+                       });
+        fields.insert(fields.end(),
+                      {std::to_string(accepted(result)), std::to_string(out_of(result))});
+        if (grades) {
+            Grade grade = grade_of(result, grading);
+            fields.insert(fields.end(), {points_text(grade.points), points_text(grade.max_points),
+                                         points_text(grade.scaled)});
+        }
+        fields.push_back(remark(words, result));
+        text += row(fields);
     }
     return text;
 }

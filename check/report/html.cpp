@@ -3,6 +3,7 @@
 
 #include "judge/lesson.h"
 #include "report/report.h"
+#include "report/screen.h"
 
 #include <algorithm>
 
@@ -41,26 +42,39 @@ std::string cell(const Words &words, const ProgramResult &program)
         return R"(<td class="v none" title=")" + markup(words.not_there) + "\">-</td>";
     }
     std::string verdict = code(program.verdict);
-    return "<td class=\"v " + verdict + "\" title=\"" + markup(summary(words, program)) + "\">" +
-           verdict + "</td>";
+    std::string title = summary(words, program);
+    if (program.left_processes) {
+        title += "; " + std::string(words.left_processes_note);
+    }
+    return "<td class=\"v " + verdict + "\" title=\"" + markup(title) + "\">" +
+           markup(marked_code(program)) + "</td>";
 }
 
-std::string row(const Words &words, const FolderResult &result, Marks &marks)
+std::string row(const Words &words, const FolderResult &result, const Grading &grading,
+                Marks &marks)
 {
     std::string said = remark(words, result);
-    std::string text = "<tr><th scope=\"row\">" + markup(result.folder) +
+    std::string text = "<tr><th scope=\"row\">" + markup(shown_name(result)) +
                        (said.empty() ? "" : "<small>" + markup(said) + "</small>") + "</th>";
     std::string more;
     for (const ProgramResult &program : result.programs) {
         text += cell(words, program);
         std::string shown = details(words, program, Style{true, true, &marks});
         more += shown.empty() ? "" : "<pre>" + markup(shown) + "</pre>";
+        if (program.left_processes) {
+            more += "<p>" + markup(fill(words.left_processes, {program.program})) + "</p>";
+        }
     }
-    text += "<td>" + std::to_string(accepted(result)) + "/" + std::to_string(out_of(result)) +
-            "</td></tr>\n";
+    text +=
+        "<td>" + std::to_string(accepted(result)) + "/" + std::to_string(out_of(result)) + "</td>";
+    if (graded(grading)) {
+        text += "<td class=\"grade\">" + markup(grade_text(result, grading)) + "</td>";
+    }
+    text += "</tr>\n";
     if (!more.empty()) {
-        text += R"(<tr class="more"><td colspan="6"><details><summary>)" +
-                markup(words.page_details) + "</summary>" + more + "</details></td></tr>\n";
+        text += R"(<tr class="more"><td colspan=")" + std::to_string(graded(grading) ? 7 : 6) +
+                R"("><details><summary>)" + markup(words.page_details) + "</summary>" + more +
+                "</details></td></tr>\n";
     }
     return text;
 }
@@ -90,17 +104,24 @@ std::string codes(const Words &words, const Marks &marks)
 
 } // namespace
 
-std::string html(const std::vector<FolderResult> &results, const Words &words)
+std::string html(const std::vector<FolderResult> &results, const Words &words,
+                 const Grading &grading)
 {
     std::string head = "<tr><th scope=\"col\">" + markup(words.folder) + "</th>";
     for (const Program &program : programs) {
         head += std::string("<th scope=\"col\">") + program.name + "</th>";
     }
-    head += "<th scope=\"col\">" + markup(words.score) + "</th></tr>\n";
+    head += "<th scope=\"col\">" + markup(words.score) + "</th>";
+    if (graded(grading)) {
+        head += "<th scope=\"col\">" + markup(words.grade) + "</th>";
+    }
+    head += "</tr>\n";
     std::string rows;
     Marks marks; // of every text the page shows, for its legend
+    bool marked = false;
     for (const FolderResult &result : results) {
-        rows += row(words, result, marks);
+        rows += row(words, result, grading, marks);
+        marked = marked || left_processes(result);
     }
     return std::string("<!DOCTYPE html>\n<html lang=\"") + words.language +
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -109,7 +130,7 @@ std::string html(const std::vector<FolderResult> &results, const Words &words)
            "</style>\n</head>\n<body>\n<h1>" + markup(words.page_title) + "</h1>\n" +
            sums(results, words) + "<div class=\"grid\">\n<table>\n<thead>\n" + head +
            "</thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n</div>\n" + codes(words, marks) +
-           "</body>\n</html>\n";
+           (marked ? "<p>" + markup(words.left_mark) + "</p>\n" : "") + "</body>\n</html>\n";
 }
 
 } // namespace check

@@ -3,6 +3,7 @@
 // under its row.
 #pragma once
 
+#include "result/grade.h"
 #include "result/result.h"
 #include "words/words.h"
 
@@ -11,6 +12,7 @@
 
 namespace check {
 
-std::string html(const std::vector<FolderResult> &results, const Words &words);
+std::string html(const std::vector<FolderResult> &results, const Words &words,
+                 const Grading &grading);
 
 } // namespace check

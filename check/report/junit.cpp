@@ -48,7 +48,7 @@ std::string junit(const std::vector<FolderResult> &results, const Words &words)
         double seconds = 0;
         for (const ProgramResult &program : result.programs) {
             seconds += program.seconds;
-            cases += "    <testcase" + attribute("classname", result.folder) +
+            cases += "    <testcase" + attribute("classname", shown_name(result)) +
                      attribute("name", program.program) + attribute("time", timed(program.seconds));
             if (!counts(program)) {
                 ++skipped;
@@ -65,7 +65,7 @@ std::string junit(const std::vector<FolderResult> &results, const Words &words)
             }
         }
         int tests = static_cast<int>(result.programs.size());
-        suites += "  <testsuite" + attribute("name", result.folder) +
+        suites += "  <testsuite" + attribute("name", shown_name(result)) +
                   counted(tests, failures, skipped, seconds) + ">\n" + cases + "  </testsuite>\n";
         all_tests += tests;
         all_failures += failures;

@@ -281,8 +281,20 @@ std::string program_sum(const Words &words, const std::vector<FolderResult> &res
                      : words.program_absent;
 }
 
-std::string remark(const Words &words, const FolderResult &result)
+namespace {
+
+// Why the folder holds nothing to judge, or that it holds no source.
+std::string what_it_holds(const Words &words, const FolderResult &result)
 {
+    const Taken &taken = result.taken;
+    if (taken.refused != Refusal::none) {
+        return fill(words.refusals[taken.refused],
+                    {printable(taken.archive), printable(taken.refused_entry)});
+    }
+    if (holds_none(result) && !taken.archive.empty()) {
+        return fill(words.archive_none,
+                    {printable(taken.archive), std::to_string(taken.archive_files)});
+    }
     if (holds_none(result) && result.listing_error != 0) {
         return fill(words.unreadable, {reason(words, result.listing_error)});
     }
@@ -297,6 +309,31 @@ std::string remark(const Words &words, const FolderResult &result)
         return fill(words.no_named_file, {files + (result.more_files ? ", ..." : "")});
     }
     return built_only(result) ? words.built_only : "";
+}
+
+} // namespace
+
+std::string remark(const Words &words, const FolderResult &result)
+{
+    const Taken &taken = result.taken;
+    std::vector<std::string> said = {what_it_holds(words, result)};
+    if (!taken.inner.empty()) {
+        said.push_back(fill(words.taken_inner, {printable(taken.inner)}));
+    }
+    if (!taken.archive.empty() && taken.refused == Refusal::none && !holds_none(result)) {
+        said.push_back(fill(words.taken_archive, {printable(taken.archive)}));
+    }
+    if (!result.identical_to.empty()) {
+        said.push_back(fill(words.identical, {printable(result.identical_to)}));
+    }
+    if (left_processes(result)) {
+        said.emplace_back(words.left_processes_note);
+    }
+    std::string text;
+    for (const std::string &part : said) {
+        text += part.empty() ? "" : (text.empty() ? "" : "; ") + part;
+    }
+    return text;
 }
 
 std::string summary(const Words &words, const ProgramResult &program)

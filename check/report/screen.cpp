@@ -57,6 +57,11 @@ std::string details(const Words &words, const FolderResult &result, const Style 
         std::string shown = details(words, program, style);
         text += shown.empty() ? "" : "\n" + shown;
     }
+    for (const ProgramResult &program : result.programs) {
+        if (program.left_processes) {
+            text += "\n" + fill(words.left_processes, {program.program}) + "\n";
+        }
+    }
     return text;
 }
 
@@ -74,10 +79,26 @@ std::string verdict_lines(const FolderResult &result, const Words &words, bool c
     return text;
 }
 
-std::string one_folder(const FolderResult &result, const Words &words, bool brief, bool colour,
-                       bool letters)
+// How it was taken in, and its grade, under a single folder's verdicts.
+std::string taken_lines(const FolderResult &result, const Words &words, const Grading &grading)
 {
-    std::string text = verdict_lines(result, words, colour);
+    std::string text;
+    if (!result.taken.inner.empty()) {
+        text += fill(words.taken_inner, {printable(result.taken.inner)}) + "\n";
+    }
+    if (!result.taken.archive.empty()) {
+        text += fill(words.taken_archive, {printable(result.taken.archive)}) + "\n";
+    }
+    if (graded(grading)) {
+        text += std::string(words.grade) + ": " + grade_text(result, grading) + "\n";
+    }
+    return text.empty() ? text : "\n" + text;
+}
+
+std::string one_folder(const FolderResult &result, const Words &words, const Grading &grading,
+                       bool brief, bool colour, bool letters)
+{
+    std::string text = verdict_lines(result, words, colour) + taken_lines(result, words, grading);
     if (brief) {
         return text;
     }
@@ -96,13 +117,29 @@ std::string one_folder(const FolderResult &result, const Words &words, bool brie
 // A folder's name as the table shows it: composed, so that its width is the one seen.
 std::string name_of(const FolderResult &result)
 {
-    return composed(printable(result.folder));
+    return composed(printable(shown_name(result)));
 }
 
-// The columns of a row after its name: the programs' and the score's, each with its gap.
-std::size_t after_name(const Words &words)
+// The grade's column, with its gap: as wide as its title and its widest grade; none when no
+// grade is asked for.
+std::size_t grade_column(const std::vector<FolderResult> &results, const Words &words,
+                         const Grading &grading)
 {
-    std::size_t columns = width(words.score) + 2;
+    if (!graded(grading)) {
+        return 0;
+    }
+    std::size_t most = width(words.grade);
+    for (const FolderResult &result : results) {
+        most = std::max(most, width(grade_text(result, grading)));
+    }
+    return most + 2;
+}
+
+// The columns of a row after its name: the programs', the score's and the grade's, each with
+// its gap.
+std::size_t after_name(const Words &words, std::size_t grades)
+{
+    std::size_t columns = width(words.score) + 2 + grades;
     for (const Program &program : programs) {
         columns += std::strlen(program.name) + 2;
     }
@@ -112,9 +149,9 @@ std::size_t after_name(const Words &words)
 // The table's first column is as wide as the widest name; on a terminal, as the widest that
 // fits in the room the other columns leave, and a name wider than that has a line of its own.
 std::size_t first_column(const std::vector<FolderResult> &results, const Words &words,
-                         std::size_t columns)
+                         std::size_t columns, std::size_t grades)
 {
-    std::size_t others = after_name(words) + 2;
+    std::size_t others = after_name(words, grades) + 2;
     std::size_t room = columns == 0 ? SIZE_MAX : columns > others ? columns - others : 0;
     std::size_t first = width(words.folder);
     for (const FolderResult &result : results) {
@@ -124,36 +161,48 @@ std::size_t first_column(const std::vector<FolderResult> &results, const Words &
     return first;
 }
 
-// A folder's row, after its name: its codes and its score.
-std::string table_row(const FolderResult &result, const Words &words, bool colour)
+// A folder's row, after its name: its codes, its score and its grade, when there is one.
+std::string table_row(const FolderResult &result, const Words &words, const Grading &grading,
+                      std::size_t grades, bool colour)
 {
     std::string row;
     for (const ProgramResult &program : result.programs) {
-        std::string shown = counts(program) ? code(program.verdict) : "-";
+        std::string shown = marked_code(program);
         row += painted(colour, shown, program) +
                std::string(std::strlen(program.program) - shown.size() + 2, ' ');
     }
     std::string score = std::to_string(accepted(result)) + "/" + std::to_string(out_of(result));
-    return row + padded(score, width(words.score));
+    row += padded(score, width(words.score));
+    return grades == 0 ? row : row + padded(grade_text(result, grading), grades - 2);
 }
 
-// On a terminal, a name too wide for its column goes on a line of its own above its row, and a
-// remark too wide for the room after the score on the line below, under the codes.
-std::string table(const std::vector<FolderResult> &results, const Words &words, bool colour,
-                  std::size_t columns)
+// The table's title line: the first column's, the programs', the score's and the grade's.
+std::string table_head(const Words &words, std::size_t first, std::size_t grades,
+                       std::size_t columns)
 {
-    std::size_t first = first_column(results, words, columns);
     std::string text = padded(words.folder, first);
     for (const Program &program : programs) {
         text += padded(program.name, 0);
     }
-    text += words.score;
-    text =
-        columns > 0 && width(text) > columns ? wrapped_line(text, columns, first + 2) : text + "\n";
+    text += grades == 0 ? std::string(words.score) : padded(words.score, 0) + words.grade;
+    return columns > 0 && width(text) > columns ? wrapped_line(text, columns, first + 2)
+                                                : text + "\n";
+}
+
+// On a terminal, a name too wide for its column goes on a line of its own above its row, and a
+// remark too wide for the room after the score on the line below, under the codes.
+// A `!` beside a code says that a run left processes behind, as a line after the table says.
+std::string table(const std::vector<FolderResult> &results, const Words &words,
+                  const Grading &grading, bool colour, std::size_t columns)
+{
+    std::size_t grades = grade_column(results, words, grading);
+    std::size_t first = first_column(results, words, columns, grades);
+    std::string text = table_head(words, first, grades, columns);
     for (const FolderResult &result : results) {
         std::string name = name_of(result);
         bool own_line = width(name) > first;
-        std::string row = padded(own_line ? "" : name, first) + table_row(result, words, colour);
+        std::string row =
+            padded(own_line ? "" : name, first) + table_row(result, words, grading, grades, colour);
         std::string note = remark(words, result);
         bool below = columns > 0 && width(row) + width(note) > columns;
         row += below ? "" : note;
@@ -165,7 +214,10 @@ std::string table(const std::vector<FolderResult> &results, const Words &words, 
             text += wrapped_line(std::string(first + 2, ' ') + note, columns, first + 2);
         }
     }
-    return text;
+    bool marked = std::any_of(results.begin(), results.end(),
+                              [](const FolderResult &result) { return left_processes(result); });
+    std::string legend = std::string(words.left_mark) + "\n";
+    return !marked ? text : text + (columns == 0 ? legend : wrapped(legend, columns));
 }
 
 // How many folders have every program accepted, and how many pass each program.
@@ -191,7 +243,7 @@ std::string class_details(const std::vector<FolderResult> &results, const Words 
     for (const FolderResult &result : results) {
         std::string shown = details(words, result, style);
         if (!shown.empty()) {
-            text += "\n== " + printable(result.folder) + "\n" + shown.substr(1);
+            text += "\n== " + printable(shown_name(result)) + "\n" + shown.substr(1);
         }
         unreported_folders += unreported(result).empty() ? 0 : 1;
     }
@@ -276,13 +328,27 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
     return fitted(head, details, tail, words, view.fit);
 }
 
-std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
-                   bool brief, bool colour, bool letters, const Fit &fit)
+std::string grade_text(const FolderResult &result, const Grading &grading)
+{
+    Grade grade = grade_of(result, grading);
+    return points_text(grade.scaled) + "/" +
+           points_text(grading.scale > 0 ? grading.scale : grade.max_points);
+}
+
+std::string marked_code(const ProgramResult &program)
+{
+    std::string shown = counts(program) ? code(program.verdict) : "-";
+    return program.left_processes ? shown + "!" : shown;
+}
+
+std::string screen(const std::vector<FolderResult> &results, const Words &words,
+                   const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
+                   const Fit &fit)
 {
     if (!as_class) {
-        return one_folder(results.front(), words, brief, colour, letters);
+        return one_folder(results.front(), words, grading, brief, colour, letters);
     }
-    std::string text = table(results, words, colour, fit.columns) + sums(results, words);
+    std::string text = table(results, words, grading, colour, fit.columns) + sums(results, words);
     return brief ? text : text + class_details(results, words, letters);
 }
 

@@ -3,6 +3,7 @@
 // class's sums, and then the details.
 #pragma once
 
+#include "result/grade.h"
 #include "result/result.h"
 #include "words/words.h"
 
@@ -20,9 +21,17 @@ struct Fit {
 };
 
 // With `letters`, accented letters show as themselves (a terminal that takes UTF-8). A class's
-// table fits `fit`'s width: its rows broken at blanks, its long names on lines of their own.
-std::string screen(const std::vector<FolderResult> &results, const Words &words, bool as_class,
-                   bool brief, bool colour, bool letters, const Fit &fit = {});
+// table fits `fit`'s width: its rows broken at blanks, its long names on lines of their own; it
+// has a grade beside each score when the grading asks for one.
+std::string screen(const std::vector<FolderResult> &results, const Words &words,
+                   const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
+                   const Fit &fit = {});
+
+// A folder's grade as the reports write it: "6.5/10", out of the scale or of its points.
+std::string grade_text(const FolderResult &result, const Grading &grading);
+
+// A verdict's code in a class's table, with its mark when the program left processes running.
+std::string marked_code(const ProgramResult &program);
 
 // How a round of a watch is shown.
 struct RoundView {

@@ -1,5 +1,6 @@
 #include "result/grade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,11 +45,10 @@ double earned(const ProgramResult &program, const Grading &grading)
 Grade grade_of(const FolderResult &folder, const Grading &grading)
 {
     Grade grade;
+    // Every program counts toward a grade, by its points: one not there earns none.
     for (const ProgramResult &program : folder.programs) {
-        if (counts(program)) {
-            grade.points += earned(program, grading);
-            grade.max_points += points_of(grading, program.program);
-        }
+        grade.points += earned(program, grading);
+        grade.max_points += points_of(grading, program.program);
     }
     grade.points = rounded(grade.points);
     grade.max_points = rounded(grade.max_points);
@@ -71,11 +71,7 @@ std::string points_text(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", rounded(value));
     std::string written = text;
-    for (char &c : written) {
-        if (c == ',') {
-            c = '.'; // a locale that writes decimals with a comma
-        }
-    }
+    std::replace(written.begin(), written.end(), ',', '.'); // a locale's decimal comma
     while (written.back() == '0') {
         written.pop_back();
     }

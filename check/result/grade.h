@@ -17,7 +17,7 @@ struct Grading {
 
 struct Grade {
     double points = 0;     // earned
-    double max_points = 0; // of the programs that count: judged, or required
+    double max_points = 0; // of all the programs, there or not: --points=NAME=0 leaves one out
     double scaled = 0;     // on the scale (or the points, with none), rounded
 };
 

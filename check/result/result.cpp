@@ -48,4 +48,15 @@ bool checker_failed(const FolderResult &result)
     return result.fault.trouble != Trouble::none;
 }
 
+const std::string &shown_name(const FolderResult &result)
+{
+    return result.display_name.empty() ? result.folder : result.display_name;
+}
+
+bool left_processes(const FolderResult &result)
+{
+    return std::any_of(result.programs.begin(), result.programs.end(),
+                       [](const ProgramResult &p) { return p.left_processes; });
+}
+
 } // namespace check

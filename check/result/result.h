@@ -2,6 +2,7 @@
 #pragma once
 
 #include "judge/judge.h"
+#include "result/taken.h"
 
 #include <cstdint>
 #include <string>
@@ -82,7 +83,8 @@ struct FolderResult {
     // name to show in place of the folder's, when the folder's name holds them.
     std::string participant_id;
     std::string display_name;
-    std::string identical_to; // the shown name of an earlier folder with the same sources
+    std::string identical_to; // the shown name of another folder with the same sources
+    Taken taken;
     std::vector<ProgramResult> programs;
     // When none of the four is there: the files that are (the first few), or why it could not
     // be read.
@@ -100,5 +102,8 @@ int accepted(const FolderResult &result);
 int out_of(const FolderResult &result);
 bool all_accepted(const FolderResult &result);   // one counts, and all that count pass
 bool checker_failed(const FolderResult &result); // it holds the checker's own failure
+// The name the reports show: the student's, where the platform gave one, else the folder's.
+const std::string &shown_name(const FolderResult &result);
+bool left_processes(const FolderResult &result); // a run of one of its programs did
 
 } // namespace check

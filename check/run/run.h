@@ -62,6 +62,7 @@ struct Run {
     std::uint64_t peak_memory = 0; // the most it held, in bytes, where the system says
     std::uint64_t memory_limit = 0;
     double cpu_seconds = 0;
+    bool left_processes = false; // it ended with processes it started still running
 };
 
 Run execute(const Launch &launch);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -300,6 +301,43 @@ std::vector<pid_t> orphans(pid_t running)
     return found;
 }
 
+// Whether a process other than `leader` is still running in its session: what a program that
+// has just ended left behind. Orphans go to the checker's first thread, whichever thread started
+// their run, so the session, not the sweep, says which run left them.
+bool session_lives_on(pid_t leader)
+{
+    bool found = false;
+#ifdef __linux__
+    std::unique_ptr<DIR, int (*)(DIR *)> proc(opendir("/proc"), closedir);
+    for (dirent *entry = proc ? readdir(proc.get()) : nullptr; entry != nullptr && !found;
+         entry = readdir(proc.get())) {
+        char *end = nullptr;
+        long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == leader) {
+            continue;
+        }
+        Fd stat(
+            open(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+        char text[512];
+        ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
+        text[std::max<ssize_t>(got, 0)] = '\0';
+        // pid (name) state ppid pgrp session: the name may hold blanks and parentheses.
+        const char *after = std::strrchr(text, ')');
+        if (after == nullptr || after[1] != ' ' || after[2] == '\0') {
+            continue;
+        }
+        char state = after[2];
+        char *field = nullptr;
+        std::strtol(after + 3, &field, 10); // the parent
+        std::strtol(field, &field, 10);     // the group
+        found = std::strtol(field, nullptr, 10) == leader && state != 'Z' && state != 'X';
+    }
+#else
+    (void)leader;
+#endif
+    return found;
+}
+
 // Ends and reaps whatever this thread's runs left behind, and what that left in turn. Returns
 // whether there was nothing.
 bool end_orphans(pid_t running)
@@ -408,9 +446,13 @@ class Child {
     // left came back to it.
     void end_what_it_left()
     {
+        left_behind_ = session_lives_on(pid_);
         kill(-pid_, SIGKILL);
         left_nothing_ = end_orphans(pid_);
     }
+
+    // Whether it ended with processes of its session still running.
+    bool left_behind() const { return left_behind_; }
 
     // Ends its session, if anything is left of it, and collects its status and its use.
     void reap()
@@ -434,6 +476,7 @@ class Child {
     pid_t pid_;
     bool reaped_ = false;
     bool left_nothing_ = false;
+    bool left_behind_ = false;
     int status_ = 0;
     rusage usage_{};
 };
@@ -692,6 +735,7 @@ Run execute(const Launch &launch)
     Watched watched = watch_run(child, streams, launch.limits, result);
     child.reap();
     classify(result, child, launch.limits);
+    result.left_processes = child.left_behind();
     ended_by_watch(result, watched.over, watched.late, launch.limits);
     return result;
 }

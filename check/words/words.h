@@ -157,6 +157,22 @@ struct Words {
     const char *page_codes;
     const char *page_details;
 
+    // A teacher's class: how each hand-in was taken in, its grade, and what a teacher should
+    // know of it.
+    const char *skipped_file;
+    const char *no_folders;
+    const char *taken_inner;
+    const char *taken_archive;
+    const char *archive_none;
+    Table<Refusal> refusals; // why a zip was not opened ({1}, {2} its file); "" for none
+    const char *identical;
+    const char *left_processes;      // in the folder's details
+    const char *left_processes_note; // beside its score
+    const char *left_mark;           // the table's legend for its mark
+    const char *grade;
+    const char *points_column;
+    const char *max_points_column;
+
     // A watch.
     const char *watch_progress;
     const char *watch_all;

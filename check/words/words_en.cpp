@@ -103,6 +103,9 @@ const Words english = {
     "  --require=all|LIST    a missing program counts as a failure: any of the four, or those\n"
     "                        in LIST (names parted by commas)\n"
     "  -j N, --jobs=N        judge N folders at a time (by default, one per core)\n"
+    "  --points=LIST         a grade from points per program: profile=3,logic=2 (1 each)\n"
+    "  --scale=N             the grade out of N, not in points\n"
+    "  --credit=LIST         a share of a program's points for a verdict: PE=0.5\n"
     "  --junit=FILE          also write a JUnit XML report to FILE\n"
     "  --csv=FILE            also write a CSV spreadsheet to FILE\n"
     "  --html=FILE           also write the class's scoreboard, a web page, to FILE\n"
@@ -251,6 +254,25 @@ const Words english = {
     "The class's verdicts",
     "The codes",
     "Details",
+
+    "{1}: a file, not a folder; skipped\n",
+    "first-steps-check: no folder to judge\n",
+    "judged in {1}, the one folder inside",
+    "sources taken from {1}",
+    "{1} holds none of the four programs' sources ({2} files)",
+    {"", "{1} not opened: this checker was built without zip support",
+     "{1} not opened: not a zip, or a damaged one", "{1} not opened: larger than a hand-in may be",
+     "{1} not opened: more files than a hand-in may hold",
+     "{1} not opened: it unpacks to over 100 times its size, as a zip bomb does",
+     "{1} not opened: {2} would land outside its folder", "{1} not opened: {2} is a link",
+     "{1} not opened: {2} is a device, a pipe or a socket"},
+    "identical to {1}'s hand-in",
+    "{1} left processes running when it ended; the checker ended them.",
+    "left processes running",
+    "!: a program left processes running when it ended (see the details)",
+    "grade",
+    "points",
+    "max points",
 
     "{1} of {2} accepted. Save a file to check again; Ctrl+C to stop.",
     "All four are accepted: well done!",

@@ -103,6 +103,9 @@ const Words portuguese = {
     "  --require=all|LISTA    um programa que falta conta como falha: todos, ou os da LISTA\n"
     "                         (nomes separados por vírgulas)\n"
     "  -j N, --jobs=N         julga N pastas ao mesmo tempo (por padrão, uma por núcleo)\n"
+    "  --points=LISTA         uma nota com pontos por programa: profile=3,logic=2 (1 cada)\n"
+    "  --scale=N              a nota sobre N, e não em pontos\n"
+    "  --credit=LISTA         uma parte dos pontos de um programa por um veredito: PE=0.5\n"
     "  --junit=ARQUIVO        escreve também um relatório JUnit XML em ARQUIVO\n"
     "  --csv=ARQUIVO          escreve também uma planilha CSV em ARQUIVO\n"
     "  --html=ARQUIVO         escreve também o placar da turma, uma página HTML, em ARQUIVO\n"
@@ -256,6 +259,26 @@ const Words portuguese = {
     "Os vereditos da turma",
     "Os códigos",
     "Detalhes",
+
+    "{1}: um arquivo, não uma pasta; ignorado\n",
+    "first-steps-check: nenhuma pasta para julgar\n",
+    "julgada em {1}, a única pasta dentro dela",
+    "códigos-fonte tirados de {1}",
+    "{1} não tem o código-fonte de nenhum dos quatro programas ({2} arquivos)",
+    {"", "{1} não foi aberto: este verificador foi compilado sem suporte a zip",
+     "{1} não foi aberto: não é um zip, ou está danificado",
+     "{1} não foi aberto: maior do que uma entrega pode ser",
+     "{1} não foi aberto: mais arquivos do que uma entrega pode ter",
+     "{1} não foi aberto: descompactado, passa de 100 vezes o seu tamanho, como uma bomba zip",
+     "{1} não foi aberto: {2} iria parar fora da sua pasta", "{1} não foi aberto: {2} é um link",
+     "{1} não foi aberto: {2} é um dispositivo, um pipe ou um socket"},
+    "idêntica à entrega de {1}",
+    "{1} deixou processos rodando ao terminar; o verificador os encerrou.",
+    "deixou processos rodando",
+    "!: um programa deixou processos rodando ao terminar (veja os detalhes)",
+    "nota final",
+    "pontos obtidos",
+    "pontos possíveis",
 
     "{1} de {2} aceitos. Salve um arquivo para verificar de novo; Ctrl+C para parar.",
     "Os quatro foram aceitos: muito bem!",

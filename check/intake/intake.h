@@ -1,0 +1,46 @@
+// What a class is made of, before anything is judged: the folders given, as the platforms lay
+// them out. A file among them is skipped, and a report of the checker's own never taken for a
+// folder; Moodle's download, as folders or flat, gives a hand-in per student, with the name to
+// show and the id for the gradebook; GitHub Classroom's clones are shown by their usernames; a
+// folder that holds only one folder is judged by that one, and a zip handed in by the programs'
+// sources taken out of it.
+#pragma once
+
+#include "result/result.h"
+#include "system/platform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct HandIn {
+    std::string given;  // as the reports name it
+    std::string folder; // what is judged: the folder given, one inside it, or files taken out
+    std::string participant_id;
+    std::string display_name;
+    Taken taken;
+};
+
+struct Intake {
+    std::vector<HandIn> hand_ins;
+    std::vector<std::string> skipped; // files among the folders, not judged
+    bool spread = false;              // a folder given held a class: a row per student in it
+    // Where the files taken out of zips and flat folders are, removed at the end.
+    std::vector<std::unique_ptr<TempFolder>> temporaries;
+};
+
+// `reports` are the files this run writes; `as_class` skips a file given, which a single
+// folder's run reports as an error instead.
+Intake take_in(const std::vector<std::string> &given, const std::vector<std::string> &reports,
+               bool as_class);
+
+// The hand-in's names and how it was taken in, on the result judged from its folder.
+void name_result(const HandIn &hand_in, FolderResult &result);
+
+// Marks each folder whose sources are, byte for byte, another's; `hand_ins` in the results'
+// order, their folders still there.
+void mark_identical(std::vector<FolderResult> &results, const std::vector<HandIn> &hand_ins);
+
+} // namespace check
