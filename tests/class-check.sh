@@ -51,10 +51,10 @@ fabio AC AC MISS AC 3/4
 gabi AC AC TLE AC 3/4 $built
 heitor PE AC AC AC 3/4 $built
 iris AC CE AC AC 3/4
-kaua MISS MISS MISS MISS 0/4 no file named after the four programs; found: entrega/
+kaua AC MISS MISS MISS 1/4 judged in entrega, the one folder inside
 
 4 of 12 folders: all accepted
-profile accepted in 7 of 12 folders
+profile accepted in 8 of 12 folders
 profile-const accepted in 7 of 12 folders
 logic accepted in 6 of 12 folders
 greeting accepted in 9 of 12 folders"
@@ -111,7 +111,7 @@ assert rows["carla"]["note"] == "nothing handed in", rows["carla"]
 print("the CSV report reads back as expected")
 
 root = ET.parse(f"{work}/report.xml").getroot()
-assert (root.get("tests"), root.get("failures"), root.get("skipped")) == ("48", "19", "0"), root.attrib
+assert (root.get("tests"), root.get("failures"), root.get("skipped")) == ("48", "18", "0"), root.attrib
 suites = {suite.get("name"): suite for suite in root.findall("testsuite")}
 assert odd in suites and formula in suites and len(suites) == 12, list(suites)
 for name, suite in suites.items():

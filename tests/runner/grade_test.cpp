@@ -57,17 +57,22 @@ TEST(Grade, PointsCreditAndScale)
     EXPECT_EQ(grade.scaled, 6.5);
 }
 
-TEST(Grade, ARequiredProgramThatIsMissingCountsAndOneNotRequiredDoesNot)
+TEST(Grade, EveryProgramCountsRequiredOrNotAndOneNotThereEarnsNothing)
 {
     check::ProgramResult required = program("logic", Verdict::missing, Found::nothing);
     required.required = true;
+    // Not required, so "accepted" as far as the score goes; a grade counts it all the same.
     check::ProgramResult absent = program("greeting", Verdict::accepted, Found::nothing);
     check::Grade grade =
         check::grade_of(folder({program("profile", Verdict::accepted), required, absent}),
                         {{{"profile", 1}, {"logic", 2}}, 10, {}});
     EXPECT_EQ(grade.points, 1);
-    EXPECT_EQ(grade.max_points, 3);
-    EXPECT_EQ(grade.scaled, 3.33);
+    EXPECT_EQ(grade.max_points, 4);
+    EXPECT_EQ(grade.scaled, 2.5);
+    check::Grade none = check::grade_of(folder({program("profile", Verdict::accepted), absent}),
+                                        {{{"greeting", 0}}, 0, {}});
+    EXPECT_EQ(none.max_points, 1); // a program worth no points leaves the grade alone
+    EXPECT_EQ(none.scaled, 1);
 }
 
 TEST(Grade, AFolderWithNothingToJudgeGetsZero)

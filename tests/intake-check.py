@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""A class as the platforms hand it out, judged with a grade: Moodle's download as folders (one
+work one folder down, one a zip, a zip bomb, a zip with ../ paths, a zip with a link) and flat,
+GitHub Classroom's clones (one leaving a process behind), __MACOSX and backups beside the work,
+a stray file and last run's own report among the folders. The table, the status, standard
+error, the CSV (Python's csv) and the page (html.parser) are read back; TMPDIR must be left
+empty.
+
+    intake-check.py CHECKER-COMMAND PROJECT-SOURCE FAULTS zips|no-zips
+
+The checker's command is one argument, its words parted by ';' (a CMake list). With no-zips (a
+build without libarchive), every zip must be refused for that.
+"""
+import csv
+import html.parser
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+command, source, faults, zips = sys.argv[1:]
+ZIPS = zips == "zips"
+checker = [word for word in command.split(";") if word]
+PROGRAMS = ["profile", "profile-const", "logic", "greeting"]
+failed = []
+
+
+def check(condition, message):
+    if not condition:
+        failed.append(message)
+        print("FAIL:", message)
+
+
+def lesson(program):
+    with open(os.path.join(source, program, program + ".cpp"), "rb") as file:
+        return file.read()
+
+
+def put(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as file:
+        file.write(data)
+
+
+def zipped(path, entries):
+    """entries: (name, bytes, mode or None) each."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data, mode in entries:
+            info = zipfile.ZipInfo(name)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            if mode is not None:
+                info.external_attr = mode << 16
+            archive.writestr(info, data)
+
+
+def moodle(name, number):
+    return f"{name}_{number}_assignsubmission_file_"
+
+
+def fixtures(work):
+    download = os.path.join(work, "download")
+    wrong = lesson("profile").replace(b'"%s \\n"', b'"%s\\n"')  # a presentation error
+    assert wrong != lesson("profile")
+    ana = os.path.join(download, moodle("Ana Beatriz Souza", 10001))
+    for program in PROGRAMS:
+        put(os.path.join(ana, program + ".cpp"), lesson(program))
+    put(os.path.join(ana, "profile.cpp~"), b"an editor's backup")
+    put(os.path.join(ana, "__MACOSX", "._profile.cpp"), b"resource fork")
+    # The same four, one folder down, with a Mac's litter beside it.
+    bruno = os.path.join(download, moodle("Bruno Lima", 10002))
+    for program in PROGRAMS:
+        put(os.path.join(bruno, "entrega", program + ".cpp"), lesson(program))
+    put(os.path.join(bruno, "__MACOSX", "entrega", "._logic.cpp"), b"resource fork")
+    put(os.path.join(bruno, ".DS_Store"), b"finder")
+    zipped(os.path.join(download, moodle("Carla Dias", 10003), "lista1.zip"),
+           [("lista1/profile.cpp", wrong, None), ("lista1/logic.cpp", lesson("logic"), None),
+            ("lista1/notes.txt", b"read me", None), ("__MACOSX/lista1/._logic.cpp", b"x", None)])
+    zipped(os.path.join(download, moodle("Davi Reis", 10004), "bomb.zip"),
+           [("profile.cpp", b"\0" * (40 << 20), None)])
+    zipped(os.path.join(download, moodle("Elisa Melo", 10005), "escape.zip"),
+           [("greeting.cpp", lesson("greeting"), None), ("../../escaped.cpp", b"int main(){}", None)])
+    zipped(os.path.join(download, moodle("Fabio Cruz", 10006), "link.zip"),
+           [("profile.cpp", b"/etc/passwd", stat.S_IFLNK | 0o777)])
+    put(os.path.join(download, "notas.csv"), b"a stray file\n")
+    put(os.path.join(download, "__MACOSX", "._notas.csv"), b"resource fork")
+    put(os.path.join(download, "report.csv"), b"last run's report\n")
+
+    # The flat form: a folder of files, each named for its student.
+    flat = os.path.join(work, "flat")
+    for program in ("profile", "logic"):
+        put(os.path.join(flat, moodle("Gabi Nunes", 20001) + program + ".cpp"), lesson(program))
+    put(os.path.join(flat, moodle("Heitor Luz", 20002) + "greeting.cpp"), lesson("greeting"))
+
+    # GitHub Classroom's clones, each a repository; iris's program leaves a child running.
+    clones = os.path.join(work, "clones")
+    for user in ("iris", "joao"):
+        os.makedirs(os.path.join(clones, "lista-1-" + user, ".git"))
+    shutil.copy(os.path.join(faults, "outliving_child", "profile"),
+                os.path.join(clones, "lista-1-iris", "profile"))
+    put(os.path.join(clones, "lista-1-joao", "greeting.cpp"), lesson("greeting"))
+    return download, flat, clones
+
+
+def run(arguments, cwd, temporary):
+    env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
+    done = subprocess.run(checker + arguments, cwd=cwd, env=env, capture_output=True,
+                          timeout=300, check=False)
+    check(not os.listdir(temporary), f"TMPDIR left holding {os.listdir(temporary)}")
+    return done.returncode, done.stdout.decode().replace("\r", ""), done.stderr.decode()
+
+
+def table_rows(out):
+    """The screen table's rows, by name: its cells split at two blanks or more."""
+    rows = {}
+    for line in out.split("\n\n")[0].splitlines()[1:]:
+        if line.startswith("!:"):
+            continue
+        cells = [cell for cell in line.split("  ") if cell.strip()]
+        rows[cells[0].strip()] = [cell.strip() for cell in cells[1:]]
+    return rows
+
+
+class Page(html.parser.HTMLParser):
+    """Each row's header and cells, as text."""
+
+    def __init__(self):
+        super().__init__()
+        self.rows, self.head, self.row, self.cell = [], [], None, None
+        self.remark = False
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "small":
+            self.remark = True
+        elif tag == "tr":
+            self.row = []
+        elif tag in ("th", "td") and self.row is not None:
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        if tag == "small":
+            self.remark = False
+        elif tag in ("th", "td") and self.cell is not None:
+            self.row.append(self.cell)
+            self.cell = None
+        elif tag == "tr" and self.row is not None:
+            (self.rows if self.head else self.head).append(self.row)
+            self.row = None
+
+    def handle_data(self, data):
+        if self.cell is not None and not self.remark:
+            self.cell += data
+
+
+def moodle_class(work, download, temporary):
+    grading = ["--points=profile=3,profile-const=3,logic=2,greeting=2", "--scale=10",
+               "--credit=PE=0.5"]
+    names = sorted(os.listdir(download))
+    status, out, err = run(["--lang=en", "--require=all", "--csv=report.csv",
+                            "--html=" + os.path.join(work, "report.html")] + grading + names,
+                           download, temporary)
+    print(out)
+    check(status == 1, f"status {status}, not 1")
+    check(err == "notas.csv: a file, not a folder; skipped\n", f"standard error: {err!r}")
+    rows = table_rows(out)
+    expected = {
+        "Ana Beatriz Souza": ["AC", "AC", "AC", "AC", "4/4", "10/10",
+                              "identical to Bruno Lima's hand-in"],
+        "Bruno Lima": ["AC", "AC", "AC", "AC", "4/4", "10/10",
+                       "judged in entrega, the one folder inside; identical to Ana Beatriz "
+                       "Souza's hand-in"],
+        "Carla Dias": ["PE", "MISS", "AC", "MISS", "1/4", "3.5/10",
+                       "sources taken from lista1.zip"],
+        "Davi Reis": ["MISS"] * 4 + ["0/4", "0/10",
+                                     "bomb.zip not opened: it unpacks to over 100 times its "
+                                     "size, as a zip bomb does"],
+        "Elisa Melo": ["MISS"] * 4 + ["0/4", "0/10", "escape.zip not opened: ../../escaped.cpp "
+                                      "would land outside its folder"],
+        "Fabio Cruz": ["MISS"] * 4 + ["0/4", "0/10", "link.zip not opened: profile.cpp is a link"],
+    }
+    if not ZIPS:
+        for name, zip_name in (("Carla Dias", "lista1.zip"), ("Davi Reis", "bomb.zip"),
+                               ("Elisa Melo", "escape.zip"), ("Fabio Cruz", "link.zip")):
+            expected[name] = ["MISS"] * 4 + ["0/4", "0/10", zip_name + " not opened: this "
+                                             "checker was built without zip support"]
+    check(rows == expected, f"the table:\n{rows}")
+    check(not os.path.exists(os.path.join(download, "escaped.cpp")) and
+          not os.path.exists(os.path.join(work, "escaped.cpp")), "a zip wrote outside")
+
+    with open(os.path.join(download, "report.csv"), newline="", encoding="utf-8-sig") as file:
+        reader = csv.DictReader(file)
+        check(reader.fieldnames == ["folder", "id"] + PROGRAMS +
+              ["accepted", "out of", "points", "max points", "grade", "note"], reader.fieldnames)
+        table = {row["folder"]: row for row in reader}
+    check(sorted(table) == sorted(expected), sorted(table))
+    carla = "3.5" if ZIPS else "0"
+    check([(name, row["id"], row["points"], row["max points"], row["grade"])
+           for name, row in sorted(table.items())] ==
+          [("Ana Beatriz Souza", "10001", "10", "10", "10"),
+           ("Bruno Lima", "10002", "10", "10", "10"),
+           ("Carla Dias", "10003", carla, "10", carla),
+           ("Davi Reis", "10004", "0", "10", "0"),
+           ("Elisa Melo", "10005", "0", "10", "0"),
+           ("Fabio Cruz", "10006", "0", "10", "0")], table)
+    check(table["Davi Reis"]["note"] == expected["Davi Reis"][-1], table["Davi Reis"])
+
+    page = Page()
+    with open(os.path.join(work, "report.html"), encoding="utf-8") as file:
+        page.feed(file.read())
+    check(page.head == [["folder"] + PROGRAMS + ["score", "grade"]], page.head)
+    shown = {row[0]: row[1:] for row in page.rows if len(row) == 7}
+    check(sorted(shown) == sorted(expected), sorted(shown))
+    check(shown.get("Carla Dias") == expected["Carla Dias"][:6], shown)
+    check(shown.get("Ana Beatriz Souza") == ["AC"] * 4 + ["4/4", "10/10"], shown)
+    print("the Moodle folders, CSV and page read back as expected")
+
+    # One folder alone: how it was taken in, and its grade, under its verdicts.
+    status, out, err = run(["--lang=en", "--require=all", "--brief"] + grading + [names[2]],
+                           download, temporary)
+    if ZIPS:
+        check(out.endswith("\nsources taken from lista1.zip\ngrade: 3.5/10\n"), out)
+
+    # A single run in Portuguese: the skipped line in the run's language.
+    status, out, err = run(["--lang=pt", "--brief", "notas.csv", names[0]], download, temporary)
+    check(err == "notas.csv: um arquivo, não uma pasta; ignorado\n", f"standard error: {err!r}")
+
+
+def flat_class(work, flat, temporary):
+    status, out, err = run(["--lang=en", "--csv=" + os.path.join(work, "flat.csv"), flat], work,
+                           temporary)
+    print(out)
+    check(status == 0, f"status {status}, not 0")
+    rows = table_rows(out)
+    check(rows == {"Gabi Nunes": ["AC", "-", "AC", "-", "2/2"],
+                   "Heitor Luz": ["-", "-", "-", "AC", "1/1"]}, rows)
+    with open(os.path.join(work, "flat.csv"), newline="", encoding="utf-8-sig") as file:
+        ids = {row["folder"]: row["id"] for row in csv.DictReader(file)}
+    check(ids == {"Gabi Nunes": "20001", "Heitor Luz": "20002"}, ids)
+    print("the flat download reads back as expected")
+
+
+def clones_class(work, clones, temporary):
+    folders = [os.path.join(clones, name) for name in sorted(os.listdir(clones))]
+    status, out, err = run(["--lang=en", "--points=profile=2"] + folders, work, temporary)
+    print(out)
+    rows = table_rows(out)
+    check(rows == {"iris": ["AC!", "-", "-", "-", "1/1", "2/5",
+                            "built programs only, no source; left processes running"],
+                   "joao": ["-", "-", "-", "AC", "1/1", "1/5"]}, rows)
+    check("\n!: a program left processes running when it ended (see the details)\n" in out, out)
+    check("== iris\nprofile left processes running when it ended; the checker ended them.\n" in out,
+          out)
+    print("the clones read back as expected")
+
+
+with tempfile.TemporaryDirectory() as work:
+    temporary = os.path.join(work, "tmp")
+    os.mkdir(temporary)
+    download, flat, clones = fixtures(work)
+    moodle_class(work, download, temporary)
+    flat_class(work, flat, temporary)
+    clones_class(work, clones, temporary)
+
+sys.exit(1 if failed else 0)
