@@ -12,13 +12,16 @@ The checker's command is one argument, its words parted by ';' (a CMake list). W
 build without libarchive), every zip must be refused for that.
 """
 import csv
+import fcntl
 import html.parser
 import os
 import shutil
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import zipfile
 
 command, source, faults, zips = sys.argv[1:]
@@ -256,6 +259,42 @@ def clones_class(work, clones, temporary):
     print("the clones read back as expected")
 
 
+def on_terminal(arguments, cwd, temporary, columns):
+    """The checker's screen on a pseudo-terminal `columns` wide, its line ends made plain."""
+    leader, follower = os.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 40, columns, 0, 0))
+    env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
+    process = subprocess.Popen(checker + arguments, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                               stdout=follower, stderr=subprocess.DEVNULL)
+    os.close(follower)
+    out = b""
+    while True:
+        try:
+            chunk = os.read(leader, 65536)
+        except OSError:  # the other end closed
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.close(leader)
+    process.wait(timeout=300)
+    return out.decode().replace("\r", "")
+
+
+def fitted_grades(work, download, temporary):
+    names = sorted(os.listdir(download))[:3]
+    out = on_terminal(["--lang=en", "--brief", "--scale=10"] + names, download, temporary, 70)
+    print(out)
+    lines = out.splitlines()
+    check(all(len(line) <= 70 for line in lines), "a line past 70 columns")
+    check(lines[0].split() == ["folder"] + PROGRAMS + ["score", "grade"], lines[0])
+    # The name is too wide for the room the codes and the grade leave: a line of its own.
+    check(lines[1:4] == ["Ana Beatriz Souza",
+                         " " * 12 + "AC       AC             AC     AC        4/4    10/10",
+                         " " * 12 + "identical to Bruno Lima's hand-in"], lines[1:4])
+    print("the graded table fits 70 columns")
+
+
 with tempfile.TemporaryDirectory() as work:
     temporary = os.path.join(work, "tmp")
     os.mkdir(temporary)
@@ -263,5 +302,6 @@ with tempfile.TemporaryDirectory() as work:
     moodle_class(work, download, temporary)
     flat_class(work, flat, temporary)
     clones_class(work, clones, temporary)
+    fitted_grades(work, download, temporary)
 
 sys.exit(1 if failed else 0)
