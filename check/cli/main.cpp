@@ -1,4 +1,5 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
+#include "cli/gradebooks.h"
 #include "cli/grading.h"
 #include "cli/watch.h"
 #include "intake/intake.h"
@@ -8,7 +9,9 @@
 #include "report/junit.h"
 #include "report/report.h"
 #include "report/screen.h"
+#include "report/vpl.h"
 #include "system/platform.h"
+#include "words/gradebook_words.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +44,7 @@ struct Options {
     std::string junit;
     std::string csv;
     std::string html;
+    Gradebooks gradebooks;
     std::vector<std::string> folders;
 };
 
@@ -228,6 +233,14 @@ const Option options_table[] = {
      [](Options &o, std::string_view file, std::string_view) { o.csv = file; }},
     {"--html", Takes::value,
      [](Options &o, std::string_view file, std::string_view) { o.html = file; }},
+    {"--json", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.gradebooks.json = file; }},
+    {"--gradescope", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.gradebooks.gradescope = file; }},
+    {"--classroom", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.gradebooks.classroom = true; }},
+    {"--vpl", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.gradebooks.vpl = true; }},
     {"--jobs", Takes::value, set_jobs},
     {"-j", Takes::attached, set_jobs},
 };
@@ -289,6 +302,12 @@ Options parse(const std::vector<std::string> &argv)
         fail(words, words.watch_alone, true);
     }
     options.as_class = options.as_class || options.folders.size() > 1;
+    if (options.gradebooks.any_for_one() && options.as_class) {
+        const char *option = options.gradebooks.vpl         ? "--vpl"
+                             : options.gradebooks.classroom ? "--classroom"
+                                                            : "--gradescope";
+        fail(words, fill(gradebook_words(words).one_folder, {option}), true);
+    }
     return options;
 }
 
@@ -297,7 +316,9 @@ Options parse(const std::vector<std::string> &argv)
 void take_class_in(Options &options, Intake &intake)
 {
     const Words &words = *options.words;
-    intake = take_in(options.folders, {options.junit, options.csv, options.html}, options.as_class);
+    std::vector<std::string> reports = options.gradebooks.files();
+    reports.insert(reports.end(), {options.junit, options.csv, options.html});
+    intake = take_in(options.folders, reports, options.as_class);
     for (const std::string &file : intake.skipped) {
         std::fputs(fill(words.skipped_file, {printable(file)}).c_str(), stderr);
     }
@@ -425,6 +446,29 @@ std::vector<FolderResult> judge_all(const Options &options)
     return results;
 }
 
+// When the run was made: SOURCE_DATE_EPOCH's date, for a report that must be the same bytes
+// each time, or now.
+long long run_date()
+{
+    const char *fixed = std::getenv("SOURCE_DATE_EPOCH");
+    char *end = nullptr;
+    long long date = fixed != nullptr ? std::strtoll(fixed, &end, 10) : 0;
+    if (fixed != nullptr && *fixed != '\0' && *end == '\0' && date >= 0) {
+        return date;
+    }
+    return static_cast<long long>(std::time(nullptr));
+}
+
+Context context(const Options &options)
+{
+    Context context;
+    context.version = FIRST_STEPS_VERSION;
+    context.date = run_date();
+    context.settings = options.settings;
+    context.grading = options.grading;
+    return context;
+}
+
 // The reports asked for, then the screen's. Returns the status to exit with.
 int report(const Options &options, const std::vector<FolderResult> &results, const Terminal &out)
 {
@@ -443,12 +487,19 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
             fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
         }
     }
+    Context facts = context(options);
+    std::string failed = write_gradebooks(options.gradebooks, results, words, facts);
+    if (!failed.empty()) {
+        fail(words, failed, false);
+    }
     Fit fit; // a class's table fits a terminal's width
     if (out.terminal) {
         terminal_size(fit.columns, fit.rows);
     }
-    std::string text = screen(results, words, grading, options.as_class, options.brief, out.colour,
-                              out.letters, fit);
+    // VPL reads standard output: its lines take the screen's place.
+    std::string text = options.gradebooks.vpl ? vpl(results.front(), words, facts.grading)
+                                              : screen(results, words, grading, options.as_class,
+                                                       options.brief, out.colour, out.letters, fit);
     if (!write_out(text)) {
         write_failed(words, errno);
     }

@@ -1,0 +1,27 @@
+// The reports for gradebooks that a run writes beside the screen: each asked for by its option,
+// each written from the same judged result.
+#pragma once
+
+#include "report/context.h"
+#include "result/result.h"
+#include "words/words.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct Gradebooks {
+    std::string json;       // --json=FILE
+    std::string gradescope; // --gradescope=FILE
+    bool classroom = false; // --classroom: to $GITHUB_OUTPUT and $GITHUB_STEP_SUMMARY
+    bool vpl = false;       // --vpl: on standard output, in place of the screen
+    bool any_for_one() const { return classroom || vpl || !gradescope.empty(); }
+    std::vector<std::string> files() const; // that it writes: never taken for a class's folders
+};
+
+// Writes each one asked for; the first that cannot be written stops it, with what to say.
+std::string write_gradebooks(const Gradebooks &asked, const std::vector<FolderResult> &results,
+                             const Words &words, const Context &context);
+
+} // namespace check

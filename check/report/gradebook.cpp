@@ -1,0 +1,59 @@
+#include "report/gradebook.h"
+
+#include "report/report.h"
+#include "words/gradebook_words.h"
+
+namespace check {
+
+std::vector<GradedTest> graded_tests(const FolderResult &result, const Words &words,
+                                     const Grading &grading)
+{
+    Grade grade = grade_of(result, grading);
+    double factor =
+        grading.scale > 0 && grade.max_points > 0 ? grading.scale / grade.max_points : 1;
+    // A report is a UTF-8 file: accented letters as themselves, the legend after each text.
+    const Style in_files{true, true, nullptr};
+    std::vector<GradedTest> tests;
+    for (const ProgramResult &program : result.programs) {
+        if (!counts(program)) {
+            continue;
+        }
+        GradedTest test;
+        test.name = program.program;
+        test.score = rounded(earned(program, grading) * factor);
+        test.max_score = rounded(points_of(grading, program.program) * factor);
+        test.passed = passes(program);
+        test.summary = summary(words, program);
+        test.details = details(words, program, in_files);
+        tests.push_back(test);
+    }
+    return tests;
+}
+
+double grade_maximum(const FolderResult &result, const Grading &grading)
+{
+    return grading.scale > 0 ? grading.scale : grade_of(result, grading).max_points;
+}
+
+std::string short_feedback(const FolderResult &result, const Words &words, const Grading &grading)
+{
+    const GradebookWords &said = gradebook_words(words);
+    std::string text;
+    for (const GradedTest &test : graded_tests(result, words, grading)) {
+        text += test.name + ": " + test.summary + "\n";
+    }
+    std::string why = remark(words, result);
+    if (!why.empty()) {
+        text += why + "\n";
+    }
+    Grade grade = grade_of(result, grading);
+    text +=
+        fill(said.accepted_of, {std::to_string(accepted(result)), std::to_string(out_of(result))});
+    if (graded(grading)) {
+        text += "; " + fill(said.grade, {points_text(grade.scaled),
+                                         points_text(grade_maximum(result, grading))});
+    }
+    return text + ".";
+}
+
+} // namespace check

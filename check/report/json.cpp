@@ -1,0 +1,243 @@
+#include "report/json.h"
+
+#include "judge/lesson.h"
+#include "report/explain.h"
+#include "report/json_text.h"
+#include "report/report.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace check {
+namespace {
+
+// The enumerations' names, for a reader, who never sees them change. Those with a count are
+// tables, which do not compile with a name too few or too many.
+constexpr const char *founds[] = {"none", "built", "source"};
+constexpr Table<Input> inputs{"null", "idle_pipe", "terminal"};
+constexpr const char *outputs[] = {"pipe", "full", "closed", "broken_pipe"};
+constexpr const char *ends[] = {"exited",      "signalled",   "crashed",
+                                "timed_out",   "cpu_limit",   "output_limit",
+                                "not_started", "interrupted", "fault"};
+constexpr const char *kinds[] = {"same", "layout", "content"};
+constexpr Table<Slip> slips{"missing_blank_at_end",  "extra_blank_at_end",
+                            "missing_blank_between", "extra_blank_between",
+                            "tab_for_blank",         "missing_line_end",
+                            "extra_line_end",        "missing_final_line_end",
+                            "extra_final_line_end",  "cr_lf",
+                            "extra_at_start",        "bytes_after_end",
+                            "other_blanks"};
+constexpr Table<Hint> hints{
+    "none",   "missing_line",  "extra_line",     "stops_early", "one_byte_too_many",
+    "accent", "latin1_accent", "no_break_space", "slash_n",     "backslash_n"};
+constexpr Table<NearKind> near_kinds{"other_case", "other_ending", "translated", "copied",
+                                     "unnamed"};
+
+template <typename Enum, std::size_t size>
+std::string name(const char *const (&names)[size], Enum value)
+{
+    auto index = static_cast<std::size_t>(value);
+    return json_string(index < size ? names[index] : "unknown");
+}
+
+template <typename Enum> std::string name(const Table<Enum> &names, Enum value)
+{
+    return json_string(names[value]);
+}
+
+std::string count(std::size_t value)
+{
+    return json_number(static_cast<long long>(value));
+}
+
+std::string slip(const LayoutSlip &slip)
+{
+    return json_object({{"slip", name(slips, slip.slip)},
+                        {"line", count(slip.line)},
+                        {"before", json_string(slip.before)},
+                        {"after", json_string(slip.after)},
+                        {"bytes", json_string(slip.bytes)}});
+}
+
+std::string difference(const Difference &difference)
+{
+    std::vector<std::string> said;
+    std::transform(difference.slips.begin(), difference.slips.end(), std::back_inserter(said),
+                   slip);
+    return json_object({{"kind", name(kinds, difference.kind)},
+                        {"line", count(difference.line)},
+                        {"column", count(difference.column)},
+                        {"expected_start", count(difference.expected_start)},
+                        {"found_start", count(difference.found_start)},
+                        {"hint", name(hints, difference.hint)},
+                        {"extra", json_string(difference.extra)},
+                        {"slips", json_array(said)}});
+}
+
+std::string run(const Run &run)
+{
+    return json_object({{"end", name(ends, run.end)},
+                        {"code", json_number(static_cast<long long>(run.code))},
+                        {"out", json_string(run.out)},
+                        {"err", json_string(run.err)},
+                        {"peak_memory", json_number(static_cast<long long>(run.peak_memory))},
+                        {"memory_limit", json_number(static_cast<long long>(run.memory_limit))},
+                        {"cpu_seconds", json_number(run.cpu_seconds)}});
+}
+
+// The case that decided the verdict, as it was started, expected, judged and run.
+std::string judged_case(const Words &words, const CaseRun &how)
+{
+    return json_object(
+        {{"args", json_strings(how.args)},
+         {"input", name(inputs, how.input)},
+         {"output", name(outputs, how.output)},
+         {"time_limit", json_number(how.seconds)},
+         {"expected", json_string(how.expected)},
+         {"verdict", json_string(code(how.judgement.verdict))},
+         {"unreported_loss", json_bool(how.judgement.unreported_loss)},
+         {"difference", difference(how.judgement.difference)},
+         {"content", json_string(content_sentence(words, how.judgement.difference))},
+         {"slips_said", json_strings(slip_sentences(words, how.judgement.difference))},
+         {"hints", json_strings(lesson_hints(words, how))},
+         {"run", run(how.run)}});
+}
+
+bool ran(const ProgramResult &program)
+{
+    return program.found != Found::nothing && program.refused_link.empty() &&
+           program.verdict != Verdict::compilation_error;
+}
+
+std::string verdict(const ProgramResult &program)
+{
+    if (!counts(program)) {
+        return "null";
+    }
+    return json_string(code(program.found == Found::nothing ? Verdict::missing : program.verdict));
+}
+
+std::string compiler(const ProgramResult &program)
+{
+    if (program.found != Found::source) {
+        return "null";
+    }
+    return json_object(
+        {{"command", json_strings(program.compiler_command)},
+         {"said", json_string(program.compiler_text)},
+         {"warnings", json_string(program.compiler_warnings)},
+         {"memory_bound", json_number(static_cast<long long>(program.compiler_bound))}});
+}
+
+std::string near(const ProgramResult &program)
+{
+    if (program.near_name.empty()) {
+        return "null";
+    }
+    return json_object({{"file", json_string(program.near_name)},
+                        {"should_be", json_string(program.near_target)},
+                        {"why", name(near_kinds, program.near_kind)}});
+}
+
+std::string program(const Words &words, const ProgramResult &program, const Grading &grading)
+{
+    // A report is a UTF-8 file: accented letters as themselves, the legend after each text.
+    const Style in_files{true, true, nullptr};
+    return json_object(
+        {{"program", json_string(program.program)},
+         {"found", name(founds, program.found)},
+         {"required", json_bool(program.required)},
+         {"counts", json_bool(counts(program))},
+         {"passes", json_bool(passes(program))},
+         {"verdict", verdict(program)},
+         {"summary", json_string(summary(words, program))},
+         {"details", json_string(details(words, program, in_files))},
+         {"points", json_number(earned(program, grading))},
+         {"max_points", json_number(counts(program) ? points_of(grading, program.program) : 0.0)},
+         {"seconds", json_number(program.seconds)},
+         {"same", json_number(static_cast<long long>(program.same))},
+         {"starts", json_number(static_cast<long long>(program.starts))},
+         {"changing", json_bool(program.changing)},
+         {"waits_for_key", json_bool(program.waits_for_key)},
+         {"unreported_loss", json_bool(program.unreported_loss)},
+         {"left_processes", json_bool(program.left_processes)},
+         {"near_name", near(program)},
+         {"refused_link",
+          program.refused_link.empty() ? "null" : json_string(program.refused_link)},
+         {"compiler", compiler(program)},
+         {"case", ran(program) ? judged_case(words, program.worst) : "null"}});
+}
+
+std::string folder(const Words &words, const FolderResult &result, const Grading &grading)
+{
+    std::vector<std::string> judged;
+    for (const ProgramResult &each : result.programs) {
+        judged.push_back(program(words, each, grading));
+    }
+    Grade grade = grade_of(result, grading);
+    auto text_or_null = [](const std::string &text) {
+        return text.empty() ? std::string("null") : json_string(text);
+    };
+    return json_object(
+        {{"folder", json_string(result.folder)},
+         {"name", json_string(shown_name(result))},
+         {"participant_id", text_or_null(result.participant_id)},
+         {"accepted", json_number(static_cast<long long>(accepted(result)))},
+         {"out_of", json_number(static_cast<long long>(out_of(result)))},
+         {"all_accepted", json_bool(all_accepted(result))},
+         {"grade", json_object({{"points", json_number(grade.points)},
+                                {"max_points", json_number(grade.max_points)},
+                                {"scaled", json_number(grade.scaled)}})},
+         {"remark", text_or_null(remark(words, result))},
+         {"identical_to", text_or_null(result.identical_to)},
+         {"files", json_strings(result.files)},
+         {"more_files", json_bool(result.more_files)},
+         {"listing_error", json_number(static_cast<long long>(result.listing_error))},
+         {"programs", json_array(judged)}});
+}
+
+std::string settings(const Context &context)
+{
+    const Settings &settings = context.settings;
+    std::vector<Member> points;
+    std::vector<Member> credit;
+    for (const Program &each : programs) {
+        points.emplace_back(each.name, json_number(points_of(context.grading, each.name)));
+    }
+    for (int v = 0; v <= static_cast<int>(Verdict::missing); ++v) {
+        double share = share_of(context.grading, static_cast<Verdict>(v));
+        if (share > 0) {
+            credit.emplace_back(code(static_cast<Verdict>(v)), json_number(share));
+        }
+    }
+    return json_object(
+        {{"time_limit", json_number(settings.seconds)},
+         {"memory_limit", json_number(static_cast<long long>(settings.memory_bytes))},
+         {"strict", json_bool(settings.strict)},
+         {"required", json_strings(settings.required)},
+         {"points", json_object(points)},
+         {"scale", context.grading.scale > 0 ? json_number(context.grading.scale) : "null"},
+         {"credit", json_object(credit)}});
+}
+
+} // namespace
+
+std::string json(const std::vector<FolderResult> &results, const Words &words,
+                 const Context &context)
+{
+    std::string folders = "[";
+    for (const FolderResult &result : results) {
+        folders += (folders.size() > 1 ? ",\n" : "\n") + folder(words, result, context.grading);
+    }
+    folders += results.empty() ? "]" : "\n]";
+    return json_object({{"format", json_string("first-steps-check result")},
+                        {"version", json_number(static_cast<long long>(json_version))},
+                        {"checker", json_string(context.version)},
+                        {"date", json_string(iso_date(context.date))},
+                        {"language", json_string(words.language)},
+                        {"settings", settings(context)},
+                        {"folders", folders}}) +
+           "\n";
+}
+
+} // namespace check

@@ -1,0 +1,74 @@
+#include "words/gradebook_words.h"
+
+namespace check {
+
+const GradebookWords english_gradebook = {
+    "first-steps-check: {1} writes one student's result: give it one folder\n",
+    "first-steps-check: --classroom writes to the file that GITHUB_OUTPUT names, and it is not "
+    "set: run it in a GitHub Actions step\n",
+    "{1} of {2} points",
+    "grade {1} of {2}",
+    "{1} of {2} accepted",
+    "The programs' verdicts",
+    "program",
+    "verdict",
+    "points",
+    "first-steps-check: {1}: not a grading worksheet: it has no column {2}\n",
+    "Worksheet: {1} rows graded, {2} rows with no folder left as they were; written to {3}\n",
+    "Folders with no row in the worksheet: {1}\n",
+    "first-steps-check: --feedback writes a zip, which this build cannot: it was built without "
+    "libarchive\n",
+    "Feedback: {1} pages, one folder a student, written to {2}\n",
+    "{1}: the programs' verdicts",
+    "Made {1} by first-steps-check {2}.",
+    "Each run may take {1} s and {2} of memory{3}.",
+    "no limit",
+    "; a lost write must be reported (--strict)",
+    "Points: {1}.",
+    "Grades out of {1}.",
+    "Partial credit: {1}.",
+    "Required: {1}.",
+    "Required: none; a program not there does not count.",
+    "Sort by",
+    "grade",
+    "name",
+};
+
+const GradebookWords portuguese_gradebook = {
+    "first-steps-check: {1} escreve o resultado de um estudante: dê a ele uma pasta\n",
+    "first-steps-check: --classroom escreve no arquivo que GITHUB_OUTPUT indica, e ela não está "
+    "definida: rode-o em um passo do GitHub Actions\n",
+    "{1} de {2} pontos",
+    "nota {1} de {2}",
+    "{1} de {2} aceitos",
+    "Os vereditos dos programas",
+    "programa",
+    "veredito",
+    "pontos",
+    "first-steps-check: {1}: não é uma planilha de notas: falta a coluna {2}\n",
+    "Planilha: {1} linhas com nota, {2} linhas sem pasta deixadas como estavam; escrita em {3}\n",
+    "Pastas sem linha na planilha: {1}\n",
+    "first-steps-check: --feedback escreve um zip, o que esta versão não faz: ela foi compilada "
+    "sem a libarchive\n",
+    "Comentários: {1} páginas, uma pasta por estudante, escritas em {2}\n",
+    "{1}: os vereditos dos programas",
+    "Feito em {1} pelo first-steps-check {2}.",
+    "Cada execução pode levar {1} s e {2} de memória{3}.",
+    "sem limite",
+    "; uma escrita perdida deve ser relatada (--strict)",
+    "Pontos: {1}.",
+    "Notas de 0 a {1}.",
+    "Crédito parcial: {1}.",
+    "Obrigatórios: {1}.",
+    "Obrigatórios: nenhum; um programa ausente não conta.",
+    "Ordenar por",
+    "nota",
+    "nome",
+};
+
+const GradebookWords &gradebook_words(const Words &words)
+{
+    return &words == &portuguese ? portuguese_gradebook : english_gradebook;
+}
+
+} // namespace check
