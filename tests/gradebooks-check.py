@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""The reports for gradebooks, each read back by a real parser: --json checked against its
+schema, Gradescope's results.json, GitHub Classroom's base64 result and summary, and VPL's lines.
+A class of four folders is judged: one accepted, one with a slip in layout, one whose source does
+not compile, and one empty.
+
+    gradebooks-check.py CHECKER-COMMAND SCHEMA BUILT-PROGRAMS FAULTS
+
+The checker's command is one argument, its words parted by ';' (a CMake list).
+"""
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import jsonschema
+
+command, schema_path, built, faults = sys.argv[1:]
+checker = [word for word in command.split(";") if word] + ["--time-limit=2"]
+programs = ["profile", "profile-const", "logic", "greeting"]
+failed = []
+
+
+def check(condition, what):
+    if not condition:
+        failed.append(what)
+        print("FAIL:", what)
+
+
+def run(args, env=None, status=None):
+    done = subprocess.run(checker + args, capture_output=True, text=True, env=env, timeout=120)
+    if status is not None:
+        check(done.returncode == status,
+              f"{args}: status {done.returncode}, not {status}\n{done.stdout}{done.stderr}")
+    return done
+
+
+def make_class(root):
+    folders = {}
+    for name in ("ana", "bruno", "carla", "davi"):
+        folders[name] = os.path.join(root, name)
+        os.mkdir(folders[name])
+    for program in programs:
+        shutil.copy(os.path.join(built, program), folders["ana"])
+        if program != "profile":
+            shutil.copy(os.path.join(built, program), folders["bruno"])
+    shutil.copy(os.path.join(faults, "missing_blank", "profile"), folders["bruno"])
+    shutil.copy(os.path.join(faults, "does_not_compile", "profile-const.cpp"), folders["carla"])
+    return folders
+
+
+def by_program(folder):
+    return {program["program"]: program for program in folder["programs"]}
+
+
+def check_json(work, folders):
+    report = os.path.join(work, "result.json")
+    run(["--lang=en", "--require=all", "--json=" + report, "--"] + list(folders.values()),
+        status=1)
+    with open(report, encoding="utf-8") as file:
+        result = json.load(file)
+    with open(schema_path, encoding="utf-8") as file:
+        schema = json.load(file)
+    jsonschema.Draft202012Validator.check_schema(schema)
+    errors = list(jsonschema.Draft202012Validator(schema).iter_errors(result))
+    check(not errors, "the JSON does not meet its schema: " + "; ".join(e.message for e in errors[:3]))
+    check(result["version"] == 1 and result["language"] == "en", "the JSON's version or language")
+    check(result["settings"]["required"] == programs, result["settings"])
+    rows = {os.path.basename(folder["folder"]): folder for folder in result["folders"]}
+    check(list(rows) == ["ana", "bruno", "carla", "davi"], list(rows))
+    check([p["verdict"] for p in rows["ana"]["programs"]] == ["AC"] * 4, rows["ana"])
+    bruno = by_program(rows["bruno"])["profile"]
+    check(bruno["verdict"] == "PE" and bruno["summary"] == "presentation error: line 1, column 13",
+          bruno["summary"])
+    difference = bruno["case"]["difference"]
+    check((difference["kind"], difference["line"], difference["column"]) == ("layout", 1, 13),
+          difference)
+    check(difference["slips"][0]["slip"] == "missing_blank_at_end", difference["slips"])
+    check(bruno["case"]["run"]["end"] == "exited" and
+          bruno["case"]["run"]["out"].startswith("Hello World!\n"), bruno["case"]["run"])
+    check("A blank is missing at the end of line 1." in bruno["details"], bruno["details"])
+    carla = by_program(rows["carla"])["profile-const"]
+    check(carla["verdict"] == "CE" and carla["case"] is None, carla["verdict"])
+    check(carla["compiler"] is not None and "error" in carla["compiler"]["said"], carla["compiler"])
+    check(by_program(rows["carla"])["logic"]["verdict"] == "MISS", "carla's missing logic")
+    check(rows["davi"]["remark"] == "nothing handed in" and rows["davi"]["accepted"] == 0,
+          rows["davi"])
+    check((rows["bruno"]["grade"]["points"], rows["bruno"]["grade"]["max_points"]) == (3, 4),
+          rows["bruno"]["grade"])
+    print("the JSON result meets its schema and reads back as judged")
+
+
+def check_gradescope(work, folder):
+    report = os.path.join(work, "results.json")
+    run(["--lang=en", "--gradescope=" + report, folder], status=1)
+    with open(report, encoding="utf-8") as file:
+        result = json.load(file)
+    tests = {test["name"]: test for test in result["tests"]}
+    check(list(tests) == programs, list(tests))
+    check(tests["profile"]["status"] == "failed" and tests["profile"]["score"] == 0, tests["profile"])
+    check("line 1, column 13" in tests["profile"]["output"], tests["profile"]["output"])
+    check(all(tests[p]["status"] == "passed" and tests[p]["max_score"] == 1 for p in programs[1:]),
+          tests)
+    check(result["score"] == sum(test["score"] for test in result["tests"]) == 3, result["score"])
+    check(result["output"].endswith("3 of 4 accepted."), result["output"])
+    print("Gradescope's results.json reads back as judged")
+
+
+def check_classroom(work, folder, language, message):
+    output = os.path.join(work, "output")
+    summary = os.path.join(work, "summary.md")
+    with open(output, "w", encoding="utf-8") as file:
+        file.write("earlier=1\n")  # a step's output file is shared: it is appended to
+    env = dict(os.environ, GITHUB_OUTPUT=output, GITHUB_STEP_SUMMARY=summary)
+    run(["--lang=" + language, "--classroom", folder], env=env, status=1)
+    with open(output, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    check(lines[0] == "earlier=1" and len(lines) == 2 and lines[1].startswith("result="), lines)
+    result = json.loads(base64.b64decode(lines[1][len("result="):], validate=True))
+    check(set(result) == {"version", "status", "max_score", "tests"}, result)
+    check((result["version"], result["status"], result["max_score"]) == (1, "fail", 4), result)
+    tests = {test["name"]: test for test in result["tests"]}
+    check(list(tests) == programs, list(tests))
+    check(all(set(test) == {"name", "status", "score", "message"} for test in result["tests"]),
+          result["tests"])
+    check((tests["profile"]["status"], tests["profile"]["score"]) == ("fail", 0), tests["profile"])
+    check(message in tests["profile"]["message"], tests["profile"]["message"])
+    check(tests["logic"]["status"] == "pass" and tests["logic"]["score"] == 1, tests["logic"])
+    with open(summary, encoding="utf-8") as file:
+        said = file.read()
+    check("| `profile` | " in said and "| `logic` | " in said, said)
+    check("    profile: " in said, "the summary holds no details for profile")
+    missing = run(["--classroom", folder], env=dict(os.environ, GITHUB_OUTPUT=""), status=2)
+    check("GITHUB_OUTPUT" in missing.stderr, missing.stderr)
+    print(f"GitHub Classroom's result decodes as judged ({language})")
+
+
+def check_vpl(folder):
+    said = run(["--lang=en", "--vpl", folder], status=1).stdout.splitlines()
+    check(all(line.startswith(("Comment :=>>", "Grade :=>>")) for line in said), said)
+    check(said[-1] == "Grade :=>>3", said[-1:])
+    check("Comment :=>>-profile: presentation error: line 1, column 13" in said, said)
+    check(any(line.startswith("Comment :=>>>") and "A blank is missing" in line for line in said),
+          "no preformatted details")
+    print("VPL's lines read back as judged")
+
+
+with tempfile.TemporaryDirectory() as work:
+    folders = make_class(work)
+    check_json(work, folders)
+    check_gradescope(work, folders["bruno"])
+    check_classroom(work, folders["bruno"], "en", "presentation error: line 1, column 13")
+    check_classroom(work, folders["bruno"], "pt", "erro de apresentação: linha 1, coluna 13")
+    check_vpl(folders["bruno"])
+    for option in ("--vpl", "--classroom", "--gradescope=x.json"):
+        refused = run(["--lang=en", option, folders["ana"], folders["bruno"]], status=2)
+        check("writes one student's result" in refused.stderr, refused.stderr)
+sys.exit(1 if failed else 0)
