@@ -4,21 +4,29 @@ schema, Gradescope's results.json, GitHub Classroom's base64 result and summary,
 A class of four folders is judged: one accepted, one with a slip in layout, one whose source does
 not compile, and one empty.
 
-    gradebooks-check.py CHECKER-COMMAND SCHEMA BUILT-PROGRAMS FAULTS
+Then Moodle both ways: a class as its download names the folders, its grading worksheet (with
+one row more and one row less than the folders) filled in, and the zip of feedback pages.
+
+    gradebooks-check.py CHECKER-COMMAND SCHEMA BUILT-PROGRAMS FAULTS [--no-zip]
 
 The checker's command is one argument, its words parted by ';' (a CMake list).
 """
 import base64
+import csv
+import html.parser
+import io
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 import jsonschema
 
-command, schema_path, built, faults = sys.argv[1:]
+command, schema_path, built, faults = sys.argv[1:5]
+zip_built = "--no-zip" not in sys.argv[5:]
 checker = [word for word in command.split(";") if word] + ["--time-limit=2"]
 programs = ["profile", "profile-const", "logic", "greeting"]
 failed = []
@@ -148,6 +156,116 @@ def check_vpl(folder):
     print("VPL's lines read back as judged")
 
 
+MOODLE = {"ana": "Ana Beatriz Souza_10001_assignsubmission_file_",
+          "bruno": "Bruno Lima_10002_assignsubmission_file_",
+          "carla": "Carla Dias_10003_assignsubmission_file_"}
+HEADER = ["Identifier", "Full name", "Email address", "Status", "Grade", "Maximum Grade",
+          "Grade can be changed", "Last modified (submission)", "Last modified (grade)",
+          "Feedback comments"]
+
+
+def worksheet_rows():
+    """Ana's and Bruno's rows, Carla's missing, and one for a student who handed nothing in."""
+    rows = []
+    for number, name in ((10001, "Ana Beatriz Souza"), (10002, "Bruno Lima"), (10009, "Zoé, \"Z\"")):
+        rows.append([f"Participant {number}", name, f"{number}@example.com", "Submitted for grading",
+                     "", "10.00", "Yes", "Monday, 1 December 2026, 10:00 AM", "-", "earlier"])
+    return rows
+
+
+def write_worksheet(path, header, rows, bom, line_end):
+    with open(path, "w", encoding="utf-8-sig" if bom else "utf-8", newline="") as file:
+        writer = csv.writer(file, lineterminator=line_end, quoting=csv.QUOTE_ALL)
+        writer.writerow(header)
+        writer.writerows(rows)
+
+
+def check_worksheet(work, folders, header, bom, line_end):
+    path = os.path.join(work, "grades.csv")
+    rows = worksheet_rows()
+    order = [HEADER.index(name) for name in header]
+    write_worksheet(path, header, [[row[i] for i in order] for row in rows], bom, line_end)
+    points = ["--points=profile=4,profile-const=2,logic=2,greeting=2", "--scale=10"]
+    done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path] + points + ["--"] + folders)
+    if done.returncode == 2 and "--points" in done.stderr:  # a build that grades by points alone
+        points = []
+        done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path, "--"] + folders)
+    check(done.returncode == 1, f"status {done.returncode}: {done.stderr}")
+    graded = os.path.join(work, "grades-graded.csv")
+    check(f"Worksheet rows: 2 graded, 1 with no folder, left as they were; written to {graded}"
+          in done.stdout, done.stdout)
+    check("Folders with no row in the worksheet: Carla Dias" in done.stdout, done.stdout)
+    with open(graded, "rb") as file:
+        raw = file.read()
+    check(raw.startswith(b"\xef\xbb\xbf") == bom, "the byte order mark is not kept as it was")
+    check((b"\r\n" in raw) == (line_end == "\r\n"), "the line ends are not kept as they were")
+    table = list(csv.reader(io.StringIO(raw.decode("utf-8-sig"), newline="")))
+    check(table[0] == header, table[0])
+    back = [dict(zip(header, row)) for row in table[1:]]
+    check(len(back) == 3, back)
+    ana, bruno, other = back
+    # Bruno's profile, worth 4 of 10 points, is a presentation error: no credit for it.
+    check((ana["Grade"], bruno["Grade"]) == (("10", "6") if points else ("4", "3")),
+          (ana["Grade"], bruno["Grade"]))
+    check(ana["Feedback comments"].startswith("profile: accepted; ") and
+          "\n" not in ana["Feedback comments"], ana["Feedback comments"])
+    check("profile: presentation error: line 1, column 13" in bruno["Feedback comments"],
+          bruno["Feedback comments"])
+    check(other == dict(zip(HEADER, worksheet_rows()[2])), other)
+    for row in (ana, bruno):
+        check(all(row[name] == dict(zip(HEADER, worksheet_rows()[0 if row is ana else 1]))[name]
+                  for name in header if name not in ("Grade", "Feedback comments")), row)
+    missing = os.path.join(work, "not-a-worksheet.csv")
+    write_worksheet(missing, ["Identifier", "Full name", "Grade"], [], False, "\n")
+    refused = run(["--lang=en", "--moodle-worksheet=" + missing] + folders, status=2)
+    check("not a grading worksheet: it has no column Feedback comments" in refused.stderr,
+          refused.stderr)
+    print(f"the Moodle worksheet comes back graded (columns {order[:3]}..., bom {bom})")
+
+
+class Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.text, self.fetches = "", []
+
+    def handle_starttag(self, tag, attrs):
+        if tag in ("script", "img", "link", "iframe") or any(k in ("src", "href") for k, _ in attrs):
+            self.fetches.append(tag)
+
+    def handle_data(self, data):
+        self.text += data
+
+
+def check_feedback(work, folders):
+    path = os.path.join(work, "feedback.zip")
+    done = run(["--lang=en", "--require=all", "--feedback=" + path, "--"] + folders)
+    if not zip_built:
+        check(done.returncode == 2 and "built without libarchive" in done.stderr, done.stderr)
+        print("--feedback says this build cannot write a zip")
+        return
+    check(done.returncode == 1, done.stderr)
+    check(f"Feedback pages: 3, one folder a student; written to {path}" in done.stdout, done.stdout)
+    with zipfile.ZipFile(path) as archive:
+        check(archive.testzip() is None, "a damaged zip")
+        names = sorted(archive.namelist())
+        check(names == sorted(f"{MOODLE[n]}/first-steps-check.html" for n in ("ana", "bruno", "carla")),
+              names)
+        for name in names:
+            # As the upload parts a folder's name: the full name, the ID, the plugin's type and name.
+            parts = name.split("/")[0].split("_", 4)
+            check(len(parts) >= 4 and parts[1].isdigit() and parts[2:4] == ["assignsubmission", "file"],
+                  parts)
+            page = Page()
+            page.feed(archive.read(name).decode("utf-8"))
+            check(not page.fetches, page.fetches)
+            check(parts[0] + ": the programs' verdicts" in page.text, page.text[:200])
+        bruno = Page()
+        bruno.feed(archive.read(f"{MOODLE['bruno']}/first-steps-check.html").decode("utf-8"))
+        check("profile: presentation error: line 1, column 13" in bruno.text, bruno.text)
+        check("A blank is missing at the end of line 1." in bruno.text, bruno.text)
+    print("the feedback zip holds a page per student, in the folders Moodle takes back")
+
+
 with tempfile.TemporaryDirectory() as work:
     folders = make_class(work)
     check_json(work, folders)
@@ -158,4 +276,12 @@ with tempfile.TemporaryDirectory() as work:
     for option in ("--vpl", "--classroom", "--gradescope=x.json"):
         refused = run(["--lang=en", option, folders["ana"], folders["bruno"]], status=2)
         check("writes one student's result" in refused.stderr, refused.stderr)
+    moodle = []
+    for short, long in MOODLE.items():
+        os.rename(folders[short], os.path.join(work, long))
+        moodle.append(os.path.join(work, long))
+    check_worksheet(work, moodle, HEADER, False, "\n")
+    reordered = HEADER[9:] + HEADER[4:9] + HEADER[:4]
+    check_worksheet(work, moodle, reordered, True, "\r\n")
+    check_feedback(work, moodle)
 sys.exit(1 if failed else 0)

@@ -1,14 +1,18 @@
 #include "cli/gradebooks.h"
 
 #include "report/classroom.h"
+#include "report/feedback.h"
 #include "report/gradescope.h"
 #include "report/json.h"
+#include "report/moodle.h"
+#include "system/zip_writer.h"
 #include "words/gradebook_words.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace check {
 namespace {
@@ -45,18 +49,70 @@ std::string write_classroom(const FolderResult &result, const Words &words, cons
     return "";
 }
 
+std::string write_worksheet(const std::string &path, const std::vector<FolderResult> &results,
+                            const Words &words, const Context &context, std::string &notes)
+{
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    if (!file) {
+        return fill(words.no_folder, {printable(path), reason(words, errno)});
+    }
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    const GradebookWords &said = gradebook_words(words);
+    FilledWorksheet filled = fill_worksheet(text, results, words, context.grading);
+    if (filled.text.empty()) {
+        return fill(said.not_a_worksheet, {printable(path), filled.missing});
+    }
+    std::string graded = graded_worksheet_name(path);
+    if (!write_file(graded, filled.text)) {
+        return cannot_write(words, graded);
+    }
+    notes += fill(said.worksheet_done,
+                  {std::to_string(filled.graded), std::to_string(filled.left), printable(graded)});
+    std::string unmatched;
+    for (const std::string &name : filled.unmatched) {
+        unmatched += (unmatched.empty() ? "" : ", ") + printable(name);
+    }
+    notes += unmatched.empty() ? "" : fill(said.no_row, {unmatched});
+    return "";
+}
+
+std::string write_feedback(const std::string &path, const std::vector<FolderResult> &results,
+                           const Words &words, const Context &context, std::string &notes)
+{
+    const GradebookWords &said = gradebook_words(words);
+    if (!zip_available()) {
+        return said.no_archive;
+    }
+    auto files = feedback_files(results, words, context);
+    std::string failed = write_zip(path, files, context.date);
+    if (!failed.empty()) {
+        return fill(words.cannot_write, {printable(path), printable(failed)});
+    }
+    notes += fill(said.feedback_done, {std::to_string(files.size()), printable(path)});
+    return "";
+}
+
 } // namespace
 
 std::vector<std::string> Gradebooks::files() const
 {
-    return {json, gradescope};
+    return {json, gradescope, worksheet.empty() ? "" : graded_worksheet_name(worksheet), feedback};
 }
 
 std::string write_gradebooks(const Gradebooks &asked, const std::vector<FolderResult> &results,
-                             const Words &words, const Context &context)
+                             const Words &words, const Context &context, std::string &notes)
 {
     if (!asked.json.empty() && !write_file(asked.json, json(results, words, context))) {
         return cannot_write(words, asked.json);
+    }
+    std::string failed = asked.worksheet.empty()
+                             ? ""
+                             : write_worksheet(asked.worksheet, results, words, context, notes);
+    if (failed.empty() && !asked.feedback.empty()) {
+        failed = write_feedback(asked.feedback, results, words, context, notes);
+    }
+    if (!failed.empty()) {
+        return failed;
     }
     if (results.size() != 1) {
         return ""; // the options for one student were refused for more

@@ -241,6 +241,10 @@ const Option options_table[] = {
      [](Options &o, std::string_view, std::string_view) { o.gradebooks.classroom = true; }},
     {"--vpl", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) { o.gradebooks.vpl = true; }},
+    {"--moodle-worksheet", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.gradebooks.worksheet = file; }},
+    {"--feedback", Takes::value,
+     [](Options &o, std::string_view file, std::string_view) { o.gradebooks.feedback = file; }},
     {"--jobs", Takes::value, set_jobs},
     {"-j", Takes::attached, set_jobs},
 };
@@ -488,7 +492,8 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
         }
     }
     Context facts = context(options);
-    std::string failed = write_gradebooks(options.gradebooks, results, words, facts);
+    std::string notes; // of the gradebooks written, said after the screen
+    std::string failed = write_gradebooks(options.gradebooks, results, words, facts, notes);
     if (!failed.empty()) {
         fail(words, failed, false);
     }
@@ -497,9 +502,11 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
         terminal_size(fit.columns, fit.rows);
     }
     // VPL reads standard output: its lines take the screen's place.
-    std::string text = options.gradebooks.vpl ? vpl(results.front(), words, facts.grading)
-                                              : screen(results, words, grading, options.as_class,
-                                                       options.brief, out.colour, out.letters, fit);
+    std::string text = options.gradebooks.vpl
+                           ? vpl(results.front(), words, facts.grading)
+                           : screen(results, words, grading, options.as_class, options.brief,
+                                    out.colour, out.letters, fit) +
+                                 notes;
     if (!write_out(text)) {
         write_failed(words, errno);
     }
