@@ -135,7 +135,8 @@ class Page(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
-        if tag in ("script", "img", "link", "iframe", "object", "embed") or "src" in attrs or "href" in attrs:
+        # Its one script is inline: nothing the page shows is fetched.
+        if tag in ("img", "link", "iframe", "object", "embed") or "src" in attrs or "href" in attrs:
             self.fetches.append(tag)
         if tag == "th" and attrs.get("scope") == "row":
             self.name = ""

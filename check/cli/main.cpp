@@ -478,6 +478,7 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
 {
     const Words &words = *options.words;
     const Grading &grading = options.grading;
+    Context facts = context(options);
     for (auto [file, kind] : {std::pair<const std::string &, char>{options.junit, 'j'},
                               {options.csv, 'c'},
                               {options.html, 'h'}}) {
@@ -486,12 +487,11 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
         }
         std::string text = kind == 'j'   ? junit(results, words)
                            : kind == 'c' ? csv(results, words, grading)
-                                         : html(results, words, grading);
+                                         : html(results, words, facts);
         if (!write_file(file, text)) {
             fail(words, fill(words.cannot_write, {printable(file), reason(words, errno)}), false);
         }
     }
-    Context facts = context(options);
     std::string notes; // of the gradebooks written, said after the screen
     std::string failed = write_gradebooks(options.gradebooks, results, words, facts, notes);
     if (!failed.empty()) {

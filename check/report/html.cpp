@@ -2,8 +2,10 @@
 #include "report/html.h"
 
 #include "judge/lesson.h"
+#include "report/json_text.h"
 #include "report/report.h"
 #include "report/screen.h"
+#include "words/gradebook_words.h"
 
 #include <algorithm>
 
@@ -11,15 +13,17 @@ namespace check {
 namespace {
 
 // Dark text on a light ground for each code, every pair above WCAG AA's 4.5:1; the code itself
-// is written in the cell, so that no colour is needed to read it.
+// is written in the cell, so that no colour is needed to read it. Names and details wrap, and
+// on a phone the programs' names stand upright, so that the whole table fits its width.
 constexpr const char *style = R"(
 body { font: 16px/1.4 system-ui, sans-serif; margin: 1rem; color: #1a1a1a; background: #fff; }
 h1 { font-size: 1.4rem; }
-.grid { overflow-x: auto; }
+.facts { color: #333; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #999; padding: .3rem .6rem; text-align: left; vertical-align: top; }
-thead th { white-space: nowrap; }
+th[scope="row"] { overflow-wrap: anywhere; min-width: 4rem; }
 th small { display: block; font-weight: normal; color: #444; }
+thead th { white-space: nowrap; vertical-align: bottom; }
 td.v { font: bold 1rem ui-monospace, monospace; text-align: center; vertical-align: middle; }
 .AC { background: #c9f0d3; color: #0a4f1c; }
 .PE { background: #ffe8a8; color: #5c3b00; }
@@ -28,12 +32,65 @@ td.v { font: bold 1rem ui-monospace, monospace; text-align: center; vertical-ali
 .CE { background: #dedede; color: #222222; }
 .MISS { background: #ffffff; color: #7f1010; outline: 2px dashed #7f1010; outline-offset: -4px; }
 .none { background: #ffffff; color: #555555; }
-pre { overflow-x: auto; background: #f4f4f4; padding: .5rem; margin: .3rem 0; }
+pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f4f4f4; padding: .5rem;
+      margin: .3rem 0; }
 dt { font: bold 1rem ui-monospace, monospace; float: left; width: 4rem; }
+button.sort { font: inherit; font-weight: bold; border: 0; padding: 0; background: none;
+              color: inherit; cursor: pointer; text-align: inherit; text-decoration: underline dotted; }
+th[aria-sort="ascending"] button.sort::after { content: " \2191"; }
+th[aria-sort="descending"] button.sort::after { content: " \2193"; }
+@media (max-width: 40rem) {
+  body { margin: .5rem; font-size: 15px; }
+  th, td { padding: .2rem .25rem; }
+  td.v { font-size: .85rem; }
+  thead th.program { writing-mode: vertical-rl; transform: rotate(180deg); }
+}
 @media print {
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-  .grid, pre { overflow: visible; white-space: pre-wrap; }
+  details::details-content { content-visibility: visible; display: block; }
+  details > summary { list-style: none; font-weight: bold; }
+  button.sort { text-decoration: none; }
 }
+)";
+
+// Sorting by a header's key, where a script can run: without one the page is the same, in the
+// order the folders were given. A second click turns the order round.
+constexpr const char *script = R"(
+(function () {
+  var table = document.getElementById("board");
+  var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
+  function sort(head) {
+    var key = head.getAttribute("data-key");
+    var now = head.getAttribute("aria-sort");
+    var up = now ? now !== "ascending" : key === "name";
+    heads.forEach(function (h) { h.removeAttribute("aria-sort"); });
+    head.setAttribute("aria-sort", up ? "ascending" : "descending");
+    var groups = Array.prototype.slice.call(table.tBodies);
+    groups.sort(function (a, b) {
+      var x = a.getAttribute("data-" + key), y = b.getAttribute("data-" + key);
+      var order = key === "name" ? x.localeCompare(y) : Number(x) - Number(y);
+      return (up ? order : -order) || Number(a.getAttribute("data-at")) - Number(b.getAttribute("data-at"));
+    });
+    groups.forEach(function (group) { table.appendChild(group); });
+  }
+  heads.forEach(function (head) {
+    if (!head.getAttribute("data-key")) { return; }
+    var button = document.createElement("button");
+    button.type = "button";
+    button.className = "sort";
+    button.title = table.getAttribute("data-sort-by") + " " + head.textContent;
+    while (head.firstChild) { button.appendChild(head.firstChild); }
+    head.appendChild(button);
+    button.addEventListener("click", function () { sort(head); });
+  });
+  // Printed, every folder's details are there, opened.
+  var closed = [];
+  window.addEventListener("beforeprint", function () {
+    closed = Array.prototype.filter.call(document.querySelectorAll("details"), function (d) { return !d.open; });
+    closed.forEach(function (d) { d.open = true; });
+  });
+  window.addEventListener("afterprint", function () { closed.forEach(function (d) { d.open = false; }); });
+})();
 )";
 
 std::string cell(const Words &words, const ProgramResult &program)
@@ -50,14 +107,29 @@ std::string cell(const Words &words, const ProgramResult &program)
            markup(marked_code(program)) + "</td>";
 }
 
-std::string row(const Words &words, const FolderResult &result, const Grading &grading,
-                Marks &marks)
+// How a program's cell sorts: by its verdict, from accepted to missing, and not there last.
+int rank(const ProgramResult &program)
 {
+    return counts(program) ? static_cast<int>(program.verdict)
+                           : static_cast<int>(Verdict::missing) + 1;
+}
+
+// A folder's rows, in a group of their own that sorts as one, with the keys it sorts by.
+std::string group(const Words &words, const FolderResult &result, std::size_t at,
+                  const Grading &grading, Marks &marks)
+{
+    Grade grade = grade_of(result, grading);
+    std::string keys = " data-at=\"" + std::to_string(at) + "\" data-name=\"" +
+                       markup(shown_name(result)) + "\" data-score=\"" +
+                       json_number(grade.max_points > 0 ? grade.points / grade.max_points : 0.0) +
+                       "\"";
     std::string said = remark(words, result);
     std::string text = "<tr><th scope=\"row\">" + markup(shown_name(result)) +
                        (said.empty() ? "" : "<small>" + markup(said) + "</small>") + "</th>";
     std::string more;
-    for (const ProgramResult &program : result.programs) {
+    for (std::size_t i = 0; i < result.programs.size(); ++i) {
+        const ProgramResult &program = result.programs[i];
+        keys += " data-p" + std::to_string(i) + "=\"" + std::to_string(rank(program)) + "\"";
         text += cell(words, program);
         std::string shown = details(words, program, Style{true, true, &marks});
         more += shown.empty() ? "" : "<pre>" + markup(shown) + "</pre>";
@@ -76,7 +148,7 @@ std::string row(const Words &words, const FolderResult &result, const Grading &g
                 R"("><details><summary>)" + markup(words.page_details) + "</summary>" + more +
                 "</details></td></tr>\n";
     }
-    return text;
+    return "<tbody" + keys + ">\n" + text + "</tbody>\n";
 }
 
 std::string sums(const std::vector<FolderResult> &results, const Words &words)
@@ -102,35 +174,81 @@ std::string codes(const Words &words, const Marks &marks)
            (said.empty() ? "" : "<p>" + markup(said) + "</p>\n");
 }
 
+// When and how the class was judged: the date, the checker, the limits, points and the
+// programs required.
+std::string facts(const Context &context, const Words &words)
+{
+    const GradebookWords &said = gradebook_words(words);
+    const Settings &settings = context.settings;
+    std::string memory = settings.memory_bytes == 0
+                             ? std::string(said.no_memory_limit)
+                             : std::to_string(settings.memory_bytes >> 20) + " MiB";
+    std::string points;
+    std::string required;
+    for (const Program &program : programs) {
+        points += (points.empty() ? "" : ", ") + std::string(program.name) + " " +
+                  points_text(points_of(context.grading, program.name));
+    }
+    for (const std::string &name : settings.required) {
+        required += (required.empty() ? "" : ", ") + name;
+    }
+    std::string credit;
+    for (const auto &[verdict, share] : context.grading.credit) {
+        credit +=
+            (credit.empty() ? "" : ", ") + std::string(code(verdict)) + " " + points_text(share);
+    }
+    std::string text = fill(said.made, {iso_date(context.date), context.version}) + " " +
+                       fill(said.limits, {json_number(settings.seconds), memory,
+                                          settings.strict ? said.strict : ""}) +
+                       " " + fill(said.points_each, {points});
+    if (context.grading.scale > 0) {
+        text += " " + fill(said.scale, {points_text(context.grading.scale)});
+    }
+    if (!credit.empty()) {
+        text += " " + fill(said.credit, {credit});
+    }
+    text += " " +
+            (required.empty() ? std::string(said.none_required) : fill(said.required, {required}));
+    return "<p class=\"facts\">" + markup(text) + "</p>\n";
+}
+
+std::string head(const Words &words, const Grading &grading)
+{
+    std::string text = "<tr><th scope=\"col\" data-key=\"name\">" + markup(words.folder) + "</th>";
+    for (std::size_t i = 0; i < std::size(programs); ++i) {
+        text += "<th scope=\"col\" class=\"program\" data-key=\"p" + std::to_string(i) + "\">" +
+                programs[i].name + "</th>";
+    }
+    text += "<th scope=\"col\" data-key=\"score\">" + markup(words.score) + "</th>";
+    if (graded(grading)) {
+        text += "<th scope=\"col\" data-key=\"score\">" + markup(words.grade) + "</th>";
+    }
+    return text + "</tr>\n";
+}
+
 } // namespace
 
 std::string html(const std::vector<FolderResult> &results, const Words &words,
-                 const Grading &grading)
+                 const Context &context)
 {
-    std::string head = "<tr><th scope=\"col\">" + markup(words.folder) + "</th>";
-    for (const Program &program : programs) {
-        head += std::string("<th scope=\"col\">") + program.name + "</th>";
-    }
-    head += "<th scope=\"col\">" + markup(words.score) + "</th>";
-    if (graded(grading)) {
-        head += "<th scope=\"col\">" + markup(words.grade) + "</th>";
-    }
-    head += "</tr>\n";
-    std::string rows;
+    std::string groups;
     Marks marks; // of every text the page shows, for its legend
     bool marked = false;
-    for (const FolderResult &result : results) {
-        rows += row(words, result, grading, marks);
-        marked = marked || left_processes(result);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        groups += group(words, results[i], i, context.grading, marks);
+        marked = marked || left_processes(results[i]);
     }
     return std::string("<!DOCTYPE html>\n<html lang=\"") + words.language +
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
            markup(words.page_title) + "</title>\n<style>" + style +
            "</style>\n</head>\n<body>\n<h1>" + markup(words.page_title) + "</h1>\n" +
-           sums(results, words) + "<div class=\"grid\">\n<table>\n<thead>\n" + head +
-           "</thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n</div>\n" + codes(words, marks) +
-           (marked ? "<p>" + markup(words.left_mark) + "</p>\n" : "") + "</body>\n</html>\n";
+           facts(context, words) + sums(results, words) +
+           "<div class=\"grid\">\n<table id=\"board\" data-sort-by=\"" +
+           markup(gradebook_words(words).sort_by) + "\">\n<thead>\n" +
+           head(words, context.grading) + "</thead>\n" + groups + "</table>\n</div>\n" +
+           codes(words, marks) + (marked ? "<p>" + markup(words.left_mark) + "</p>\n" : "") +
+           "<script>" + script + "</script>\n</body>\n</html>\n";
 }
 
 } // namespace check

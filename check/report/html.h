@@ -3,7 +3,7 @@
 // under its row.
 #pragma once
 
-#include "result/grade.h"
+#include "report/context.h"
 #include "result/result.h"
 #include "words/words.h"
 
@@ -12,7 +12,9 @@
 
 namespace check {
 
+// It says when it was made, by which checker, and with which limits, points and programs
+// required; a small script sorts it by a column, and without one it is the same page.
 std::string html(const std::vector<FolderResult> &results, const Words &words,
-                 const Grading &grading);
+                 const Context &context);
 
 } // namespace check

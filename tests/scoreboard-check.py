@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The scoreboard page in a real browser, headless Chromium driven through its DevTools
+protocol: at 390 and 1,280 px every verdict cell is inside the viewport and nothing scrolls
+sideways, even with every folder's details opened; a click on a column's header sorts the
+folders by it; with scripts off the page is whole; printed, the details are there. Screenshots
+are kept in OUTPUT.
+
+    scoreboard-check.py CHECKER-COMMAND BUILT-PROGRAMS FAULTS CHROMIUM OUTPUT
+
+The checker's command is one argument, its words parted by ';' (a CMake list).
+"""
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import websocket
+except ImportError:
+    print("FAIL: Python's websocket module is missing (package python3-websocket)")
+    sys.exit(1)
+
+command, built, faults, chromium, output = sys.argv[1:]
+checker = [word for word in command.split(";") if word]
+programs = ["profile", "profile-const", "logic", "greeting"]
+failed = []
+DATE = 1766516400  # 2025-12-23T19:00:00Z
+
+
+def check(condition, what):
+    if not condition:
+        failed.append(what)
+        print("FAIL:", what)
+
+
+def make_class(root):
+    """Long names that must wrap, a detail line far wider than a phone, and every kind of cell."""
+    long_name = "Ana Beatriz Souza de Albuquerque Cavalcanti Figueiredo_10001_assignsubmission_file_"
+    unbroken = "joao" * 20
+    folders = {"long": long_name, "unbroken": unbroken, "bruno": "bruno", "carla": "carla",
+               "davi": "davi"}
+    for folder in folders.values():
+        os.mkdir(os.path.join(root, folder))
+    for program in programs:
+        shutil.copy(os.path.join(built, program), os.path.join(root, long_name))
+        shutil.copy(os.path.join(built, program), os.path.join(root, "carla"))
+    shutil.copy(os.path.join(faults, "missing_blank", "profile"), os.path.join(root, unbroken))
+    shutil.copy(os.path.join(faults, "does_not_compile", "profile-const.cpp"),
+                os.path.join(root, "bruno"))
+    # A source whose error the compiler quotes in one line of 200 characters.
+    with open(os.path.join(root, "bruno", "logic.cpp"), "w", encoding="utf-8") as file:
+        file.write("int main() { return " + "x" * 200 + "; }\n")
+    return list(folders.values())
+
+
+class Browser:
+    """One headless Chromium, its own profile folder, a page in one flat session."""
+
+    def __init__(self, work):
+        self.profile = os.path.join(work, "profile")
+        args = [chromium, "--headless", "--disable-gpu", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-first-run",
+                "--disable-extensions", "--host-resolver-rules=MAP * ~NOTFOUND",
+                "--user-data-dir=" + self.profile, "--remote-debugging-port=0", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium's own sandbox refuses to run as root
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise RuntimeError("Chromium did not open its DevTools port")
+            time.sleep(0.1)
+        port, path = open(port_file).read().split()[:2]
+        self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=60,
+                                                  suppress_origin=True)
+        self.next_id = 0
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+
+    def send(self, method, params=None, session=None):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.socket.send(json.dumps(message))
+        while True:
+            reply = json.loads(self.socket.recv())
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
+
+    def page(self, method, params=None):
+        return self.send(method, params, self.session)
+
+    def evaluate(self, expression):
+        result = self.page("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression[:60]}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def open(self, url, width, height):
+        self.page("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        self.page("Page.navigate", {"url": url})
+        deadline = time.monotonic() + 30
+        while self.evaluate("document.readyState") != "complete":
+            if time.monotonic() > deadline:
+                raise RuntimeError("the page did not load")
+            time.sleep(0.05)
+
+    def close(self):
+        try:
+            self.send("Browser.close")
+        except Exception:  # it may close the socket before it answers
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+FITS = """(() => {
+  const width = document.documentElement.clientWidth;
+  const cells = Array.from(document.querySelectorAll("td.v"));
+  const outside = cells.filter(c => { const r = c.getBoundingClientRect();
+    return r.width <= 0 || r.left < 0 || r.right > width + 0.5; }).length;
+  return {cells: cells.length, outside: outside, width: width,
+          scroll: document.documentElement.scrollWidth};
+})()"""
+NAMES = "Array.from(document.querySelectorAll('th[scope=row]')).map(t => t.firstChild.textContent)"
+
+
+def check_fits(browser, width, what):
+    fit = browser.evaluate(FITS)
+    check(fit["cells"] == 20, f"{width} px: {fit['cells']} verdict cells, not 20")
+    check(fit["outside"] == 0, f"{width} px, {what}: {fit['outside']} verdict cells outside the viewport")
+    check(fit["scroll"] <= fit["width"], f"{width} px, {what}: scrolls sideways ({fit['scroll']} > {fit['width']})")
+
+
+def screenshot(browser, name):
+    data = browser.page("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})["data"]
+    with open(os.path.join(output, name), "wb") as file:
+        file.write(base64.b64decode(data))
+
+
+def check_sorting(browser):
+    given = browser.evaluate(NAMES)
+    browser.evaluate("document.querySelector('th[data-key=name] button').click()")
+    by_name = browser.evaluate(NAMES)
+    check(by_name != given and by_name == sorted(given, key=str.lower), f"by name: {by_name}")
+    browser.evaluate("document.querySelector('th[data-key=name] button').click()")
+    check(browser.evaluate(NAMES) == by_name[::-1], "a second click does not turn the order round")
+    browser.evaluate("document.querySelector('th[data-key=score] button').click()")
+    by_score = browser.evaluate(NAMES)
+    check(by_score[0].startswith("Ana Beatriz") and by_score[-1] == "davi", f"by score: {by_score}")
+    browser.evaluate("document.querySelector('th[data-key=p1] button').click()")
+    by_program = browser.evaluate(NAMES)
+    # The worst first: two missing (in the order given), then a compilation error.
+    check(by_program[:3] == ["joao" * 20, "davi", "bruno"], f"by profile-const: {by_program}")
+    rows = browser.evaluate("Array.from(document.querySelectorAll('#board tbody')).map(b => b.rows.length)")
+    check(sum(rows) == browser.evaluate("document.querySelectorAll('#board tbody tr').length") and
+          browser.evaluate("document.querySelector('#board tbody tr.more').previousElementSibling !== null"),
+          "a folder's details left its row")
+
+
+def check_page(browser, url):
+    for width, height in ((390, 844), (1280, 800)):
+        browser.open(url, width, height)
+        check_fits(browser, width, "closed")
+        screenshot(browser, f"scoreboard-{width}.png")
+        browser.evaluate("document.querySelectorAll('details').forEach(d => d.open = true)")
+        check_fits(browser, width, "with every detail opened")
+        screenshot(browser, f"scoreboard-{width}-details.png")
+        print(f"at {width} px every verdict is in view, with the details closed and opened")
+    browser.open(url, 1280, 800)
+    check_sorting(browser)
+    print("a click on a header sorts the folders by it")
+
+    browser.open(url, 1280, 800)
+    browser.page("Emulation.setEmulatedMedia", {"media": "print"})
+    hidden = browser.evaluate(
+        "Array.from(document.querySelectorAll('details pre')).filter(p => p.getBoundingClientRect().height <= 0).length")
+    shown = browser.evaluate("document.querySelectorAll('details pre').length")
+    check(shown > 0 and hidden == 0, f"printed, {hidden} of {shown} details are left out")
+    browser.page("Emulation.setEmulatedMedia", {"media": ""})
+    pdf = base64.b64decode(browser.page("Page.printToPDF", {})["data"])
+    check(pdf.startswith(b"%PDF"), "no PDF printed")
+    print(f"printed, all {shown} details are there")
+
+
+def check_without_script(browser, url, given):
+    """The page as a browser with scripts off shows it: the same table, in the order given."""
+    browser.page("Emulation.setScriptExecutionDisabled", {"value": True})
+    for width, height in ((390, 844), (1280, 800)):
+        browser.open(url, width, height)
+        check_fits(browser, width, "with scripts off")
+    check(browser.evaluate("document.querySelectorAll('button').length") == 0, "buttons with no script")
+    check(browser.evaluate(NAMES) == given, f"with scripts off: {browser.evaluate(NAMES)}")
+    browser.page("Emulation.setScriptExecutionDisabled", {"value": False})
+    print("with scripts off the page is whole")
+
+
+os.makedirs(output, exist_ok=True)
+with tempfile.TemporaryDirectory() as work:
+    folders = make_class(work)
+    page = os.path.join(work, "board.html")
+    env = dict(os.environ, SOURCE_DATE_EPOCH=str(DATE))
+    # As a teacher runs it: in the class's folder, each folder by its own name.
+    done = subprocess.run(checker + ["--lang=en", "--time-limit=2", "--require=all",
+                                     "--html=" + page, "--"] + folders,
+                          capture_output=True, text=True, env=env, timeout=300, cwd=work)
+    check(done.returncode == 1, f"status {done.returncode}: {done.stderr}")
+    text = open(page, encoding="utf-8").read()
+    check("Made 2025-12-23T19:00:00Z by first-steps-check " in text, "the page does not say its date")
+    check("Each run may take 2 s and 256 MiB of memory." in text, "the page does not say its limits")
+    check("Points: profile 1, profile-const 1, logic 1, greeting 1." in text, "the page does not say its points")
+    check("Required: profile, profile-const, logic, greeting." in text, "the page does not say what is required")
+    browser = Browser(work)
+    try:
+        browser.open("file://" + page, 1280, 800)
+        given = browser.evaluate(NAMES)
+        check(len(given) == len(folders), given)
+        check_page(browser, "file://" + page)
+        check_without_script(browser, "file://" + page, given)
+    finally:
+        browser.close()
+sys.exit(1 if failed else 0)
