@@ -48,7 +48,7 @@ std::string classroom_output(const FolderResult &result, const Words &words, con
 namespace {
 
 // A table cell's text: a | would end the cell, and a line end the row.
-std::string cell(std::string text)
+std::string cell(const std::string &text)
 {
     std::string written;
     for (char c : text) {

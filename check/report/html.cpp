@@ -214,14 +214,14 @@ std::string facts(const Context &context, const Words &words)
 
 std::string head(const Words &words, const Grading &grading)
 {
-    std::string text = "<tr><th scope=\"col\" data-key=\"name\">" + markup(words.folder) + "</th>";
+    std::string text = R"(<tr><th scope="col" data-key="name">)" + markup(words.folder) + "</th>";
     for (std::size_t i = 0; i < std::size(programs); ++i) {
-        text += "<th scope=\"col\" class=\"program\" data-key=\"p" + std::to_string(i) + "\">" +
+        text += R"(<th scope="col" class="program" data-key="p)" + std::to_string(i) + "\">" +
                 programs[i].name + "</th>";
     }
-    text += "<th scope=\"col\" data-key=\"score\">" + markup(words.score) + "</th>";
+    text += R"(<th scope="col" data-key="score">)" + markup(words.score) + "</th>";
     if (graded(grading)) {
-        text += "<th scope=\"col\" data-key=\"score\">" + markup(words.grade) + "</th>";
+        text += R"(<th scope="col" data-key="score">)" + markup(words.grade) + "</th>";
     }
     return text + "</tr>\n";
 }

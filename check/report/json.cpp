@@ -170,10 +170,9 @@ std::string program(const Words &words, const ProgramResult &program, const Grad
 
 std::string folder(const Words &words, const FolderResult &result, const Grading &grading)
 {
-    std::vector<std::string> judged;
-    for (const ProgramResult &each : result.programs) {
-        judged.push_back(program(words, each, grading));
-    }
+    std::vector<std::string> judged(result.programs.size());
+    std::transform(result.programs.begin(), result.programs.end(), judged.begin(),
+                   [&](const ProgramResult &each) { return program(words, each, grading); });
     Grade grade = grade_of(result, grading);
     auto text_or_null = [](const std::string &text) {
         return text.empty() ? std::string("null") : json_string(text);
@@ -199,11 +198,12 @@ std::string folder(const Words &words, const FolderResult &result, const Grading
 std::string settings(const Context &context)
 {
     const Settings &settings = context.settings;
-    std::vector<Member> points;
+    std::vector<Member> points(std::size(programs));
     std::vector<Member> credit;
-    for (const Program &each : programs) {
-        points.emplace_back(each.name, json_number(points_of(context.grading, each.name)));
-    }
+    std::transform(std::begin(programs), std::end(programs), points.begin(),
+                   [&](const Program &each) {
+                       return Member(each.name, json_number(points_of(context.grading, each.name)));
+                   });
     for (int v = 0; v <= static_cast<int>(Verdict::missing); ++v) {
         double share = share_of(context.grading, static_cast<Verdict>(v));
         if (share > 0) {

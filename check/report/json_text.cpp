@@ -1,5 +1,6 @@
 #include "report/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -123,11 +124,9 @@ std::string json_array(const std::vector<std::string> &values)
 
 std::string json_strings(const std::vector<std::string> &texts)
 {
-    std::vector<std::string> values;
-    values.reserve(texts.size());
-    for (const std::string &text : texts) {
-        values.push_back(json_string(text));
-    }
+    std::vector<std::string> values(texts.size());
+    std::transform(texts.begin(), texts.end(), values.begin(),
+                   [](const std::string &text) { return json_string(text); });
     return json_array(values);
 }
 
