@@ -238,7 +238,11 @@ class Page(html.parser.HTMLParser):
 
 def check_feedback(work, folders):
     path = os.path.join(work, "feedback.zip")
-    done = run(["--lang=en", "--require=all", "--feedback=" + path, "--"] + folders)
+    result = os.path.join(work, "moodle.json")
+    done = run(["--lang=en", "--require=all", "--json=" + result, "--feedback=" + path, "--"] + folders)
+    with open(result, encoding="utf-8") as file:
+        ids = [folder["participant_id"] for folder in json.load(file)["folders"]]
+    check(ids == ["10001", "10002", "10003"], f"participant IDs {ids}")
     if not zip_built:
         check(done.returncode == 2 and "built without libarchive" in done.stderr, done.stderr)
         print("--feedback says this build cannot write a zip")
