@@ -149,7 +149,9 @@ def check_classroom(work, folder, language, message):
 def check_vpl(folder):
     said = run(["--lang=en", "--vpl", folder], status=1).stdout.splitlines()
     check(all(line.startswith(("Comment :=>>", "Grade :=>>")) for line in said), said)
-    check(said[-1] == "Grade :=>>3", said[-1:])
+    # One grade line, the last: a learner's text shown in a comment cannot start a line of its own.
+    check(said[-1] == "Grade :=>>3" and sum(line.startswith("Grade") for line in said) == 1,
+          said[-1:])
     check("Comment :=>>-profile: presentation error: line 1, column 13" in said, said)
     check(any(line.startswith("Comment :=>>>") and "A blank is missing" in line for line in said),
           "no preformatted details")
