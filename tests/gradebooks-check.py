@@ -217,6 +217,12 @@ def check_worksheet(work, folders, header, bom, line_end):
     for row in (ana, bruno):
         check(all(row[name] == dict(zip(HEADER, worksheet_rows()[0 if row is ana else 1]))[name]
                   for name in header if name not in ("Grade", "Feedback comments")), row)
+    check("Maximum Grade" not in done.stdout, "a grade above a maximum of 10")
+    low = [row[:5] + ["2.00"] + row[6:] for row in worksheet_rows()]
+    write_worksheet(path, HEADER, low, False, "\n")
+    done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path] + points + ["--"] + folders)
+    check("Some grades are above the worksheet's Maximum Grade, 2.00, which Moodle refuses: "
+          "give --scale=2.00" in done.stdout, done.stdout)
     missing = os.path.join(work, "not-a-worksheet.csv")
     write_worksheet(missing, ["Identifier", "Full name", "Grade"], [], False, "\n")
     refused = run(["--lang=en", "--moodle-worksheet=" + missing] + folders, status=2)

@@ -73,6 +73,9 @@ std::string write_worksheet(const std::string &path, const std::vector<FolderRes
         unmatched += (unmatched.empty() ? "" : ", ") + printable(name);
     }
     notes += unmatched.empty() ? "" : fill(said.no_row, {unmatched});
+    notes += filled.above_maximum.empty()
+                 ? ""
+                 : fill(said.above_maximum, {printable(filled.above_maximum)});
     return "";
 }
 

@@ -3,7 +3,10 @@
 #include "report/gradebook.h"
 
 #include <algorithm>
+#include <limits>
+#include <locale>
 #include <map>
+#include <sstream>
 
 namespace check {
 namespace {
@@ -84,6 +87,28 @@ std::string one_line(const std::string &text)
     return line;
 }
 
+std::map<std::string, const FolderResult *> by_participant(const std::vector<FolderResult> &results)
+{
+    std::map<std::string, const FolderResult *> by_id;
+    for (const FolderResult &result : results) {
+        if (!result.participant_id.empty()) {
+            by_id[result.participant_id] = &result;
+        }
+    }
+    return by_id;
+}
+
+// A number as Moodle writes it, with a point or, in some languages, a comma; else a maximum so
+// high that no grade is above it.
+double number(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    return in >> value ? value : std::numeric_limits<double>::max();
+}
+
 } // namespace
 
 FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<FolderResult> &results,
@@ -96,20 +121,15 @@ FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<Fol
     const char *line_end = worksheet.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     Row header = rows.empty() ? Row{} : rows.front();
     std::map<std::string, std::size_t> column;
-    for (const char *name : {"Identifier", "Grade", "Feedback comments"}) {
+    for (const char *name : {"Identifier", "Grade", "Feedback comments", "Maximum Grade"}) {
         auto at = std::find(header.begin(), header.end(), name);
-        if (at == header.end()) {
+        if (at == header.end() && std::string_view(name) != "Maximum Grade") {
             filled.missing = name;
             return filled;
         }
-        column[name] = static_cast<std::size_t>(at - header.begin());
+        column[name] = static_cast<std::size_t>(at - header.begin()); // past the end: none
     }
-    std::map<std::string, const FolderResult *> by_id;
-    for (const FolderResult &result : results) {
-        if (!result.participant_id.empty()) {
-            by_id[result.participant_id] = &result;
-        }
-    }
+    std::map<std::string, const FolderResult *> by_id = by_participant(results);
     std::map<const FolderResult *, bool> matched;
     filled.text = std::string(has_bom ? bom : "") + written_row(header, line_end);
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -121,7 +141,12 @@ FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<Fol
         } else {
             const FolderResult &result = *found->second;
             matched[&result] = true;
-            row[column["Grade"]] = points_text(grade_of(result, grading).scaled);
+            double grade = grade_of(result, grading).scaled;
+            row[column["Grade"]] = points_text(grade);
+            std::size_t maximum = column["Maximum Grade"];
+            if (maximum < header.size() && grade > number(row[maximum]) + 1e-9) {
+                filled.above_maximum = row[maximum];
+            }
             row[column["Feedback comments"]] = one_line(short_feedback(result, words, grading));
             ++filled.graded;
         }

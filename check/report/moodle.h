@@ -19,6 +19,7 @@ struct FilledWorksheet {
     int graded = 0;                     // rows matched to a folder
     int left = 0;                       // rows with no folder, left as they were
     std::vector<std::string> unmatched; // the folders' names with no row
+    std::string above_maximum;          // a Maximum Grade that a grade written is above
 };
 
 // Finds its columns by their headers, as Moodle's importer does (Identifier, Grade, Feedback

@@ -16,6 +16,8 @@ const GradebookWords english_gradebook = {
     "first-steps-check: {1}: not a grading worksheet: it has no column {2}\n",
     "Worksheet rows: {1} graded, {2} with no folder, left as they were; written to {3}\n",
     "Folders with no row in the worksheet: {1}\n",
+    "Some grades are above the worksheet's Maximum Grade, {1}, which Moodle refuses: give "
+    "--scale={1}\n",
     "first-steps-check: --feedback writes a zip, which this build cannot: it was built without "
     "libarchive\n",
     "Feedback pages: {1}, one folder a student; written to {2}\n",
@@ -48,6 +50,8 @@ const GradebookWords portuguese_gradebook = {
     "first-steps-check: {1}: não é uma planilha de notas: falta a coluna {2}\n",
     "Linhas da planilha: {1} com nota, {2} sem pasta, deixadas como estavam; escrita em {3}\n",
     "Pastas sem linha na planilha: {1}\n",
+    "Algumas notas passam da Maximum Grade da planilha, {1}, que o Moodle recusa: dê "
+    "--scale={1}\n",
     "first-steps-check: --feedback escreve um zip, o que esta versão não faz: ela foi compilada "
     "sem a libarchive\n",
     "Páginas de comentários: {1}, uma pasta por estudante; escritas em {2}\n",

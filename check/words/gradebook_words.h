@@ -20,6 +20,7 @@ struct GradebookWords {
     const char *not_a_worksheet;
     const char *worksheet_done; // {1} rows graded, {2} with no folder, {3} the file written
     const char *no_row;         // {1} the folders with no row in the worksheet
+    const char *above_maximum;  // {1} the worksheet's Maximum Grade
     const char *no_archive;     // a build without libarchive
     const char *feedback_done;  // {1} pages, {2} the zip
     const char *feedback_title; // {1} the student's name
