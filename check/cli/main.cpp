@@ -265,6 +265,17 @@ const Option *option_named(std::string_view arg)
     return nullptr;
 }
 
+// A gradebook that takes one student's result, asked for a class.
+void refuse_gradebooks_for_many(const Options &options)
+{
+    if (options.gradebooks.any_for_one() && options.as_class) {
+        const char *option = options.gradebooks.vpl         ? "--vpl"
+                             : options.gradebooks.classroom ? "--classroom"
+                                                            : "--gradescope";
+        fail(*options.words, fill(gradebook_words(*options.words).one_folder, {option}), true);
+    }
+}
+
 // Every folder named, and every option applied in order; a watch takes one folder and no report.
 Options parse(const std::vector<std::string> &argv)
 {
@@ -306,12 +317,7 @@ Options parse(const std::vector<std::string> &argv)
         fail(words, words.watch_alone, true);
     }
     options.as_class = options.as_class || options.folders.size() > 1;
-    if (options.gradebooks.any_for_one() && options.as_class) {
-        const char *option = options.gradebooks.vpl         ? "--vpl"
-                             : options.gradebooks.classroom ? "--classroom"
-                                                            : "--gradescope";
-        fail(words, fill(gradebook_words(words).one_folder, {option}), true);
-    }
+    refuse_gradebooks_for_many(options);
     return options;
 }
 

@@ -7,15 +7,21 @@
 namespace check {
 namespace {
 
+// How long a UTF-8 sequence that starts with this byte is; 0 for one that cannot start one.
+std::size_t lead_length(unsigned char byte)
+{
+    return byte < 0x80                    ? 1
+           : byte >= 0xC2 && byte <= 0xDF ? 2
+           : byte >= 0xE0 && byte <= 0xEF ? 3
+           : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                          : 0;
+}
+
 // The length of the UTF-8 sequence that starts at `at`, or 0 when none does.
 std::size_t sequence(std::string_view text, std::size_t at)
 {
     auto byte = static_cast<unsigned char>(text[at]);
-    std::size_t length = byte < 0x80                    ? 1
-                         : byte >= 0xC2 && byte <= 0xDF ? 2
-                         : byte >= 0xE0 && byte <= 0xEF ? 3
-                         : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                        : 0;
+    std::size_t length = lead_length(byte);
     if (length == 0 || at + length > text.size()) {
         return 0;
     }
