@@ -106,7 +106,7 @@ double number(std::string text)
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     double value = 0;
-    return in >> value ? value : std::numeric_limits<double>::max();
+    return (in >> value) ? value : std::numeric_limits<double>::max();
 }
 
 } // namespace
