@@ -12,6 +12,7 @@ The checker's command is one argument, its words parted by ';' (a CMake list).
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -219,7 +220,9 @@ with tempfile.TemporaryDirectory() as work:
     check(done.returncode == 1, f"status {done.returncode}: {done.stderr}")
     text = open(page, encoding="utf-8").read()
     check("Made 2025-12-23T19:00:00Z by first-steps-check " in text, "the page does not say its date")
-    check("Each run may take 2 s and 256 MiB of memory." in text, "the page does not say its limits")
+    # A sanitized build's checker is given --memory-limit=0.
+    check(re.search(r"Each run may take 2 s and (256 MiB|any amount) of memory\.", text) is not None,
+          "the page does not say its limits")
     check("Points: profile 1, profile-const 1, logic 1, greeting 1." in text, "the page does not say its points")
     check("Required: profile, profile-const, logic, greeting." in text, "the page does not say what is required")
     browser = Browser(work)
