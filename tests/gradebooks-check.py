@@ -98,6 +98,17 @@ def check_json(work, folders):
           rows["davi"])
     check((rows["bruno"]["grade"]["points"], rows["bruno"]["grade"]["max_points"]) == (3, 4),
           rows["bruno"]["grade"])
+    # A wrong value beside a slip in layout: the content's sentence, the slip and the lesson's hint.
+    report = os.path.join(work, "slip.json")
+    run(["--lang=en", "--json=" + report, os.path.join(faults, "slip_and_value")], status=1)
+    with open(report, encoding="utf-8") as file:
+        slip = json.load(file)
+    errors = list(jsonschema.Draft202012Validator(schema).iter_errors(slip))
+    check(not errors, "the JSON does not meet its schema: " + "; ".join(e.message for e in errors[:3]))
+    case = by_program(slip["folders"][0])["profile"]["case"]
+    check(case["difference"]["kind"] == "content" and case["difference"]["line"] == 3, case["difference"])
+    check(case["difference"]["slips"] and case["slips_said"], case)
+    check(any("%f writes six decimals" in hint for hint in case["hints"]), case["hints"])
     print("the JSON result meets its schema and reads back as judged")
 
 
