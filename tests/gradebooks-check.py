@@ -199,11 +199,8 @@ def check_worksheet(work, folders, header, bom, line_end):
     order = [HEADER.index(name) for name in header]
     write_worksheet(path, header, [[row[i] for i in order] for row in rows], bom, line_end)
     points = ["--points=profile=4,profile-const=2,logic=2,greeting=2", "--scale=10"]
-    done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path] + points + ["--"] + folders)
-    if done.returncode == 2 and "--points" in done.stderr:  # a build that grades by points alone
-        points = []
-        done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path, "--"] + folders)
-    check(done.returncode == 1, f"status {done.returncode}: {done.stderr}")
+    done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path] + points + ["--"] + folders,
+               status=1)
     graded = os.path.join(work, "grades-graded.csv")
     check(f"Worksheet rows: 2 graded, 1 with no folder, left as they were; written to {graded}"
           in done.stdout, done.stdout)
@@ -218,8 +215,7 @@ def check_worksheet(work, folders, header, bom, line_end):
     check(len(back) == 3, back)
     ana, bruno, other = back
     # Bruno's profile, worth 4 of 10 points, is a presentation error: no credit for it.
-    check((ana["Grade"], bruno["Grade"]) == (("10", "6") if points else ("4", "3")),
-          (ana["Grade"], bruno["Grade"]))
+    check((ana["Grade"], bruno["Grade"]) == ("10", "6"), (ana["Grade"], bruno["Grade"]))
     check(ana["Feedback comments"].startswith("profile: accepted; ") and
           "\n" not in ana["Feedback comments"], ana["Feedback comments"])
     check("profile: presentation error: line 1, column 13" in bruno["Feedback comments"],
@@ -289,6 +285,27 @@ def check_feedback(work, folders):
     print("the feedback zip holds a page per student, in the folders Moodle takes back")
 
 
+def check_own_files(work, folders):
+    """What a run writes beside the class is never taken for a hand-in when the next run globs it."""
+    class_folder = os.path.join(work, "turma")
+    os.mkdir(class_folder)
+    for folder in folders:
+        shutil.copytree(folder, os.path.join(class_folder, os.path.basename(folder)), symlinks=True)
+    written = ["result.json", "grades-graded.csv", "feedback.zip"]
+    shutil.copy(os.path.join(work, "grades.csv"), class_folder)
+    asked = ["--json=result.json", "--moodle-worksheet=grades.csv"]
+    asked += ["--feedback=feedback.zip"] if zip_built else []
+    for _ in range(2):
+        names = sorted(os.listdir(class_folder))
+        done = subprocess.run(checker + ["--lang=en", "--require=all"] + asked + ["--"] + names,
+                              capture_output=True, text=True, timeout=120, cwd=class_folder)
+        check(done.returncode == 1, f"status {done.returncode}: {done.stderr}")
+        check(not any(name in done.stderr for name in written), done.stderr)
+        with open(os.path.join(class_folder, "result.json"), encoding="utf-8") as file:
+            check(len(json.load(file)["folders"]) == 3, "a report taken for a folder")
+    print("the files a run writes are not taken for hand-ins the next time")
+
+
 with tempfile.TemporaryDirectory() as work:
     folders = make_class(work)
     check_json(work, folders)
@@ -307,4 +324,5 @@ with tempfile.TemporaryDirectory() as work:
     reordered = HEADER[9:] + HEADER[4:9] + HEADER[:4]
     check_worksheet(work, moodle, reordered, True, "\r\n")
     check_feedback(work, moodle)
+    check_own_files(work, moodle)
 sys.exit(1 if failed else 0)
