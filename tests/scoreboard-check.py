@@ -130,9 +130,11 @@ class Browser:
 FITS = """(() => {
   const width = document.documentElement.clientWidth;
   const cells = Array.from(document.querySelectorAll("td.v"));
-  const outside = cells.filter(c => { const r = c.getBoundingClientRect();
-    return r.width <= 0 || r.left < 0 || r.right > width + 0.5; }).length;
-  return {cells: cells.length, outside: outside, width: width,
+  const outside = cells.concat(Array.from(document.querySelectorAll("td.grade")))
+    .filter(c => { const r = c.getBoundingClientRect();
+      return r.width <= 0 || r.left < 0 || r.right > width + 0.5; }).length;
+  return {cells: cells.length, grades: document.querySelectorAll("td.grade").length,
+          outside: outside, width: width,
           scroll: document.documentElement.scrollWidth};
 })()"""
 NAMES = "Array.from(document.querySelectorAll('th[scope=row]')).map(t => t.firstChild.textContent)"
@@ -140,7 +142,7 @@ NAMES = "Array.from(document.querySelectorAll('th[scope=row]')).map(t => t.first
 
 def check_fits(browser, width, what):
     fit = browser.evaluate(FITS)
-    check(fit["cells"] == 20, f"{width} px: {fit['cells']} verdict cells, not 20")
+    check((fit["cells"], fit["grades"]) == (20, 5), f"{width} px: {fit['cells']} verdict cells and {fit['grades']} grades, not 20 and 5")
     check(fit["outside"] == 0, f"{width} px, {what}: {fit['outside']} verdict cells outside the viewport")
     check(fit["scroll"] <= fit["width"], f"{width} px, {what}: scrolls sideways ({fit['scroll']} > {fit['width']})")
 
@@ -214,8 +216,10 @@ with tempfile.TemporaryDirectory() as work:
     page = os.path.join(work, "board.html")
     env = dict(os.environ, SOURCE_DATE_EPOCH=str(DATE))
     # As a teacher runs it: in the class's folder, each folder by its own name.
+    grading = ["--points=profile=3,profile-const=3,logic=2,greeting=2", "--scale=10",
+               "--credit=PE=0.5"]
     done = subprocess.run(checker + ["--lang=en", "--time-limit=2", "--require=all",
-                                     "--html=" + page, "--"] + folders,
+                                     "--html=" + page] + grading + ["--"] + folders,
                           capture_output=True, text=True, env=env, timeout=300, cwd=work)
     check(done.returncode == 1, f"status {done.returncode}: {done.stderr}")
     text = open(page, encoding="utf-8").read()
@@ -223,7 +227,8 @@ with tempfile.TemporaryDirectory() as work:
     # A sanitized build's checker is given --memory-limit=0.
     check(re.search(r"Each run may take 2 s and (256 MiB|any amount) of memory\.", text) is not None,
           "the page does not say its limits")
-    check("Points: profile 1, profile-const 1, logic 1, greeting 1." in text, "the page does not say its points")
+    check("Points: profile 3, profile-const 3, logic 2, greeting 2. Grades out of 10. "
+          "Partial credit: PE 0.5." in text, "the page does not say its points")
     check("Required: profile, profile-const, logic, greeting." in text, "the page does not say what is required")
     browser = Browser(work)
     try:
