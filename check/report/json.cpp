@@ -11,38 +11,43 @@
 namespace check {
 namespace {
 
-// The enumerations' names, for a reader, who never sees them change. Those with a count are
-// tables, which do not compile with a name too few or too many.
+// Whether a list names each value of an enum that ends in `count_`, no more and no fewer.
+template <typename Enum, std::size_t size> constexpr bool names_every(const char *const (&)[size])
+{
+    return size == static_cast<std::size_t>(Enum::count_);
+}
+
+// The enumerations' names, for a reader, who never sees them change. Those with a count do not
+// compile with a name too few or too many.
 constexpr const char *founds[] = {"none", "built", "source"};
-constexpr Table<Input> inputs{"null", "idle_pipe", "terminal"};
+constexpr const char *inputs[] = {"null", "idle_pipe", "terminal"};
+static_assert(names_every<Input>(inputs));
 constexpr const char *outputs[] = {"pipe", "full", "closed", "broken_pipe"};
 constexpr const char *ends[] = {"exited",      "signalled",   "crashed",
                                 "timed_out",   "cpu_limit",   "output_limit",
                                 "not_started", "interrupted", "fault"};
 constexpr const char *kinds[] = {"same", "layout", "content"};
-constexpr Table<Slip> slips{"missing_blank_at_end",  "extra_blank_at_end",
-                            "missing_blank_between", "extra_blank_between",
-                            "tab_for_blank",         "missing_line_end",
-                            "extra_line_end",        "missing_final_line_end",
-                            "extra_final_line_end",  "cr_lf",
-                            "extra_at_start",        "bytes_after_end",
-                            "other_blanks"};
-constexpr Table<Hint> hints{
+constexpr const char *slips[] = {"missing_blank_at_end",  "extra_blank_at_end",
+                                 "missing_blank_between", "extra_blank_between",
+                                 "tab_for_blank",         "missing_line_end",
+                                 "extra_line_end",        "missing_final_line_end",
+                                 "extra_final_line_end",  "cr_lf",
+                                 "extra_at_start",        "bytes_after_end",
+                                 "other_blanks"};
+static_assert(names_every<Slip>(slips));
+constexpr const char *hints[] = {
     "none",   "missing_line",  "extra_line",     "stops_early", "one_byte_too_many",
     "accent", "latin1_accent", "no_break_space", "slash_n",     "backslash_n"};
-constexpr Table<NearKind> near_kinds{"other_case", "other_ending", "translated", "copied",
-                                     "unnamed"};
+static_assert(names_every<Hint>(hints));
+constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated", "copied",
+                                      "unnamed"};
+static_assert(names_every<NearKind>(near_kinds));
 
 template <typename Enum, std::size_t size>
 std::string name(const char *const (&names)[size], Enum value)
 {
     auto index = static_cast<std::size_t>(value);
     return json_string(index < size ? names[index] : "unknown");
-}
-
-template <typename Enum> std::string name(const Table<Enum> &names, Enum value)
-{
-    return json_string(names[value]);
 }
 
 std::string count(std::size_t value)
