@@ -12,7 +12,8 @@ namespace check {
 namespace {
 
 // Whether a list names each value of an enum that ends in `count_`, no more and no fewer.
-template <typename Enum, std::size_t size> constexpr bool names_every(const char *const (&)[size])
+template <typename Enum, std::size_t size>
+constexpr bool names_every(const char *const (&/*names*/)[size])
 {
     return size == static_cast<std::size_t>(Enum::count_);
 }
