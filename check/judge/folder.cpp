@@ -2,12 +2,12 @@
 // lesson starts them, and judged; or, for one not there, a file that may have been meant for it.
 #include "judge/folder.h"
 
+#include "build/compile.h"
 #include "system/platform.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,10 +23,6 @@ constexpr bool windows = true;
 #else
 constexpr bool windows = false;
 #endif
-
-// The compiler's own bounds: generous for any lesson, and short of the machine's memory.
-constexpr double compile_seconds = 120;
-constexpr std::uint64_t compile_memory = std::uint64_t{2} << 30;
 
 // Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
@@ -48,21 +44,6 @@ std::string absolute(const std::string &path)
     return error ? path : full.u8string();
 }
 
-// Visual C++ (cl, or clang-cl) takes options of its own; every other compiler takes GCC's. On
-// Windows a GCC's program is linked whole, so that it needs no DLL of the compiler's to run.
-std::vector<std::string> compiler_flags(const std::string &compiler)
-{
-    std::string name = fs::u8path(compiler).stem().u8string();
-    if (name == "cl" || name == "clang-cl") {
-        return {"/nologo", "/std:c++17", "/W4", "/EHsc"};
-    }
-    std::vector<std::string> flags = {"-std=c++17", "-Wall", "-Wextra"};
-    if (windows) {
-        flags.emplace_back("-static");
-    }
-    return flags;
-}
-
 // The compiler's first lines from its first error on: a warning is not an error, but clang's
 // warning of a text left open comes before the error that it causes.
 std::string first_errors(const std::string &said)
@@ -73,20 +54,6 @@ std::string first_errors(const std::string &said)
     }
     std::size_t line_start = said.rfind('\n', at);
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
-}
-
-// The compiler speaks English whatever the locale, so that its errors are matched on what they
-// mean and its "error:" found: GCC's catalogues translate some messages and not others. Its
-// characters stay the locale's, so a UTF-8 terminal still gets its quotes. MSVC reads VSLANG.
-std::vector<std::string> compiler_locale()
-{
-    std::vector<std::string> variables = {"LC_MESSAGES=C", "LANGUAGE=", "VSLANG=1033"};
-    const char *all = std::getenv("LC_ALL");
-    if (all != nullptr && *all != '\0') { // it would override LC_MESSAGES
-        variables.emplace_back("LC_ALL=");
-        variables.push_back(std::string("LC_CTYPE=") + all);
-    }
-    return variables;
 }
 
 // The source, copied into the build folder, where the compiler reads it and nothing else of the
@@ -111,30 +78,14 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         result.fault = {Trouble::cannot_write, Fault::none, errno, folder + "/" + name};
         return false;
     }
-    std::vector<std::string> flags = compiler_flags(settings.compiler.front());
-    Launch launch;
-    launch.command = settings.compiler;
-    launch.command.insert(launch.command.end(), flags.begin(), flags.end());
-    if (flags.front() == "/nologo") {
-        launch.command.emplace_back("/Fe:" + binary);
-    } else {
-        launch.command.emplace_back("-o");
-        launch.command.emplace_back(binary);
-    }
-    launch.command.push_back(name);
-    launch.inherit_environment = true; // the compiler is the user's own, and trusted
-    for (const char *variable : {"TMPDIR=", "TMP=", "TEMP="}) {
-        launch.variables.push_back(variable + folder); // its own files stay in the build folder
-    }
-    std::vector<std::string> locale = compiler_locale();
-    launch.variables.insert(launch.variables.end(), locale.begin(), locale.end());
-    launch.limits.seconds = compile_seconds;
-    launch.limits.file_bytes = std::uint64_t{1} << 30;
-    launch.limits.memory_bytes = compile_memory;
-    launch.limits.descriptors = 0;
-    launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
-    launch.folder = folder;
-    Run compiled = execute(launch);
+    Compile job;
+    job.compiler = settings.compiler;
+    job.flags = compiler_flags(settings.compiler.front());
+    job.folder = folder;
+    job.source = name;
+    job.binary = binary;
+    const std::vector<std::string> &flags = job.flags;
+    Run compiled = run_compiler(job);
     if (compiled.end == End::exited && compiled.code == 0) {
         program.compiler_warnings = compiled.err + compiled.out;
         return true;

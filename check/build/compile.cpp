@@ -1,0 +1,75 @@
+#include "build/compile.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace check {
+namespace {
+
+#ifdef _WIN32
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
+constexpr double compile_seconds = 120;
+
+// The compiler speaks English whatever the locale, so that its errors are matched on what they
+// mean and its "error:" found: GCC's catalogues translate some messages and not others. Its
+// characters stay the locale's, so a UTF-8 terminal still gets its quotes. MSVC reads VSLANG.
+std::vector<std::string> compiler_locale()
+{
+    std::vector<std::string> variables = {"LC_MESSAGES=C", "LANGUAGE=", "VSLANG=1033"};
+    const char *all = std::getenv("LC_ALL");
+    if (all != nullptr && *all != '\0') { // it would override LC_MESSAGES
+        variables.emplace_back("LC_ALL=");
+        variables.push_back(std::string("LC_CTYPE=") + all);
+    }
+    return variables;
+}
+
+} // namespace
+
+// Visual C++ (cl, or clang-cl) takes options of its own; every other compiler takes GCC's. On
+// Windows a GCC's program is linked whole, so that it needs no DLL of the compiler's to run.
+std::vector<std::string> compiler_flags(const std::string &compiler)
+{
+    std::string name = std::filesystem::u8path(compiler).stem().u8string();
+    if (name == "cl" || name == "clang-cl") {
+        return {"/nologo", "/std:c++17", "/W4", "/EHsc"};
+    }
+    std::vector<std::string> flags = {"-std=c++17", "-Wall", "-Wextra"};
+    if (windows) {
+        flags.emplace_back("-static");
+    }
+    return flags;
+}
+
+Run run_compiler(const Compile &job)
+{
+    Launch launch;
+    launch.command = job.compiler;
+    launch.command.insert(launch.command.end(), job.flags.begin(), job.flags.end());
+    if (!job.flags.empty() && job.flags.front() == "/nologo") {
+        launch.command.emplace_back("/Fe:" + job.binary);
+    } else {
+        launch.command.emplace_back("-o");
+        launch.command.emplace_back(job.binary);
+    }
+    launch.command.push_back(job.source);
+    launch.inherit_environment = true; // the compiler is the user's own, and trusted
+    for (const char *variable : {"TMPDIR=", "TMP=", "TEMP="}) {
+        launch.variables.push_back(variable + job.folder); // its own files stay in the build folder
+    }
+    std::vector<std::string> locale = compiler_locale();
+    launch.variables.insert(launch.variables.end(), locale.begin(), locale.end());
+    launch.limits.seconds = compile_seconds;
+    launch.limits.file_bytes = std::uint64_t{1} << 30;
+    launch.limits.memory_bytes = compile_memory;
+    launch.limits.descriptors = 0;
+    launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
+    launch.folder = job.folder;
+    return execute(launch);
+}
+
+} // namespace check

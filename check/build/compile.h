@@ -1,0 +1,30 @@
+// One compile of a learner's source: the compiler's flags, and its run in a build folder, as a
+// trusted tool with bounds of its own.
+#pragma once
+
+#include "run/run.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace check {
+
+// The compiler's memory bound: generous for any lesson, and short of the machine's memory.
+constexpr std::uint64_t compile_memory = std::uint64_t{2} << 30;
+
+// The flags for the compiler, by its name: Visual C++'s or GCC's.
+std::vector<std::string> compiler_flags(const std::string &compiler);
+
+struct Compile {
+    std::vector<std::string> compiler; // the command and its first words
+    std::vector<std::string> flags;    // compiler_flags
+    std::string folder;                // the build folder, which holds the source
+    std::string source;                // its name there
+    std::string binary;                // the program to make
+};
+
+// Runs the compiler on the job's source; the program is made when it exits with 0.
+Run run_compiler(const Compile &job);
+
+} // namespace check
