@@ -10,7 +10,9 @@ export LC_ALL=C # the folders in byte order, whatever the locale
 IFS=';' read -ra checker <<<"$1"
 python=$2 source=$3 bin=$4 faults=$5 chromium=${6:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+XDG_CACHE_HOME=$(mktemp -d) # a compile cache of its own, never the user's
+export XDG_CACHE_HOME
+trap 'rm -rf "$work" "$XDG_CACHE_HOME"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 exe=

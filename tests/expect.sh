@@ -31,6 +31,10 @@ while [[ $1 == --* ]]; do
 done
 status=$1 pattern=$2
 shift 2
+# A compile cache of its own, never the user's.
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
 
 listing() { (cd "$1" && find . -printf '%p %s %m %T@\n' | sort && find . -type f -exec cksum {} + | sort); }
 [[ -z $unchanged ]] || before=$(listing "$unchanged")

@@ -6,7 +6,9 @@ set -uo pipefail
 source_dir=$1
 shift
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+XDG_CACHE_HOME=$(mktemp -d) # a compile cache of its own, never the user's
+export XDG_CACHE_HOME
+trap 'rm -rf "$work" "$XDG_CACHE_HOME"' EXIT
 for program in profile profile-const logic greeting; do
     cp "$source_dir/$program/$program.cpp" "$work/"
 done

@@ -30,8 +30,16 @@ def read(path):
         return file.read()
 
 
+saves = 0
+
+
 def save(path, text, rename):
-    """As an editor saves: in place, or a new file renamed over the old one."""
+    """As an editor saves: in place, or a new file renamed over the old one. Each save of a source
+    differs by a comment, so that none is a compile the checker has kept."""
+    global saves
+    saves += 1
+    if path.endswith(".cpp"):
+        text += f"// save {saves}\n"
     if rename:
         with open(path + ".swp", "w", encoding="utf-8") as file:
             file.write(text)
@@ -55,7 +63,8 @@ def setup(work):
         file.write(f'#!/bin/sh\nfor a; do case $a in *.cpp) echo "$a" >>"{log}";; esac; done\n'
                    f'while [ -e "{slow}" ]; do sleep 0.05; done\nexec "{compiler}" "$@"\n')
     os.chmod(wrapper, 0o755)
-    env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1")
+    env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1",
+               XDG_CACHE_HOME=os.path.join(work, "cache"))
     return folder, temporary, log, env
 
 

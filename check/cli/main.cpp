@@ -178,6 +178,8 @@ const Option options_table[] = {
      [](Options &o, std::string_view, std::string_view) { o.settings.strict = true; }},
     {"--brief", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) { o.brief = true; }},
+    {"--no-cache", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.settings.cache = false; }},
     {"--lang", Takes::value,
      [](Options &o, std::string_view lang, std::string_view) {
          if (lang != "pt" && lang != "en") {

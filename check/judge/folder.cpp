@@ -2,7 +2,7 @@
 // lesson starts them, and judged; or, for one not there, a file that may have been meant for it.
 #include "judge/folder.h"
 
-#include "build/compile.h"
+#include "build/build.h"
 #include "system/platform.h"
 
 #include <algorithm>
@@ -85,7 +85,7 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     job.source = name;
     job.binary = binary;
     const std::vector<std::string> &flags = job.flags;
-    Run compiled = run_compiler(job);
+    Run compiled = build(job, settings.cache);
     if (compiled.end == End::exited && compiled.code == 0) {
         program.compiler_warnings = compiled.err + compiled.out;
         return true;

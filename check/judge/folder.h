@@ -16,6 +16,7 @@ struct Settings {
     double seconds = 2;
     std::uint64_t memory_bytes = 256U << 20;
     bool strict = false;
+    bool cache = true;                 // the compile cache, between runs
     std::vector<std::string> compiler; // the command and its first words
     std::vector<std::string> required; // the programs that count when they are not there
 };

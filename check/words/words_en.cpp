@@ -116,6 +116,8 @@ const Words english = {
     "  --vpl                 for one folder: print Moodle VPL's comment and grade lines in\n"
     "                        place of the verdicts\n"
     "  --lang=en|pt          the language, whatever the locale says\n"
+    "  --no-cache            compile every source, and keep nothing (the cache of compiles is\n"
+    "                        in $XDG_CACHE_HOME/first-steps-check)\n"
     "  --help, --version\n"
     "\n"
     "Each value may also follow its option as the next word: --lang pt, -j 4.\n"

@@ -116,6 +116,8 @@ const Words portuguese = {
     "  --vpl                  para uma pasta: mostra as linhas de comentário e nota do VPL do\n"
     "                         Moodle no lugar dos vereditos\n"
     "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
+    "  --no-cache             compila cada código-fonte e não guarda nada (o cache de\n"
+    "                         compilações fica em $XDG_CACHE_HOME/first-steps-check)\n"
     "  --help, --version\n"
     "\n"
     "Cada valor pode vir também como a palavra seguinte à opção: --lang pt, -j 4.\n"

@@ -1,0 +1,51 @@
+// The compile cache: what each compile gave, kept on disk between runs by a key that names all it
+// depends on. Every entry is written whole under a temporary name and renamed, so that checkers
+// running at once never see half of one; it carries a hash of itself, so that a damaged entry is
+// found, removed and built again; and the oldest used go first when they take more than the
+// bound. A program in it is only ever copied out, into a run's own folder.
+#pragma once
+
+#include "run/run.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace check {
+
+// A compile as it ended: the compiler's run, and the program it built, when it did.
+struct Entry {
+    Run run;
+    std::string program;
+};
+
+// Whether a compile's end is the same every time: not one cut short by the clock, the checker or
+// a compiler that could not start.
+bool lasting(const Run &run);
+
+class Cache {
+  public:
+    Cache(std::string folder, std::uintmax_t bound);
+    // The entry kept under `key`, when there is a sound one; a damaged one is removed.
+    bool find(const std::string &key, Entry &entry);
+    // Keeps the entry, when it can: a cache that cannot be written is only not used.
+    void keep(const std::string &key, const Entry &entry);
+    const std::string &folder() const { return folder_; }
+
+  private:
+    void trim();
+    std::string folder_;
+    std::uintmax_t bound_;
+    std::mutex mutex_;
+    std::uintmax_t held_ = 0; // its size as last counted, and what this run has added since
+    bool counted_ = false;
+};
+
+// The user's cache folder: $XDG_CACHE_HOME/first-steps-check, else ~/.cache/first-steps-check;
+// %LOCALAPPDATA%\first-steps-check on Windows. Empty when none of those is set.
+std::string user_cache_folder();
+
+// Its bound in bytes: $FIRST_STEPS_CHECK_CACHE_MIB, else 256 MiB.
+std::uintmax_t user_cache_bound();
+
+} // namespace check
