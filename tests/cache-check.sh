@@ -2,7 +2,8 @@
 # The compile cache, as processes see it: through a compiler that notes each source it is given
 # and then compiles it, the checker run again compiles nothing and says the same; a damaged entry
 # is built again; --no-cache neither reads nor writes it; byte-identical sources in a run are
-# compiled once; two checkers at once share it; it keeps to its bound.
+# compiled once; two checkers at once share it; it keeps to its bound. And the class is judged
+# program by program, not folder by folder.
 #   cache-check.sh PROJECT-SOURCE COMPILER FAULT-SOURCES CHECKER-COMMAND...
 set -uo pipefail
 source=$1 compiler=$2 faults=$3
@@ -133,5 +134,25 @@ held=$(find "$cache" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0
 judge "$work/last"
 ((made == 0)) || fail "the program kept last was compiled again"
 unset FIRST_STEPS_CHECK_CACHE_MIB
+
+# The class scheduled by program: with -j 4, a folder's four compiles run at once. Each waits
+# (30 s at most) until all four have started.
+started=$work/started met=$work/met
+cat >"$work/gathering-c++" <<EOF
+#!/bin/sh
+case "\$*" in *.cpp*) ;; *) exec "$compiler" "\$@";; esac
+echo >>"$started"
+i=0
+while [ "\$(wc -l <"$started")" -lt 4 ] && [ \$i -lt 300 ]; do sleep 0.1; i=\$((i + 1)); done
+[ "\$(wc -l <"$started")" -lt 4 ] || echo >>"$met"
+exec "$compiler" "\$@"
+EOF
+chmod +x "$work/gathering-c++"
+: >"$started"
+: >"$met"
+CXX=$work/gathering-c++ judge --no-cache -j 4 "$work/class/ana" "$work/class/iris"
+[[ $(wc -l <"$started") == 5 && $(wc -l <"$met") == 5 ]] ||
+    fail "a folder's four compiles did not run at once: $(wc -l <"$met") of $(wc -l <"$started")"
+[[ $out == *"ana "*"iris "* ]] || fail "the class lost its order: $out"
 
 exit $failed

@@ -3,7 +3,7 @@
 #include "cli/grading.h"
 #include "cli/watch.h"
 #include "intake/intake.h"
-#include "judge/folder.h"
+#include "judge/class.h"
 #include "report/csv.h"
 #include "report/html.h"
 #include "report/junit.h"
@@ -14,7 +14,6 @@
 #include "words/gradebook_words.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -437,27 +436,6 @@ Terminal terminal_of_output()
     return out;
 }
 
-// Each folder judged, `jobs` at a time.
-std::vector<FolderResult> judge_all(const Options &options)
-{
-    std::vector<FolderResult> results(options.folders.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < results.size(); i = next++) {
-            results[i] = judge_folder(options.folders[i], options.settings);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned n = 1; n < std::min<std::size_t>(options.jobs, results.size()); ++n) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread &worker : workers) {
-        worker.join();
-    }
-    return results;
-}
-
 // When the run was made: SOURCE_DATE_EPOCH's date, for a report that must be the same bytes
 // each time, or now.
 long long run_date()
@@ -554,7 +532,8 @@ int main(int argc, char **argv)
         return watch(options.folders.front(), options.settings, words, out.terminal, out.colour,
                      out.letters);
     }
-    std::vector<FolderResult> results = judge_all(options);
+    std::vector<FolderResult> results =
+        judge_class(options.folders, options.settings, options.jobs);
     // Every run has ended, with all it started, and every temporary folder is gone.
     if (interruption() != 0) {
         std::fputs(words.interrupted, stderr);

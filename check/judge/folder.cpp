@@ -463,7 +463,7 @@ bool holds_near_name(const std::string &folder)
     });
 }
 
-FolderResult judge_folder(const std::string &folder, const Settings &settings)
+FolderResult unjudged_folder(const std::string &folder, const Settings &settings)
 {
     FolderResult result;
     result.folder = folder;
@@ -476,12 +476,21 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings)
             program.required = true;
         }
     }
-    TempFolder build; // the sources' programs, never the learner's folder
-    for (ProgramResult &program : result.programs) {
-        build_and_judge(folder, build, settings, program, result);
-        if (checker_failed(result)) {
-            break;
-        }
+    return result;
+}
+
+void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
+               FolderResult &trouble)
+{
+    TempFolder build; // the source's program, never in the learner's folder
+    build_and_judge(result.folder, build, settings, result.programs[index], trouble);
+}
+
+FolderResult judge_folder(const std::string &folder, const Settings &settings)
+{
+    FolderResult result = unjudged_folder(folder, settings);
+    for (std::size_t i = 0; i < result.programs.size() && !checker_failed(result); ++i) {
+        judge_one(result, i, settings, result);
     }
     unnamed_once(result);
     return result;

@@ -33,6 +33,15 @@ bool holds_near_name(const std::string &folder);
 
 FolderResult judge_folder(const std::string &folder, const Settings &settings);
 
+// The same in two steps, for a class judged program by program: what the folder holds, unjudged;
+// then the program at `index` judged in its place, with the checker's own failure, when it had
+// one, in `trouble`'s fault.
+FolderResult unjudged_folder(const std::string &folder, const Settings &settings);
+void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
+               FolderResult &trouble);
+// Once a folder's programs are judged: a source named for no program is said for the first only.
+void unnamed_once(FolderResult &result);
+
 // Judges the folder's program at `index` again, for a watch, and puts it in its place. When the
 // checker is stopped or fails, the old result stays, the folder's fault says why, and it
 // returns false.
