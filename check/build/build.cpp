@@ -1,6 +1,7 @@
 #include "build/build.h"
 
 #include "build/cache.h"
+#include "build/header.h"
 #include "build/identity.h"
 #include "build/sha256.h"
 
@@ -130,10 +131,24 @@ Run place(const Compile &job, const Entry &entry)
     return entry.run;
 }
 
-Entry compile_now(const Compile &job)
+// Compiles the source, with its first include precompiled when that is worth it and there is a
+// cache to keep it in.
+Entry compile_now(const Compile &job, const std::string &source, Cache *cache)
 {
+    FirstInclude first = cache != nullptr ? costly_first_include(source) : FirstInclude();
+    Precompiled header;
+    if (!first.header.empty()) {
+        header = precompiled(job, compiler_identity(job.compiler), first.header, *cache);
+    }
+    Compile with = job;
+    if (!header.folder.empty()) {
+        with.flags.insert(with.flags.begin(), {"-I", header.folder});
+    }
     Entry entry;
-    entry.run = run_compiler(job);
+    entry.run = run_compiler(with);
+    if (!header.folder.empty()) {
+        as_without(entry.run, header, job.source, first.line);
+    }
     if (built(entry.run) && !read_bytes(job.binary, entry.program)) {
         entry.program.clear();
     }
@@ -150,7 +165,9 @@ Run build(const Compile &job, bool cached)
         return run_compiler(job);
     }
     Cache *cache = cached ? user_cache() : nullptr;
-    auto [slot, mine] = shared().take(key);
+    auto taken = shared().take(key);
+    std::shared_ptr<Slot> slot = taken.first;
+    bool mine = taken.second;
     if (!mine) {
         std::unique_lock<std::mutex> lock(slot->mutex);
         slot->ready.wait(lock, [&] { return slot->done; });
@@ -159,7 +176,7 @@ Run build(const Compile &job, bool cached)
     Entry entry;
     bool hit = cache != nullptr && cache->find(key, entry);
     if (!hit) {
-        entry = compile_now(job);
+        entry = compile_now(job, source, cache);
     }
     if (cache != nullptr && !hit && keepable(entry)) {
         cache->keep(key, entry);

@@ -197,15 +197,20 @@ void Cache::keep(const std::string &key, const Entry &entry)
         fs::remove(temporary, error);
         return;
     }
+    added(bytes.size());
+}
+
+void Cache::added(std::uintmax_t bytes)
+{
     std::lock_guard<std::mutex> lock(mutex_);
-    held_ += bytes.size();
+    held_ += bytes;
     if (!counted_ || held_ > bound_) {
         trim();
     }
 }
 
-// Removes the entries used least recently until the rest fit the bound, and what stopped
-// checkers left half written.
+// Removes the entries (and precompiled headers) used least recently until the rest fit the
+// bound, and what stopped checkers left half written.
 void Cache::trim()
 {
     struct Kept {
@@ -214,22 +219,25 @@ void Cache::trim()
         fs::file_time_type time;
     };
     std::vector<Kept> entries;
-    std::error_code error;
-    fs::directory_iterator listing(fs::u8path(folder_), error);
     auto now = fs::file_time_type::clock::now();
-    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
-        std::error_code ignored;
-        Kept kept{listing->path(), listing->file_size(ignored), listing->last_write_time(ignored)};
-        if (ignored || !listing->is_regular_file(ignored)) {
-            continue;
-        }
-        if (kept.path.filename().u8string().rfind(".new-", 0) == 0) {
-            if (now - kept.time > abandoned) {
-                fs::remove(kept.path, ignored);
+    fs::path folder = fs::u8path(folder_);
+    for (const fs::path &place : {folder, folder / "headers"}) {
+        std::error_code error;
+        fs::directory_iterator listing(place, error);
+        for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+            std::error_code ignored;
+            Kept kept{listing->path(), size_on_disk(listing->path().u8string()),
+                      listing->last_write_time(ignored)};
+            bool fresh = kept.path.filename().u8string().rfind(".new-", 0) == 0;
+            if (ignored || kept.path == folder / "headers") {
+                continue;
             }
-            continue;
+            if (fresh && now - kept.time > abandoned) {
+                fs::remove_all(kept.path, ignored);
+            } else if (!fresh) {
+                entries.push_back(kept);
+            }
         }
-        entries.push_back(kept);
     }
     std::sort(entries.begin(), entries.end(),
               [](const Kept &a, const Kept &b) { return a.time > b.time; });
@@ -237,12 +245,31 @@ void Cache::trim()
     for (const Kept &kept : entries) {
         std::error_code ignored;
         if (held_ + kept.size > bound_) {
-            fs::remove(kept.path, ignored);
+            fs::remove_all(kept.path, ignored);
         } else {
             held_ += kept.size;
         }
     }
     counted_ = true;
+}
+
+std::uintmax_t size_on_disk(const std::string &path)
+{
+    std::error_code error;
+    fs::path place = fs::u8path(path);
+    if (!fs::is_directory(place, error)) {
+        std::uintmax_t size = fs::file_size(place, error);
+        return error ? 0 : size;
+    }
+    std::uintmax_t size = 0;
+    fs::recursive_directory_iterator listing(place, error);
+    for (; !error && listing != fs::recursive_directory_iterator(); listing.increment(error)) {
+        std::error_code ignored;
+        if (listing->is_regular_file(ignored)) {
+            size += listing->file_size(ignored);
+        }
+    }
+    return size;
 }
 
 std::string user_cache_folder()

@@ -30,6 +30,8 @@ class Cache {
     bool find(const std::string &key, Entry &entry);
     // Keeps the entry, when it can: a cache that cannot be written is only not used.
     void keep(const std::string &key, const Entry &entry);
+    // Counts what was added beside its entries (a precompiled header), and keeps to the bound.
+    void added(std::uintmax_t bytes);
     const std::string &folder() const { return folder_; }
 
   private:
@@ -40,6 +42,9 @@ class Cache {
     std::uintmax_t held_ = 0; // its size as last counted, and what this run has added since
     bool counted_ = false;
 };
+
+// A file's size, or all that a folder holds.
+std::uintmax_t size_on_disk(const std::string &path);
 
 // The user's cache folder: $XDG_CACHE_HOME/first-steps-check, else ~/.cache/first-steps-check;
 // %LOCALAPPDATA%\first-steps-check on Windows. Empty when none of those is set.

@@ -47,16 +47,18 @@ std::vector<std::string> compiler_flags(const std::string &compiler)
 
 Run run_compiler(const Compile &job)
 {
+    if (!job.flags.empty() && job.flags.front() == "/nologo") {
+        return run_compiler(job, {"/Fe:" + job.binary, job.source});
+    }
+    return run_compiler(job, {"-o", job.binary, job.source});
+}
+
+Run run_compiler(const Compile &job, const std::vector<std::string> &words)
+{
     Launch launch;
     launch.command = job.compiler;
     launch.command.insert(launch.command.end(), job.flags.begin(), job.flags.end());
-    if (!job.flags.empty() && job.flags.front() == "/nologo") {
-        launch.command.emplace_back("/Fe:" + job.binary);
-    } else {
-        launch.command.emplace_back("-o");
-        launch.command.emplace_back(job.binary);
-    }
-    launch.command.push_back(job.source);
+    launch.command.insert(launch.command.end(), words.begin(), words.end());
     launch.inherit_environment = true; // the compiler is the user's own, and trusted
     for (const char *variable : {"TMPDIR=", "TMP=", "TEMP="}) {
         launch.variables.push_back(variable + job.folder); // its own files stay in the build folder

@@ -26,5 +26,7 @@ struct Compile {
 
 // Runs the compiler on the job's source; the program is made when it exits with 0.
 Run run_compiler(const Compile &job);
+// Runs it with the job's flags and then these words, in the job's folder.
+Run run_compiler(const Compile &job, const std::vector<std::string> &words);
 
 } // namespace check

@@ -1,5 +1,7 @@
 #include "build/sha256.h"
 
+#include <algorithm>
+
 namespace check {
 namespace {
 
@@ -26,13 +28,14 @@ Sha256::Sha256()
 {
 }
 
-void Sha256::block(const unsigned char *data)
+void Sha256::block(const char *data)
 {
+    auto byte = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at]));
+    };
     std::array<std::uint32_t, 64> w{};
-    for (int i = 0; i < 16; ++i) {
-        w[i] = static_cast<std::uint32_t>(data[4 * i]) << 24 |
-               static_cast<std::uint32_t>(data[4 * i + 1]) << 16 |
-               static_cast<std::uint32_t>(data[4 * i + 2]) << 8 | data[4 * i + 3];
+    for (std::size_t i = 0; i < 16; ++i) {
+        w[i] = byte(4 * i) << 24 | byte(4 * i + 1) << 16 | byte(4 * i + 2) << 8 | byte(4 * i + 3);
     }
     for (int i = 16; i < 64; ++i) {
         std::uint32_t s0 = rotate(w[i - 15], 7) ^ rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -57,8 +60,21 @@ void Sha256::block(const unsigned char *data)
 Sha256 &Sha256::add(std::string_view bytes)
 {
     total_ += bytes.size();
-    for (char c : bytes) {
-        pending_[pending_size_++] = static_cast<unsigned char>(c);
+    const char *data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        if (pending_size_ == 0 && size >= pending_.size()) { // whole blocks, as they are
+            block(data);
+            data += pending_.size();
+            size -= pending_.size();
+            continue;
+        }
+        std::size_t taken = std::min(size, pending_.size() - pending_size_);
+        std::copy(data, data + taken,
+                  pending_.begin() + static_cast<std::ptrdiff_t>(pending_size_));
+        pending_size_ += taken;
+        data += taken;
+        size -= taken;
         if (pending_size_ == pending_.size()) {
             block(pending_.data());
             pending_size_ = 0;

@@ -17,9 +17,9 @@ class Sha256 {
     std::string bytes();
 
   private:
-    void block(const unsigned char *data);
+    void block(const char *data);
     std::array<std::uint32_t, 8> state_;
-    std::array<unsigned char, 64> pending_{};
+    std::array<char, 64> pending_{};
     std::size_t pending_size_ = 0;
     std::uint64_t total_ = 0; // in bytes
 };

@@ -10,11 +10,9 @@ namespace check {
 std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
                                       const Settings &settings, unsigned jobs)
 {
-    std::vector<FolderResult> results;
-    results.reserve(folders.size());
-    for (const std::string &folder : folders) {
-        results.push_back(unjudged_folder(folder, settings));
-    }
+    std::vector<FolderResult> results(folders.size());
+    std::transform(folders.begin(), folders.end(), results.begin(),
+                   [&](const std::string &folder) { return unjudged_folder(folder, settings); });
     // A task is a folder and one of its programs, in the table's order; each has its own trouble.
     std::size_t per_folder = std::size(programs);
     std::size_t tasks = results.size() * per_folder;

@@ -1,0 +1,237 @@
+#include "build/header.h"
+
+#include "build/sha256.h"
+#include "system/platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+namespace check {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The standard headers that take a third of a second or more to read, of those a lesson uses.
+constexpr const char *costly[] = {"iostream", "bits/stdc++.h", "iomanip",
+                                  "fstream",  "sstream",       "string"};
+
+// Raised whenever how a header is made or kept changes.
+constexpr const char *layout = "1";
+
+std::size_t skip_blanks_and_comments(const std::string &text, std::size_t at, int &line)
+{
+    while (at < text.size()) {
+        if (text[at] == '\n') {
+            ++line;
+            ++at;
+        } else if (std::isspace(static_cast<unsigned char>(text[at])) != 0) {
+            ++at;
+        } else if (text.compare(at, 2, "//") == 0) {
+            at = std::min(text.find('\n', at), text.size());
+        } else if (text.compare(at, 2, "/*") == 0) {
+            std::size_t end = text.find("*/", at + 2);
+            end = end == std::string::npos ? text.size() : end + 2;
+            line +=
+                static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                            text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+            at = end;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// Skips blanks and tabs only, within a line.
+std::size_t skip_blanks(const std::string &text, std::size_t at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    return at;
+}
+
+bool is_gcc(const std::string &identity)
+{
+    return identity.find("Free Software Foundation") != std::string::npos &&
+           identity.find("clang") == std::string::npos;
+}
+
+std::string digest_of(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    Sha256 hash;
+    std::string piece(1 << 20, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+        hash.add(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+    }
+    return in.bad() ? std::string() : hash.hex();
+}
+
+std::string random_name()
+{
+    static std::mt19937_64 numbers{std::random_device{}()};
+    std::ostringstream name;
+    name << ".new-" << std::hex << numbers();
+    return name.str();
+}
+
+// A kept header: its form under include/, and in `digest` the hash of that form and the file it
+// was made from. Sound when the hash is right.
+bool sound(const fs::path &kept, const std::string &header, Precompiled &found)
+{
+    std::ifstream in(kept / "digest", std::ios::binary);
+    std::string digest;
+    std::string made_from;
+    if (!std::getline(in, digest) || !std::getline(in, made_from) ||
+        digest_of(kept / "include" / fs::u8path(header + ".gch")) != digest) {
+        return false;
+    }
+    found = {(kept / "include").u8string(), made_from};
+    std::error_code error;
+    fs::last_write_time(kept, fs::file_time_type::clock::now(), error); // used now
+    return true;
+}
+
+// Makes the header's form in a temporary folder, where the compiler writes, and then moves it
+// into the cache, which no compile writes to.
+bool make(const Compile &job, const std::string &header, const fs::path &kept)
+{
+    TempFolder build;
+    if (build.path().empty()) {
+        return false;
+    }
+    fs::path folder = fs::u8path(build.path());
+    fs::path made_from = folder / "first-include";
+    fs::path form = folder / "form.gch";
+    {
+        std::ofstream out(made_from, std::ios::binary);
+        out << "#include <" << header << ">\n";
+    }
+    Compile precompile = job;
+    precompile.folder = build.path();
+    Run run =
+        run_compiler(precompile, {"-x", "c++-header", made_from.u8string(), "-o", form.u8string()});
+    if (run.end != End::exited || run.code != 0) {
+        return false;
+    }
+    std::error_code error;
+    fs::path fresh = kept.parent_path() / random_name();
+    fs::path target = fresh / "include" / fs::u8path(header + ".gch");
+    fs::create_directories(target.parent_path(), error);
+    fs::copy_file(form, target, error);
+    std::string digest = digest_of(target);
+    {
+        std::ofstream out(fresh / "digest", std::ios::binary);
+        out << digest << "\n" << made_from.u8string() << "\n";
+    }
+    if (digest.empty() || error) {
+        fs::remove_all(fresh, error);
+        return false;
+    }
+    fs::rename(fresh, kept, error);
+    if (error) { // another checker's came first
+        fs::remove_all(fresh, error);
+    }
+    return true;
+}
+
+} // namespace
+
+FirstInclude costly_first_include(const std::string &source)
+{
+    int line = 1;
+    std::size_t at = skip_blanks_and_comments(source, 0, line);
+    // Other directives may come first (a #define, which GCC then checks against the header).
+    while (source.compare(at, 1, "#") == 0 &&
+           source.compare(skip_blanks(source, at + 1), 7, "include") != 0) {
+        std::size_t end = at;
+        do { // to the line's end, and past each line that a backslash continues
+            end = source.find('\n', end + 1);
+            ++line;
+        } while (end != std::string::npos && end > 0 && source[end - 1] == '\\');
+        if (end == std::string::npos) {
+            return {};
+        }
+        at = skip_blanks_and_comments(source, end + 1, line);
+    }
+    if (source.compare(at, 1, "#") != 0) {
+        return {};
+    }
+    at = skip_blanks(source, skip_blanks(source, at + 1) + 7);
+    std::size_t end = source.find('>', at);
+    if (source.compare(at, 1, "<") != 0 || end == std::string::npos) {
+        return {};
+    }
+    std::string header = source.substr(at + 1, end - at - 1);
+    bool worth = std::any_of(std::begin(costly), std::end(costly),
+                             [&](const char *name) { return header == name; });
+    return worth ? FirstInclude{header, line} : FirstInclude{};
+}
+
+Precompiled precompiled(const Compile &job, const std::string &identity, const std::string &header,
+                        Cache &cache)
+{
+#ifdef _WIN32
+    return {}; // not tried there
+#endif
+    if (!is_gcc(identity)) {
+        return {};
+    }
+    Sha256 hash;
+    for (const std::string &part : {std::string(layout), identity, header}) {
+        hash.add(std::to_string(part.size())).add(":").add(part);
+    }
+    for (const std::vector<std::string> *words : {&job.compiler, &job.flags}) {
+        for (const std::string &word : *words) {
+            hash.add(std::to_string(word.size())).add(":").add(word);
+        }
+    }
+    std::string key = hash.hex();
+    // Made or checked once a run, one header at a time.
+    static std::mutex mutex;
+    static std::map<std::string, Precompiled> known;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = known.find(key);
+    if (found != known.end()) {
+        return found->second;
+    }
+    fs::path kept = fs::u8path(cache.folder()) / "headers" / key;
+    Precompiled result;
+    std::error_code error;
+    if (!sound(kept, header, result)) {
+        fs::remove_all(kept, error); // damaged, or never made
+        fs::create_directories(kept.parent_path(), error);
+        if (!make(job, header, kept) || !sound(kept, header, result)) {
+            result = Precompiled();
+        } else {
+            cache.added(size_on_disk(kept.u8string()));
+        }
+    }
+    known.emplace(key, result);
+    return result;
+}
+
+void as_without(Run &run, const Precompiled &header, const std::string &source, int line)
+{
+    std::string from = header.made_from + ":1";
+    std::string to = source + ":" + std::to_string(line);
+    for (std::string *text : {&run.err, &run.out}) {
+        for (std::size_t at = text->find(from); at != std::string::npos;
+             at = text->find(from, at + to.size())) {
+            std::size_t after = at + from.size();
+            if (after < text->size() && std::isdigit(static_cast<unsigned char>((*text)[after]))) {
+                continue; // another line, of another file that starts the same
+            }
+            text->replace(at, from.size(), to);
+        }
+    }
+}
+
+} // namespace check
