@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <sstream>
 
 namespace check {
@@ -119,9 +120,11 @@ bool keepable(const Entry &entry)
 Run place(const Compile &job, const Entry &entry)
 {
     if (built(entry.run)) {
+        std::unique_lock<std::shared_mutex> writing(start_lock());
         std::ofstream out(fs::u8path(job.binary), std::ios::binary);
         out << entry.program;
         out.close();
+        writing.unlock();
         std::error_code error;
         fs::permissions(fs::u8path(job.binary), fs::perms::owner_all, error);
         if (out.fail() || error) {

@@ -23,11 +23,12 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
             judge_one(results[task / per_folder], task % per_folder, settings, troubles[task]);
         }
     };
+    // The main thread runs nothing itself: what the runs leave behind comes back to it (see
+    // run_posix.cpp), where each worker finds it.
     std::vector<std::thread> workers;
-    for (std::size_t n = 1; n < std::min<std::size_t>(jobs, tasks); ++n) {
+    for (std::size_t n = 0; n < std::min<std::size_t>(jobs, tasks); ++n) {
         workers.emplace_back(work);
     }
-    work();
     for (std::thread &worker : workers) {
         worker.join();
     }

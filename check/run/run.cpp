@@ -92,6 +92,12 @@ std::vector<std::string> path_candidates(const std::string &path, char separator
     return candidates;
 }
 
+std::shared_mutex &start_lock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
 void remove_tree(const std::string &path)
 {
     fs::path folder = fs::u8path(path);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ struct Run {
 };
 
 Run execute(const Launch &launch);
+
+// Held, shared, while a child is started, and alone while the checker itself writes a program it
+// will run: a child started meanwhile would hold the file open for writing until its exec, and
+// the program could not be started then ("text file busy").
+std::shared_mutex &start_lock();
 
 // A run that the checker could not make: what failed, its errno, and where.
 Run failed_run(Fault fault, int error, std::string place = "");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #endif
 
 #include <algorithm>
@@ -260,29 +261,40 @@ pid_t spawn(const Setup &setup)
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
+    std::shared_lock<std::shared_mutex> starting(start_lock()); // until the child's exec
     pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (pid == 0) {
         start(setup); // NOLINT: system calls only
     }
     int error = errno;
+    starting.unlock();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return pid;
 }
 
 // The children of this thread but `running`: what the thread's ended runs left behind. Linux
-// gives an orphan to the nearest subreaper, and of the checker's threads to the one that started
-// its run's program, since the program itself, a subreaper too, keeps them while it runs.
+// gives an orphan to the nearest subreaper: while a run's program runs, that is the program
+// itself; after it, the checker, where the first of its threads alive takes it, the main one. So
+// a run on another thread looks there too, where the main thread makes no run meanwhile (a
+// class's runs are all made on threads of their own).
 std::vector<pid_t> orphans(pid_t running)
 {
     std::vector<pid_t> found;
 #ifdef __linux__
-    Fd children(open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC));
     std::string pids;
-    char buffer[4096];
-    for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
-        n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
-        pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    std::string main_thread = "/proc/self/task/" + std::to_string(getpid()) + "/children";
+    for (const char *list : {"/proc/thread-self/children", main_thread.c_str()}) {
+        Fd children(open(list, O_RDONLY | O_CLOEXEC));
+        char buffer[4096];
+        for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
+            n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
+            pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        }
+        pids += ' ';
+        if (syscall(SYS_gettid) == getpid()) {
+            break; // this is the main thread
+        }
     }
     for (const char *at = pids.c_str(); *at != '\0';) {
         char *end = nullptr;
