@@ -3,7 +3,11 @@
 # built programs, with -j 2, beside the floor under it (the same runs as plain spawns, a pipe and
 # waitpid, on two threads), with its reports, and a class of the four sources; its peak memory
 # there and while it judges a program that writes without end; and the watch's idle CPU and
-# the time from a save to its new round. Prints a Markdown table. For the figures of a small machine, pin it to two cores:
+# the time from a save to its new round. Then the compile cache: a class of the four sources
+# written with <iostream>, each source unlike every other (a comment), judged with the cache
+# empty, again with nothing changed, and again after one folder changed, beside the plain loop of
+# the same compiles two at a time; and a watch started on a folder judged before. Prints Markdown
+# tables. For the figures of a small machine, pin it to two cores:
 #   taskset -c 0,1 bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
 # Needs GNU time and bc (apt-get install time bc).
 set -euo pipefail
@@ -17,6 +21,7 @@ writer=build/release/tests/faults/endless_writer
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME=$work/cache # never the user's own
 for ((i = 1; i <= folders; ++i)); do
     mkdir "$work/learner-$i" "$work/source-$i"
     cp "$bin"/{profile,profile-const,logic,greeting} "$work/learner-$i/"
@@ -52,7 +57,7 @@ echo "| the same, writing the JUnit, CSV and HTML reports too | $(best "$checker
 echo "| the same, one folder at a time (\`-j 1\`) | $(best "$checker" -j 1 --brief "$work"/learner-*) | $(peak "$checker" -j 1 --brief "$work"/learner-*) |"
 # Compiles take long: the best of two runs.
 runs=$((runs < 2 ? runs : 2))
-echo "| $folders folders of the four sources ($((folders * 4)) compiles), \`-j 2\` | $(best "$checker" -j 2 --brief "$work"/source-*) | $(peak "$checker" -j 2 --brief "$work"/source-*) |"
+echo "| $folders folders of the four sources ($((folders * 4)) compiles, \`--no-cache\`), \`-j 2\` | $(best "$checker" --no-cache -j 2 --brief "$work"/source-*) | $(peak "$checker" --no-cache -j 2 --brief "$work"/source-*) |"
 echo "| a greeting that writes without end | $(best "$checker" "$writer") | $(peak "$checker" "$writer") |"
 
 # The watch: its CPU over 10 idle seconds, and the time from a save of a built program (by
@@ -86,3 +91,60 @@ echo "| the watch | |"
 echo "|---|---:|"
 echo "| CPU while idle, over 10 s | $(printf '%.2f' "$idle") % of one core |"
 echo "| from saving a built program to its new round, the best of 5 | $(printf '%.3f' "$fastest") s |"
+
+# The compile cache, on sources written with <iostream>, each unlike every other.
+for ((i = 1; i <= folders; ++i)); do
+    mkdir "$work/stream-$i"
+    for program in profile profile-const logic greeting; do
+        { echo "#include <iostream>"; cat "$program/$program.cpp"; echo "// learner $i"; } \
+            >"$work/stream-$i/$program.cpp"
+    done
+done
+compiler=$(command -v "${CXX:-c++}")
+# The floor: the same compiles as a plain loop, two at a time, each into a folder of its own.
+compile_floor() {
+    rm -rf "$work/floor" && mkdir "$work/floor"
+    for source in "$work"/stream-*/*.cpp; do echo "$source"; done |
+        xargs -P 2 -I{} sh -c 'out="$2/$(echo "$1" | tr / _)"; "$0" -std=c++17 -Wall -Wextra -o "$out" "$1"' \
+            "$compiler" {} "$work/floor"
+}
+empty_cache() { rm -rf "$XDG_CACHE_HOME"; }
+first_run() { empty_cache && "$checker" -j 2 --brief "$work"/stream-*; }
+changed_run() {
+    for program in profile profile-const logic greeting; do
+        echo "// changed $EPOCHREALTIME" >>"$work/stream-1/$program.cpp"
+    done
+    "$checker" -j 2 --brief "$work"/stream-*
+}
+compile_floor_time=$(best compile_floor)
+first=$(best first_run)
+"$checker" -j 2 --brief "$work"/stream-* >/dev/null
+again=$(runs=5 best "$checker" -j 2 --brief "$work"/stream-*)
+changed=$(best changed_run)
+ratio() { printf '%.2f' "$(echo "scale=3; $1 / $2" | bc)"; }
+# A watch started on a folder judged before: the compiles it makes, and the time to its first
+# round.
+counter=$work/counting-c++
+printf '#!/bin/sh\ncase "$*" in *.cpp*) echo >>"%s";; esac\nexec "%s" "$@"\n' "$work/calls" "$compiler" >"$counter"
+chmod +x "$counter"
+: >"$work/calls"
+CXX=$counter "$checker" --brief "$work/stream-2" >/dev/null || true
+calls_before=$(wc -l <"$work/calls")
+start=$EPOCHREALTIME
+CXX=$counter "$checker" --watch "$work/stream-2" >"$work/watch2.out" 2>&1 &
+watcher=$!
+until grep -qs "of 4 accepted\|de 4 aceitos" "$work/watch2.out"; do sleep 0.005; done
+watch_first=$(echo "$EPOCHREALTIME - $start" | bc)
+kill -INT "$watcher"
+wait "$watcher" || true
+watch_calls=$(($(wc -l <"$work/calls") - calls_before))
+held=$(du -sk "$XDG_CACHE_HOME/first-steps-check" | cut -f 1)
+echo
+echo "| the compile cache: $folders folders of the four sources with \`<iostream>\`, \`-j 2\` | wall time, s |"
+echo "|---|---:|"
+echo "| the floor: the same $((folders * 4)) compiles as a plain loop, two at a time | $compile_floor_time |"
+echo "| first run, the cache empty | $first ($(ratio "$first" "$compile_floor_time") × the compile floor) |"
+echo "| again, nothing changed | $again ($(ratio "$again" "$class") × the built class, $class) |"
+echo "| again, one folder's four sources changed | $changed |"
+echo "| a watch started on a folder judged before: to its first round | $(printf '%.3f' "$watch_first") ($watch_calls compiles) |"
+echo "| the cache afterwards | $((held / 1024)) MiB |"
