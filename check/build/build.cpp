@@ -172,8 +172,10 @@ Run build(const Compile &job, bool cached)
     std::shared_ptr<Slot> slot = taken.first;
     bool mine = taken.second;
     if (!mine) {
-        std::unique_lock<std::mutex> lock(slot->mutex);
-        slot->ready.wait(lock, [&] { return slot->done; });
+        {
+            std::unique_lock<std::mutex> lock(slot->mutex);
+            slot->ready.wait(lock, [&] { return slot->done; });
+        } // done, the entry stays as it is
         return keepable(slot->entry) ? place(job, slot->entry) : run_compiler(job);
     }
     Entry entry;
