@@ -58,7 +58,8 @@ def setup(work):
     wrapper = os.path.join(work, "c++")
     write(wrapper, f'#!/bin/sh\nwhile [ -e "{slow}" ]; do sleep 0.05; done\nexec "{compiler}" "$@"\n')
     os.chmod(wrapper, 0o755)
-    env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1")
+    env = dict(os.environ, TMPDIR=temporary, CXX=wrapper, NO_COLOR="1",
+               XDG_CACHE_HOME=os.path.join(work, "cache"))  # a compile cache of its own
     return folder, temporary, slow, env
 
 
