@@ -11,6 +11,11 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
                                       const Settings &settings, unsigned jobs)
 {
     std::vector<FolderResult> results(folders.size());
+    if (folders.size() == 1 || jobs <= 1) { // in turn, on this thread, which starts no other
+        std::transform(folders.begin(), folders.end(), results.begin(),
+                       [&](const std::string &folder) { return judge_folder(folder, settings); });
+        return results;
+    }
     std::transform(folders.begin(), folders.end(), results.begin(),
                    [&](const std::string &folder) { return unjudged_folder(folder, settings); });
     // A task is a folder and one of its programs, in the table's order; each has its own trouble.
