@@ -92,8 +92,8 @@ std::string key_of(const Compile &job, const std::string &source)
         return "";
     }
     Sha256 hash;
-    for (const std::string &part :
-         {std::string(layout), std::string(FIRST_STEPS_VERSION), identity, job.source, source}) {
+    for (const std::string &part : {std::string(layout), std::string(FIRST_STEPS_VERSION), identity,
+                                    compiler_environment(), job.source, source}) {
         add_part(hash, part);
     }
     for (const std::vector<std::string> *words : {&job.compiler, &job.flags}) {

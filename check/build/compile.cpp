@@ -45,6 +45,19 @@ std::vector<std::string> compiler_flags(const std::string &compiler)
     return flags;
 }
 
+std::string compiler_environment()
+{
+    std::string said;
+    for (const std::string &variable : compiler_locale()) {
+        said += variable + "\n";
+    }
+    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char *value = std::getenv(name);
+        said += std::string(name) + "=" + (value != nullptr ? value : "") + "\n";
+    }
+    return said;
+}
+
 Run run_compiler(const Compile &job)
 {
     if (!job.flags.empty() && job.flags.front() == "/nologo") {

@@ -24,6 +24,10 @@ struct Compile {
     std::string binary;                // the program to make
 };
 
+// What of the environment the compiler's text depends on: its language, which the checker sets,
+// and its characters, which are the user's (typographic quotes or plain ones).
+std::string compiler_environment();
+
 // Runs the compiler on the job's source; the program is made when it exits with 0.
 Run run_compiler(const Compile &job);
 // Runs it with the job's flags and then these words, in the job's folder.
