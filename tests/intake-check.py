@@ -11,6 +11,7 @@ empty.
 The checker's command is one argument, its words parted by ';' (a CMake list). With no-zips (a
 build without libarchive), every zip must be refused for that.
 """
+import atexit
 import csv
 import fcntl
 import html.parser
@@ -25,6 +26,9 @@ import termios
 import zipfile
 
 command, source, faults, zips = sys.argv[1:]
+# A compile cache of its own, never the user's, removed at the end.
+os.environ["XDG_CACHE_HOME"] = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, os.environ["XDG_CACHE_HOME"], True)
 ZIPS = zips == "zips"
 checker = [word for word in command.split(";") if word]
 PROGRAMS = ["profile", "profile-const", "logic", "greeting"]
