@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -273,6 +274,39 @@ pid_t spawn(const Setup &setup)
     return pid;
 }
 
+#ifdef __linux__
+// The pids a /proc children list names.
+std::vector<pid_t> children_in(const std::string &list)
+{
+    Fd children(open(list.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string pids;
+    char buffer[4096];
+    for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
+        n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
+        pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    std::vector<pid_t> found;
+    for (const char *at = pids.c_str(); *at != '\0';) {
+        char *end = nullptr;
+        auto pid = static_cast<pid_t>(std::strtol(at, &end, 10));
+        if (end == at) {
+            break;
+        }
+        found.push_back(pid);
+        at = end;
+    }
+    return found;
+}
+
+// Whether the process is in the session of another run whose program is not reaped yet: that
+// run first says whether its session lives on, and then ends it.
+bool in_another_run(pid_t pid, pid_t running)
+{
+    pid_t session = getsid(pid);
+    return session > 0 && session != pid && session != running && kill(session, 0) == 0;
+}
+#endif
+
 // The children of this thread but `running`: what the thread's ended runs left behind. Linux
 // gives an orphan to the nearest subreaper: while a run's program runs, that is the program
 // itself; after it, the checker, where the first of its threads alive takes it, the main one. So
@@ -282,30 +316,14 @@ std::vector<pid_t> orphans(pid_t running)
 {
     std::vector<pid_t> found;
 #ifdef __linux__
-    std::string pids;
-    std::string main_thread = "/proc/self/task/" + std::to_string(getpid()) + "/children";
-    for (const char *list : {"/proc/thread-self/children", main_thread.c_str()}) {
-        Fd children(open(list, O_RDONLY | O_CLOEXEC));
-        char buffer[4096];
-        for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
-            n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
-            pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        }
-        pids += ' ';
-        if (syscall(SYS_gettid) == getpid()) {
-            break; // this is the main thread
-        }
-    }
-    for (const char *at = pids.c_str(); *at != '\0';) {
-        char *end = nullptr;
-        auto pid = static_cast<pid_t>(std::strtol(at, &end, 10));
-        if (end == at) {
-            break;
-        }
-        if (pid != running) {
-            found.push_back(pid);
-        }
-        at = end;
+    std::vector<pid_t> own = children_in("/proc/thread-self/children");
+    std::copy_if(own.begin(), own.end(), std::back_inserter(found),
+                 [&](pid_t pid) { return pid != running; });
+    if (syscall(SYS_gettid) != getpid()) { // not the main thread
+        std::vector<pid_t> main_thread =
+            children_in("/proc/self/task/" + std::to_string(getpid()) + "/children");
+        std::copy_if(main_thread.begin(), main_thread.end(), std::back_inserter(found),
+                     [&](pid_t pid) { return pid != running && !in_another_run(pid, running); });
     }
 #else
     (void)running;
