@@ -11,6 +11,7 @@ one row more and one row less than the folders) filled in, and the zip of feedba
 
 The checker's command is one argument, its words parted by ';' (a CMake list).
 """
+import atexit
 import base64
 import csv
 import html.parser
@@ -29,6 +30,9 @@ except ImportError:  # the schema is then read as JSON only; CI has the module
     jsonschema = None
 
 command, schema_path, built, faults = sys.argv[1:5]
+# A compile cache of its own, never the user's, removed at the end.
+os.environ["XDG_CACHE_HOME"] = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, os.environ["XDG_CACHE_HOME"], True)
 zip_built = "--no-zip" not in sys.argv[5:]
 checker = [word for word in command.split(";") if word] + ["--time-limit=2"]
 programs = ["profile", "profile-const", "logic", "greeting"]

@@ -9,6 +9,7 @@ are kept in OUTPUT.
 
 The checker's command is one argument, its words parted by ';' (a CMake list).
 """
+import atexit
 import base64
 import json
 import os
@@ -26,6 +27,9 @@ except ImportError:
     sys.exit(1)
 
 command, built, faults, chromium, output = sys.argv[1:]
+# A compile cache of its own, never the user's, removed at the end.
+os.environ["XDG_CACHE_HOME"] = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, os.environ["XDG_CACHE_HOME"], True)
 checker = [word for word in command.split(";") if word]
 programs = ["profile", "profile-const", "logic", "greeting"]
 failed = []
