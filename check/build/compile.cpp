@@ -84,6 +84,7 @@ Run run_compiler(const Compile &job, const std::vector<std::string> &words)
     launch.limits.descriptors = 0;
     launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
     launch.folder = job.folder;
+    launch.confinement = Confinement::compiler;
     return execute(launch);
 }
 

@@ -1,8 +1,10 @@
 // Runs one program as an untrusted process: in an empty folder of its own, with an empty
 // environment, bounded in time on the clock and the CPU, memory, file size, output and
 // descriptors, and with every process it started ended when the run ends. The limits guard
-// against mistakes, not against malice.
+// against mistakes; the sandbox (sandbox.h) against malice.
 #pragma once
+
+#include "run/sandbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,7 @@ struct Launch {
     bool inherit_environment = false;   // for a trusted tool such as the compiler
     std::vector<std::string> variables; // NAME=VALUE, in place of the inherited ones
     std::string folder; // where it runs; empty for a new, empty one, removed afterwards
+    Confinement confinement = Confinement::program;
 };
 
 enum class End {

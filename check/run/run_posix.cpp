@@ -167,6 +167,7 @@ struct Setup {
     const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
     std::vector<std::pair<int, rlimit>> limits;
     int most_descriptors; // to close, where close_range is missing
+    const Confined *confined;
 };
 
 std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
@@ -202,6 +203,11 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
     // What its children leave behind comes back to it, not to the checker, while it runs.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
+    if (int walled = setup.confined->enter(); walled != 0) { // before its descriptors move
+        ssize_t ignored = write(setup.report, &walled, sizeof walled);
+        (void)ignored;
+        _exit(127);
+    }
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int sig : *setup.to_reset) {
@@ -629,8 +635,16 @@ bool open_streams(const Launch &launch, Streams &s)
 // Starts the program in `folder`, on its ends of the streams; its pid, or -1 with errno set.
 pid_t start_program(const Launch &launch, const std::string &folder, const Streams &streams)
 {
-    std::vector<std::string> words = launch.command;
-    std::string path = find_command(words.front());
+    std::vector<std::string> found = launch.command;
+    found.front() = find_command(found.front());
+    Confined confined(launch.confinement, folder, found);
+    if (confined.error() != 0) {
+        errno = confined.error();
+        return -1;
+    }
+    std::vector<std::string> words = confined.command();
+    std::string path = words.front();
+    words.front() = launch.command.front();
     std::vector<std::string> variables = environment(launch);
     std::vector<char *> argv = pointers(words);
     std::vector<char *> envp = pointers(variables);
@@ -646,7 +660,8 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                 streams.report.get(),
                 &signals_to_reset(),
                 limits_for(launch.limits),
-                static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20))};
+                static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20)),
+                &confined};
     return spawn(setup);
 }
 

@@ -67,7 +67,13 @@ class TempFolder {
     int error_ = 0;
 };
 
-// The system's temporary folder, as TempFolder uses it.
+#ifndef _WIN32
+// Whether any user may pass through each folder of the path, to what it names.
+bool open_to_all(const std::string &path);
+#endif
+
+// The system's temporary folder, as TempFolder uses it: where a checker started as root runs
+// its programs as another user, one that user can reach.
 std::string temporary_base();
 
 // Removes a folder with all it holds, following no link, and giving back first the rights that a

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,10 +91,27 @@ bool user_language_is_portuguese()
 Console::Console() = default;
 Console::~Console() = default;
 
+bool open_to_all(const std::string &path)
+{
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        struct stat status {};
+        if (stat(path.substr(0, end).c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+// A checker started as root runs its programs as another user, who must reach their folders.
 std::string temporary_base()
 {
     const char *tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    struct stat status {};
+    bool there = stat(base.c_str(), &status) == 0; // else making a folder there says why not
+    return geteuid() != 0 || !there || open_to_all(base) ? base : "/tmp";
 }
 
 TempFolder::TempFolder()

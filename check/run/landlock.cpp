@@ -1,0 +1,173 @@
+// Landlock, at the ABI the kernel reports: the system's folders to read and run, the run's
+// folder to read and write, the command's own files to read and run, nothing else; no TCP
+// (ABI 4); no signal and no abstract socket out of the run (ABI 6). The structures and numbers
+// are the kernel's, written out here since a system's headers may be older than its kernel.
+#include "run/sandbox_parts.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace check {
+namespace {
+
+struct RulesetAttr {
+    std::uint64_t handled_access_fs;
+    std::uint64_t handled_access_net; // ABI 4
+    std::uint64_t scoped;             // ABI 6
+};
+
+struct __attribute__((packed)) PathBeneathAttr {
+    std::uint64_t allowed_access;
+    std::int32_t parent_fd;
+};
+
+constexpr unsigned version_flag = 1U;
+constexpr int rule_path_beneath = 1;
+
+constexpr std::uint64_t execute = 1ULL << 0;
+constexpr std::uint64_t write_file = 1ULL << 1;
+constexpr std::uint64_t read_file = 1ULL << 2;
+constexpr std::uint64_t read_dir = 1ULL << 3;
+constexpr std::uint64_t all_fs_v1 = (1ULL << 13) - 1; // through making symbolic links
+constexpr std::uint64_t refer = 1ULL << 13;           // ABI 2
+constexpr std::uint64_t truncate = 1ULL << 14;        // ABI 3
+constexpr std::uint64_t ioctl_dev = 1ULL << 15;       // ABI 5
+constexpr std::uint64_t bind_tcp = 1ULL << 0;
+constexpr std::uint64_t connect_tcp = 1ULL << 1;
+constexpr std::uint64_t scope_abstract_unix = 1ULL << 0;
+constexpr std::uint64_t scope_signal = 1ULL << 1;
+
+constexpr std::uint64_t read_and_run = execute | read_file | read_dir;
+constexpr std::uint64_t file_only = execute | write_file | read_file | truncate | ioctl_dev;
+
+// What a program needs of the system: its libraries, its configuration, /proc and /sys (which
+// Landlock's tracing rule keeps to the run's own processes where it matters).
+constexpr const char *system_folders[] = {"/usr",    "/bin", "/sbin", "/lib",  "/lib32", "/lib64",
+                                          "/libx32", "/etc", "/opt",  "/proc", "/sys"};
+constexpr const char *devices[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/random",
+                                   "/dev/urandom"};
+
+std::uint64_t handled_fs(int abi)
+{
+    return all_fs_v1 | (abi >= 2 ? refer : 0) | (abi >= 3 ? truncate : 0) |
+           (abi >= 5 ? ioctl_dev : 0);
+}
+
+// Adds a rule for the path, if it is there; a file takes only the rights a file can have.
+bool allow(int ruleset, const std::string &path, std::uint64_t access, int abi)
+{
+    int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR || errno == EACCES;
+    }
+    struct stat status {};
+    bool made = fstat(fd, &status) == 0;
+    if (made) {
+        std::uint64_t rights = access & handled_fs(abi);
+        if (!S_ISDIR(status.st_mode)) {
+            rights &= file_only;
+        }
+        PathBeneathAttr rule{rights, fd};
+        made = syscall(SYS_landlock_add_rule, ruleset, rule_path_beneath, &rule, 0) == 0;
+    }
+    int error = errno;
+    close(fd);
+    errno = error;
+    return made;
+}
+
+// A compiler's installation, once links are followed: the folder above its bin folder (/usr for
+// /usr/bin/g++, /opt/gcc-14 for /opt/gcc-14/bin/g++), or else its own folder.
+std::string installation(const std::string &command)
+{
+    char real[PATH_MAX];
+    if (realpath(command.c_str(), real) == nullptr) {
+        return "";
+    }
+    std::string path = real;
+    for (int up = 0; up < 2; ++up) {
+        std::size_t slash = path.rfind('/');
+        bool in_bin = path.compare(slash == std::string::npos ? 0 : slash, 4, "/bin") == 0;
+        if (slash == std::string::npos || slash == 0 || (up == 1 && !in_bin)) {
+            break;
+        }
+        path = path.substr(0, slash);
+    }
+    return path == real ? "" : path;
+}
+
+bool add_rules(int ruleset, int abi, Confinement confinement, const std::string &folder,
+               const std::vector<std::string> &command)
+{
+    bool made = true;
+    for (const char *system : system_folders) {
+        made = made && allow(ruleset, system, read_and_run, abi);
+    }
+    for (const char *device : devices) {
+        made = made && allow(ruleset, device, read_file | write_file | truncate, abi);
+    }
+    made = made && allow(ruleset, folder, handled_fs(abi), abi);
+    for (const std::string &word : command) { // the program, or an emulator's
+        if (!word.empty() && word[0] == '/') {
+            made = made && allow(ruleset, word, read_and_run, abi);
+        }
+    }
+    if (confinement == Confinement::compiler && !command.empty()) {
+        std::string own = installation(command.front());
+        made = made && (own.empty() || allow(ruleset, own, read_and_run, abi));
+    }
+    return made;
+}
+
+} // namespace
+
+int landlock_abi()
+{
+    static const int abi = [] {
+        long version = syscall(SYS_landlock_create_ruleset, nullptr, 0, version_flag);
+        return version < 0 ? 0 : static_cast<int>(version);
+    }();
+    return abi;
+}
+
+// A ruleset for one run: its descriptor, or -1 with errno set.
+int landlock_ruleset(Confinement confinement, const std::string &folder,
+                     const std::vector<std::string> &command)
+{
+    int abi = landlock_abi();
+    RulesetAttr attr{handled_fs(abi), abi >= 4 ? bind_tcp | connect_tcp : 0,
+                     abi >= 6 ? scope_abstract_unix | scope_signal : 0};
+    std::size_t size = abi >= 6   ? sizeof attr
+                       : abi >= 4 ? 2 * sizeof(std::uint64_t)
+                                  : sizeof(std::uint64_t);
+    auto ruleset = static_cast<int>(syscall(SYS_landlock_create_ruleset, &attr, size, 0));
+    if (ruleset < 0) {
+        return -1;
+    }
+    if (!add_rules(ruleset, abi, confinement, folder, command)) { // it is close-on-exec
+        int error = errno;
+        close(ruleset);
+        errno = error;
+        return -1;
+    }
+    return ruleset;
+}
+
+// In the child, once it may gain no privilege.
+int landlock_enter(int ruleset)
+{
+    return syscall(SYS_landlock_restrict_self, ruleset, 0) == 0 ? 0 : errno;
+}
+
+} // namespace check

@@ -1,0 +1,424 @@
+// The sandbox on Linux. The parent makes everything beforehand: a Landlock ruleset for each run,
+// a user, network and IPC namespace for each of its threads (made once, entered by each run),
+// and a seccomp filter (made once). The child, between vfork and exec, then only enters them:
+// the unprivileged user where the checker is root, the namespaces, no new privileges, Landlock,
+// seccomp, in that order.
+#include "run/sandbox_parts.h"
+
+#include "system/platform.h"
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace check {
+
+namespace {
+
+// The unprivileged user a root checker's children become.
+constexpr uid_t other_user = 65534;
+
+// How many processes (threads included) one run may have at once.
+constexpr unsigned long program_processes = 16;
+constexpr unsigned long compiler_processes = 256; // a linker may start a thread per core
+
+bool is_root()
+{
+    return geteuid() == 0;
+}
+
+// A descriptor that closes itself.
+class Owned {
+  public:
+    explicit Owned(int fd = -1) : fd_(fd) {}
+    Owned(const Owned &) = delete;
+    Owned &operator=(const Owned &) = delete;
+    Owned(Owned &&) = delete;
+    Owned &operator=(Owned &&) = delete;
+    ~Owned()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// The user the child becomes first, where the checker is root: raw system calls, since glibc's
+// own would signal every thread of the parent that the vfork child shares memory with.
+int become_other_user()
+{
+    if (!is_root()) {
+        return 0;
+    }
+    if (syscall(SYS_setgroups, 0, nullptr) != 0 ||
+        syscall(SYS_setresgid, other_user, other_user, other_user) != 0 ||
+        syscall(SYS_setresuid, other_user, other_user, other_user) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// Namespaces: made once a thread, by a child that sends them back and ends.
+
+constexpr int namespace_kinds = 3;
+constexpr const char *namespace_files[namespace_kinds] = {"/proc/self/ns/user", "/proc/self/ns/net",
+                                                          "/proc/self/ns/ipc"};
+constexpr int namespace_flags[namespace_kinds] = {CLONE_NEWUSER, CLONE_NEWNET, CLONE_NEWIPC};
+
+bool write_file(const char *path, const char *text)
+{
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    auto length = static_cast<ssize_t>(std::strlen(text));
+    bool written = write(fd, text, static_cast<std::size_t>(length)) == length;
+    close(fd);
+    return written;
+}
+
+struct Maps {
+    char uid[64];
+    char gid[64];
+};
+
+// In the child: new namespaces, its own user mapped to itself, and their descriptors sent
+// back through `channel`. Exits with 0, or with the errno of what failed.
+[[noreturn]] void make_namespaces(int channel, const Maps &maps)
+{
+    int error = become_other_user();
+    // Its /proc files are its own again (a change of user, and the checker, made them root's),
+    // so that it may write its maps.
+    if (error == 0 && prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) != 0) {
+        error = errno;
+    }
+    if (error == 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWIPC) != 0) {
+        error = errno;
+    }
+    if (error == 0 && (!write_file("/proc/self/setgroups", "deny") ||
+                       !write_file("/proc/self/uid_map", maps.uid) ||
+                       !write_file("/proc/self/gid_map", maps.gid))) {
+        error = errno;
+    }
+    int fds[namespace_kinds];
+    for (int i = 0; i < namespace_kinds && error == 0; ++i) {
+        fds[i] = open(namespace_files[i], O_RDONLY | O_CLOEXEC);
+        error = fds[i] < 0 ? errno : 0;
+    }
+    if (error == 0) {
+        char control[CMSG_SPACE(sizeof fds)] = {};
+        char byte = 0;
+        iovec one{&byte, 1};
+        msghdr message{};
+        message.msg_iov = &one;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr *header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof fds);
+        std::memcpy(CMSG_DATA(header), fds, sizeof fds);
+        error = sendmsg(channel, &message, 0) == 1 ? 0 : errno;
+    }
+    _exit(error);
+}
+
+// The namespaces' descriptors, received from the child that made them.
+int receive_namespaces(int channel, int (&fds)[namespace_kinds])
+{
+    char control[CMSG_SPACE(sizeof fds)] = {};
+    char byte = 0;
+    iovec one{&byte, 1};
+    msghdr message{};
+    message.msg_iov = &one;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(channel, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1) {
+        return errno;
+    }
+    cmsghdr *header = CMSG_FIRSTHDR(&message);
+    if (header == nullptr || header->cmsg_type != SCM_RIGHTS ||
+        header->cmsg_len != CMSG_LEN(sizeof fds)) {
+        return EPROTO;
+    }
+    std::memcpy(fds, CMSG_DATA(header), sizeof fds);
+    return 0;
+}
+
+// A user, network and IPC namespace that the runs of one thread enter in turn: making them
+// for each run would cost more than the run (a network namespace most), and the runs of one
+// thread never overlap, each ending all it started.
+class Namespaces {
+  public:
+    Namespaces() { error_ = make(); }
+    Namespaces(const Namespaces &) = delete;
+    Namespaces &operator=(const Namespaces &) = delete;
+    Namespaces(Namespaces &&) = delete;
+    Namespaces &operator=(Namespaces &&) = delete;
+    ~Namespaces()
+    {
+        for (int fd : fds_) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    int error() const { return error_; }
+    const int *fds() const { return fds_; }
+
+  private:
+    int make()
+    {
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            return errno;
+        }
+        Owned reader(pair[0]);
+        Owned writer(pair[1]);
+        uid_t uid = is_root() ? other_user : getuid();
+        gid_t gid = is_root() ? other_user : getgid();
+        Maps maps{};
+        std::snprintf(maps.uid, sizeof maps.uid, "%u %u 1", uid, uid);
+        std::snprintf(maps.gid, sizeof maps.gid, "%u %u 1", gid, gid);
+        sigset_t all, previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        // A copy of the checker's memory, not the checker's own as with vfork: the child makes
+        // itself dumpable to write its maps, which in shared memory would make the checker so
+        // too. A bare clone, without the C library's fork handlers: system calls only.
+        auto pid = static_cast<pid_t>(syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
+        if (pid == 0) {
+            make_namespaces(writer.get(), maps); // NOLINT: system calls only
+        }
+        int error = errno;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (pid < 0) {
+            return error;
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status)) {
+            return ECHILD;
+        }
+        if (WEXITSTATUS(status) != 0) {
+            return WEXITSTATUS(status);
+        }
+        return receive_namespaces(reader.get(), fds_);
+    }
+
+    int fds_[namespace_kinds] = {-1, -1, -1};
+    int error_ = 0;
+};
+
+thread_local std::unique_ptr<Namespaces> thread_namespaces;
+
+const Namespaces &namespaces()
+{
+    if (!thread_namespaces) {
+        thread_namespaces = std::make_unique<Namespaces>();
+    }
+    return *thread_namespaces;
+}
+
+int enter_namespaces(const int *fds, unsigned long processes)
+{
+    for (int i = 0; i < namespace_kinds; ++i) {
+        if (setns(fds[i], namespace_flags[i]) != 0) {
+            return errno;
+        }
+    }
+    // Counted in this user namespace, the run's processes only.
+    rlimit most{processes, processes};
+    return setrlimit(RLIMIT_NPROC, &most) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool runs_as_other_user()
+{
+    return is_root() && sandbox_mode() != SandboxMode::off;
+}
+
+namespace {
+
+// Whether the other user may pass through each folder of the path, and read and run the file.
+bool other_user_reaches(const std::string &path)
+{
+    auto may = [](const struct stat &status, mode_t own, mode_t group, mode_t other) {
+        return (status.st_mode & other) == other ||
+               (status.st_uid == other_user && (status.st_mode & own) == own) ||
+               (status.st_gid == other_user && (status.st_mode & group) == group);
+    };
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        struct stat status {};
+        bool file = end == std::string::npos;
+        if (stat(path.substr(0, end).c_str(), &status) != 0) {
+            return false;
+        }
+        bool passes = file ? may(status, S_IRUSR | S_IXUSR, S_IRGRP | S_IXGRP, S_IROTH | S_IXOTH)
+                           : may(status, S_IXUSR, S_IXGRP, S_IXOTH);
+        if (!passes || file) {
+            return passes;
+        }
+    }
+}
+
+// In a child, so that no other run's child inherits the copy open for writing, which would
+// make its exec fail as busy.
+int copy_file(const char *from, const char *to)
+{
+    pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): as the runner
+    if (pid == 0) {
+        int in = open(from, O_RDONLY | O_CLOEXEC);
+        unlink(to);
+        int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+        ssize_t sent = 1;
+        while (in >= 0 && out >= 0 && sent > 0) {
+            sent = sendfile(out, in, nullptr, 1 << 20);
+        }
+        _exit(in >= 0 && out >= 0 && sent == 0 && fchmod(out, 0755) == 0 && close(out) == 0
+                  ? 0
+                  : errno);
+    }
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return pid < 0 ? errno : WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+}
+
+// Where a root checker copies, for each run, a program the other user cannot reach: a folder
+// of root's that the other user may read but not change.
+thread_local std::unique_ptr<TempFolder> copies;
+
+// The file as the other user reaches it: itself, or a copy; empty, with errno set, when no
+// copy could be made.
+std::string reachable(const std::string &path)
+{
+    struct stat status {};
+    if (!is_root() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        other_user_reaches(path)) {
+        return path;
+    }
+    if (!copies) {
+        copies = std::make_unique<TempFolder>();
+    }
+    if (copies->path().empty() || chmod(copies->path().c_str(), 0755) != 0) {
+        errno = copies->path().empty() ? copies->error() : errno;
+        return "";
+    }
+    std::string copy = copies->path() + path.substr(path.rfind('/'));
+    errno = copy_file(path.c_str(), copy.c_str());
+    return errno == 0 ? copy : "";
+}
+
+bool namespaces_available()
+{
+    static const bool given = Namespaces().error() == 0;
+    return given;
+}
+
+} // namespace
+
+Confined::Confined(Confinement confinement, const std::string &folder,
+                   const std::vector<std::string> &command)
+    : confinement_(sandbox_mode() == SandboxMode::off ? Confinement::none : confinement),
+      command_(command)
+{
+    if (confinement_ == Confinement::none) {
+        return;
+    }
+    for (std::string &word : command_) {
+        if (!word.empty() && word[0] == '/' && (word = reachable(word)).empty()) {
+            error_ = errno != 0 ? errno : EACCES;
+            return;
+        }
+    }
+    // Its folder must be its own user's, to write in it.
+    if (is_root() && chown(folder.c_str(), other_user, other_user) != 0) {
+        error_ = errno;
+        return;
+    }
+    if (layer_available(Layer::landlock)) {
+        ruleset_ = landlock_ruleset(confinement_, folder, command_);
+        error_ = ruleset_ < 0 ? errno : 0;
+    }
+    seccomp_ = layer_available(Layer::seccomp);
+    if (error_ == 0 && layer_available(Layer::namespaces)) {
+        error_ = namespaces().error();
+        namespaces_ = namespaces().fds();
+        processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
+    }
+}
+
+Confined::~Confined()
+{
+    if (ruleset_ >= 0) {
+        close(ruleset_);
+    }
+}
+
+int Confined::enter() const
+{
+    if (confinement_ == Confinement::none) {
+        return 0;
+    }
+    int error = become_other_user();
+    if (error == 0 && processes_ > 0) {
+        error = enter_namespaces(namespaces_, processes_);
+    }
+    if (error == 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        error = errno;
+    }
+    if (error == 0 && ruleset_ >= 0) {
+        error = landlock_enter(ruleset_);
+    }
+    if (error == 0 && seccomp_) {
+        error = seccomp_enter(confinement_);
+    }
+    return error;
+}
+
+bool layer_available(Layer layer)
+{
+    switch (layer) {
+    case Layer::landlock:
+        return landlock_abi() >= 1;
+    case Layer::landlock_network:
+        return landlock_abi() >= 4;
+    case Layer::landlock_scope:
+        return landlock_abi() >= 6;
+    case Layer::namespaces:
+        return namespaces_available();
+    case Layer::seccomp:
+        return seccomp_available();
+    case Layer::count:
+        break;
+    }
+    return false;
+}
+
+} // namespace check

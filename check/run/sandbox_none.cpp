@@ -1,0 +1,35 @@
+// Where there is no sandbox of the checker's own (Windows, where the job object is the only
+// wall, and macOS): every layer is missing, and a confinement costs nothing.
+#include "run/sandbox.h"
+
+namespace check {
+
+bool layer_available(Layer /*layer*/)
+{
+    return false;
+}
+
+int landlock_abi()
+{
+    return 0;
+}
+
+bool runs_as_other_user()
+{
+    return false;
+}
+
+Confined::Confined(Confinement confinement, const std::string & /*folder*/,
+                   const std::vector<std::string> &command)
+    : confinement_(confinement), command_(command)
+{
+}
+
+Confined::~Confined() = default;
+
+int Confined::enter() const
+{
+    return 0;
+}
+
+} // namespace check

@@ -1,0 +1,179 @@
+// seccomp: the system calls a learner's program, or the compiler, has no use for, refused with
+// an error (never a kill, so that a runtime that tries one carries on): sockets, tracing and
+// other processes' memory, keyrings, bpf, perf events, userfaultfd, io_uring, mounts and
+// namespaces, typing into a terminal; for a program also shared memory, which its memory limit
+// would not count. clone3 says it is not there, so that the C library falls back to clone,
+// whose flags the filter can see.
+#include "run/sandbox_parts.h"
+
+#include <cerrno>
+
+#ifdef FIRST_STEPS_SECCOMP
+#include <seccomp.h>
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+#endif
+
+namespace check {
+
+#ifdef FIRST_STEPS_SECCOMP
+namespace {
+
+constexpr int refused[] = {
+    SCMP_SYS(socket),
+    SCMP_SYS(socketpair),
+    SCMP_SYS(ptrace),
+    SCMP_SYS(process_vm_readv),
+    SCMP_SYS(process_vm_writev),
+    SCMP_SYS(pidfd_getfd),
+    SCMP_SYS(add_key),
+    SCMP_SYS(request_key),
+    SCMP_SYS(keyctl),
+    SCMP_SYS(bpf),
+    SCMP_SYS(perf_event_open),
+    SCMP_SYS(userfaultfd),
+    SCMP_SYS(mount),
+    SCMP_SYS(umount2),
+    SCMP_SYS(pivot_root),
+    SCMP_SYS(chroot),
+    SCMP_SYS(unshare),
+    SCMP_SYS(setns),
+    SCMP_SYS(mount_setattr),
+    SCMP_SYS(move_mount),
+    SCMP_SYS(open_tree),
+    SCMP_SYS(fsopen),
+    SCMP_SYS(fsconfig),
+    SCMP_SYS(fsmount),
+    SCMP_SYS(fspick),
+};
+constexpr int missing[] = {SCMP_SYS(clone3), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
+                           SCMP_SYS(io_uring_register)};
+// Shared memory a program's memory limit would not count.
+constexpr int shared_memory[] = {SCMP_SYS(shmget), SCMP_SYS(memfd_create), SCMP_SYS(mq_open)};
+constexpr unsigned long new_namespaces[] = {CLONE_NEWNS,    CLONE_NEWUSER, CLONE_NEWPID,
+                                            CLONE_NEWNET,   CLONE_NEWIPC,  CLONE_NEWUTS,
+                                            CLONE_NEWCGROUP};
+constexpr unsigned long terminal_typing[] = {TIOCSTI, TIOCLINUX};
+
+// The rules, each refused with its errno; false when one could not be added.
+bool add_rules(scmp_filter_ctx filter, Confinement confinement)
+{
+    bool made = true;
+    for (int call : refused) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
+    }
+    for (int call : missing) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), call, 0) == 0;
+    }
+    for (unsigned long flag : new_namespaces) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
+                                        SCMP_A0(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
+    }
+    for (unsigned long request : terminal_typing) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1,
+                                        SCMP_A1(SCMP_CMP_EQ, request)) == 0;
+    }
+    if (confinement == Confinement::program) {
+        for (int call : shared_memory) {
+            made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
+        }
+        constexpr unsigned long shared_anonymous = MAP_SHARED | MAP_ANONYMOUS;
+        made = made && seccomp_rule_add(
+                           filter, SCMP_ACT_ERRNO(ENOMEM), SCMP_SYS(mmap), 1,
+                           SCMP_A3(SCMP_CMP_MASKED_EQ, shared_anonymous, shared_anonymous)) == 0;
+    }
+    return made;
+}
+
+// The filter as BPF, made once: libseccomp writes it to a descriptor, read back here.
+std::vector<sock_filter> compile(Confinement confinement)
+{
+    std::vector<sock_filter> program;
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+    if (filter == nullptr) {
+        return program;
+    }
+    int pipe_ends[2] = {-1, -1};
+    bool made = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ERRNO(ENOSYS)) == 0 &&
+                seccomp_attr_set(filter, SCMP_FLTATR_CTL_NNP, 0) == 0 &&
+                add_rules(filter, confinement) && pipe2(pipe_ends, O_CLOEXEC) == 0 &&
+                seccomp_export_bpf(filter, pipe_ends[1]) == 0;
+    seccomp_release(filter);
+    if (pipe_ends[1] >= 0) {
+        close(pipe_ends[1]);
+    }
+    sock_filter buffer[256];
+    for (ssize_t got = 1; made && got > 0;) {
+        got = read(pipe_ends[0], buffer, sizeof buffer);
+        made = got >= 0 && got % static_cast<ssize_t>(sizeof(sock_filter)) == 0;
+        program.insert(program.end(), buffer,
+                       buffer + (made ? got / static_cast<ssize_t>(sizeof(sock_filter)) : 0));
+    }
+    if (pipe_ends[0] >= 0) {
+        close(pipe_ends[0]);
+    }
+    if (!made) {
+        program.clear();
+    }
+    return program;
+}
+
+const std::vector<sock_filter> &filter_for(Confinement confinement)
+{
+    static const std::vector<sock_filter> program_filter = compile(Confinement::program);
+    static const std::vector<sock_filter> compiler_filter = compile(Confinement::compiler);
+    return confinement == Confinement::program ? program_filter : compiler_filter;
+}
+
+} // namespace
+
+bool seccomp_available()
+{
+    static const bool given = prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0 &&
+                              !filter_for(Confinement::program).empty() &&
+                              !filter_for(Confinement::compiler).empty();
+    return given;
+}
+
+// In the child, once it may gain no privilege: the filter made before.
+int seccomp_enter(Confinement confinement)
+{
+    const std::vector<sock_filter> &filter = filter_for(confinement);
+    sock_fprog program{static_cast<unsigned short>(filter.size()),
+                       const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
+    // Without the speculation mitigation that a filter turns on by default, which slows the
+    // program and guards nothing here.
+    if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_SPEC_ALLOW, &program) ==
+        0) {
+        return 0;
+    }
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0 ? 0 : errno;
+}
+
+#else
+
+bool seccomp_available()
+{
+    return false;
+}
+
+int seccomp_enter(Confinement /*confinement*/)
+{
+    return ENOSYS;
+}
+
+#endif
+
+} // namespace check
