@@ -10,6 +10,7 @@
 #include "report/report.h"
 #include "report/screen.h"
 #include "report/vpl.h"
+#include "run/sandbox.h"
 #include "system/platform.h"
 #include "words/gradebook_words.h"
 
@@ -171,7 +172,10 @@ const Option options_table[] = {
      }},
     {"--version", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) {
-         say_and_exit(o, "first-steps-check " FIRST_STEPS_VERSION "\n");
+         std::string layers = given_layers();
+         say_and_exit(o, "first-steps-check " FIRST_STEPS_VERSION "\n" +
+                             fill(o.words->sandbox_layers,
+                                  {layers.empty() ? o.words->sandbox_none : layers}));
      }},
     {"--strict", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) { o.settings.strict = true; }},
@@ -199,6 +203,13 @@ const Option options_table[] = {
          }
          // 0 is none, for programs built with the sanitizers, which reserve terabytes.
          o.settings.memory_bytes = mib == "0" ? 0 : static_cast<std::uint64_t>(number) << 20;
+     }},
+    {"--sandbox", Takes::value,
+     [](Options &o, std::string_view mode, std::string_view arg) {
+         if (mode != "strict" && mode != "off") {
+             bad_value(o, arg);
+         }
+         set_sandbox_mode(mode == "strict" ? SandboxMode::strict : SandboxMode::off);
      }},
     {"--class", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) { o.as_class = true; }},
@@ -412,6 +423,30 @@ std::vector<std::string> compiler_command(const std::string &cxx)
     return words;
 }
 
+// Once, before any run: the layers of the sandbox this system lacks, and what that leaves
+// open; under --sandbox=strict, a refusal to run without them. Said on Linux only: elsewhere
+// the checker has no sandbox of its own, which the README says, and --version.
+void say_sandbox(const Words &words)
+{
+    std::string layers;
+    for (Layer layer : missing_layers()) {
+        layers += (layers.empty() ? "" : ", ") + std::string(layer_name(layer));
+    }
+    if (layers.empty()) {
+        return;
+    }
+    if (sandbox_mode() == SandboxMode::strict) {
+        fail(words, fill(words.sandbox_strict, {layers}), false);
+    }
+#ifdef __linux__
+    std::string open;
+    for (Guard guard : open_guards()) {
+        open += (open.empty() ? "" : "; ") + std::string(words.sandbox_open[guard]);
+    }
+    std::fputs(fill(words.sandbox_missing, {layers, open}).c_str(), stderr);
+#endif
+}
+
 bool write_file(const std::string &path, const std::string &text)
 {
     std::ofstream file(std::filesystem::u8path(path), std::ios::binary);
@@ -509,6 +544,7 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
 
 int main(int argc, char **argv)
 {
+    protect_checker();
     static Console console; // static, so that it is restored on exit() too
     catch_interruptions();
     Options options = parse(arguments(argc, argv));
@@ -523,6 +559,7 @@ int main(int argc, char **argv)
         take_class_in(options, intake);
     }
     check_folders(options);
+    say_sandbox(words);
     options.settings.compiler = compiler_command(default_compiler());
     if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
         options.settings.compiler = {"c++"};

@@ -16,7 +16,11 @@ enum class Confinement { program, compiler, none };
 
 enum class SandboxMode { layers, strict, off };
 
-enum class Layer { landlock, landlock_network, landlock_scope, namespaces, seccomp, count };
+enum class Layer { landlock, landlock_network, landlock_scope, namespaces, seccomp, count_ };
+
+// What a program is kept from, each by one or more layers (Landlock's scopes, or for a root
+// checker the other user, for signals).
+enum class Guard { files, network, signals, processes, calls, count_ };
 
 // Set once, before the first run.
 void set_sandbox_mode(SandboxMode mode);
@@ -33,6 +37,18 @@ int landlock_abi();
 
 // Whether programs run as the unprivileged user: the checker was started as root.
 bool runs_as_other_user();
+
+// The layers this system lacks, and what is then left open; none of either where the sandbox
+// is off. Where the checker has no sandbox of its own (not Linux), every layer.
+std::vector<Layer> missing_layers();
+std::vector<Guard> open_guards();
+
+// The layers this system gives, by name: "Landlock ABI 7, namespaces, seccomp".
+std::string given_layers();
+
+// Makes the checker itself out of reach of the processes of its user: no tracing, no reading
+// or writing its memory, its environment or its descriptors through /proc. First thing.
+void protect_checker();
 
 // Everything a child needs to enter its walls, made before it starts: descriptors and plain
 // values, so that the child itself only makes system calls.

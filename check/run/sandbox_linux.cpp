@@ -258,6 +258,11 @@ int enter_namespaces(const int *fds, unsigned long processes)
 
 } // namespace
 
+void protect_checker()
+{
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 bool runs_as_other_user()
 {
     return is_root() && sandbox_mode() != SandboxMode::off;
@@ -415,7 +420,7 @@ bool layer_available(Layer layer)
         return namespaces_available();
     case Layer::seccomp:
         return seccomp_available();
-    case Layer::count:
+    case Layer::count_:
         break;
     }
     return false;

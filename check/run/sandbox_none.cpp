@@ -14,6 +14,8 @@ int landlock_abi()
     return 0;
 }
 
+void protect_checker() {}
+
 bool runs_as_other_user()
 {
     return false;

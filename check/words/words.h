@@ -201,6 +201,15 @@ struct Words {
     const char *(*reason)(int error);
     const char *(*signal)(int signal);
     const char *(*exception)(std::uint32_t code);
+
+    // The sandbox: the layers this system lacks ({1}) and what that leaves open ({2}, of
+    // `sandbox_open`), in one line; strict's refusal; what --version says.
+    const char *sandbox_missing;
+    Table<Guard> sandbox_open;
+    const char *sandbox_strict;
+    const char *sandbox_layers; // {1} the layers it gives, or `sandbox_none`
+    const char *sandbox_none;
+    const char *source_too_large; // {1} the source, {2} its size in bytes
 };
 
 extern const Words english;

@@ -119,6 +119,8 @@ const Words english = {
     "  --lang=en|pt          the language, whatever the locale says\n"
     "  --no-cache            compile every source, and keep nothing (the cache of compiles is\n"
     "                        in $XDG_CACHE_HOME/first-steps-check)\n"
+    "  --sandbox=strict|off  strict: run no program without every wall of the sandbox; off:\n"
+    "                        none (by default, every wall this system gives)\n"
     "  --help, --version\n"
     "\n"
     "Each value may also follow its option as the next word: --lang pt, -j 4.\n"
@@ -310,6 +312,20 @@ const Words english = {
     reason_in_english,
     signal_in_english,
     exception_in_english,
+
+    "first-steps-check: this system gives the sandbox no {1}, which leaves a program free to "
+    "{2} (--sandbox=strict refuses to run without them)\n",
+    {"read the user's files and write outside its folder, even into another folder's built "
+     "programs",
+     "reach the network", "signal the user's other processes, the checker among them",
+     "start any number of processes",
+     "use sockets, keyrings and shared memory beyond its memory limit, and type into a "
+     "terminal"},
+    "first-steps-check: --sandbox=strict, and this system gives the sandbox no {1}\n",
+    "sandbox: {1}\n",
+    "none on this system",
+    "{1} is {2} bytes, more than the 1 MiB a source may have (a lesson's program is a few "
+    "KiB): it is not compiled",
 };
 
 } // namespace check

@@ -119,6 +119,8 @@ const Words portuguese = {
     "  --lang=en|pt           o idioma, seja qual for o do sistema\n"
     "  --no-cache             compila cada código-fonte e não guarda nada (o cache de\n"
     "                         compilações fica em $XDG_CACHE_HOME/first-steps-check)\n"
+    "  --sandbox=strict|off   strict: não roda programa sem todas as barreiras do\n"
+    "                         isolamento; off: nenhuma (por padrão, todas as que o sistema dá)\n"
     "  --help, --version\n"
     "\n"
     "Cada valor pode vir também como a palavra seguinte à opção: --lang pt, -j 4.\n"
@@ -316,6 +318,20 @@ const Words portuguese = {
     reason_in_portuguese,
     signal_in_portuguese,
     exception_in_portuguese,
+
+    "first-steps-check: este sistema não dá ao isolamento {1}, o que deixa um programa livre "
+    "para {2} (--sandbox=strict se recusa a rodar sem isso)\n",
+    {"ler os arquivos do usuário e escrever fora da sua pasta, até nos programas compilados "
+     "de outra pasta",
+     "usar a rede", "mandar sinais aos outros processos do usuário, entre eles o verificador",
+     "iniciar quantos processos quiser",
+     "usar sockets, chaveiros do kernel e memória compartilhada além do seu limite, e digitar "
+     "num terminal"},
+    "first-steps-check: --sandbox=strict, e este sistema não dá ao isolamento {1}\n",
+    "isolamento: {1}\n",
+    "nenhum neste sistema",
+    "{1} tem {2} bytes, mais que o 1 MiB que um código-fonte pode ter (um programa da lição "
+    "tem poucos KiB): não é compilado",
 };
 
 } // namespace check
