@@ -24,6 +24,9 @@ constexpr bool windows = true;
 constexpr bool windows = false;
 #endif
 
+// A source larger is refused before it is copied: a sparse file may be gigabytes.
+constexpr std::uintmax_t largest_source = std::uintmax_t{1} << 20;
+
 // Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
 {
@@ -74,6 +77,13 @@ bool compile(const Settings &settings, const std::string &source, const std::str
              const std::string &binary, ProgramResult &program, FolderResult &result)
 {
     std::string name = std::string(program.program) + ".cpp";
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(fs::u8path(source), error);
+    if (!error && size > largest_source) { // a lesson's program is a few KiB
+        program.verdict = Verdict::compilation_error;
+        program.refused_size = size;
+        return false;
+    }
     if (!copy_source(source, folder + "/" + name)) {
         result.fault = {Trouble::cannot_write, Fault::none, errno, folder + "/" + name};
         return false;

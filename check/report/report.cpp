@@ -398,6 +398,12 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     if (!program.refused_link.empty()) {
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
     }
+    if (program.refused_size != 0) {
+        return text + "  " +
+               fill(words.source_too_large,
+                    {program.program + std::string(".cpp"), std::to_string(program.refused_size)}) +
+               "\n";
+    }
     if (program.verdict == Verdict::compilation_error) {
         return text + compiler_said(words, program, style);
     }

@@ -51,7 +51,8 @@ struct ProgramResult {
     std::string near_name;
     std::string near_target;
     NearKind near_kind = NearKind::other_case;
-    std::string refused_link; // a linked file, not followed
+    std::string refused_link;        // a linked file, not followed
+    std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
     // For a compilation error: what ran (the compiler and its options), and what it said.
     std::vector<std::string> compiler_command;
     std::string compiler_text;
