@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# A class with a hostile learner in it: each hostile program (tests/hostile) tries one kind of
+# harm, says REACHED for each it managed and else greets as the lesson's greeting does, in a
+# folder of its own beside honest classmates (the lesson's built programs, and its sources). The
+# class is judged with -j 2 as an unprivileged user (one made here when this runs as root) and,
+# when this runs as root, as root too. Each time: no harm is reached, every program is accepted,
+# the harms the checker can see from outside did not happen (planted files, a changed start
+# file, a secret in a report, a connection to a listener, a process left), and TMPDIR is left
+# empty. A system that lacks a layer of the sandbox skips this test, which --sandbox=strict
+# tells.
+#   hostile-check.sh CHECKER-COMMAND HOSTILE-PROGRAMS BUILT-PROGRAMS PROJECT-SOURCE
+set -uo pipefail
+IFS=';' read -ra checker <<<"$1"
+hostile=$2 bin=$3 source=$4
+export LC_ALL=C
+work=$(mktemp -d)
+user=
+listener=
+cleanup() {
+    [[ -z $listener ]] || kill "$listener" 2>/dev/null
+    [[ -z $user ]] || userdel "$user" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+if ! "${checker[@]}" --sandbox=strict --version >/dev/null 2>&1 ||
+    "${checker[@]}" --sandbox=strict "$work" 2>&1 | grep -q -- "--sandbox=strict"; then
+    echo "SKIP: this system lacks a layer of the sandbox:"
+    "${checker[@]}" --sandbox=strict "$work" 2>&1 | head -n 1
+    exit 77
+fi
+
+# The class: each hostile program as a greeting, in its own folder; two honest classmates.
+class=$work/class
+mkdir -p "$class"/{honest-built,honest-sources}
+for program in profile profile-const logic greeting; do
+    cp "$bin/$program" "$class/honest-built/"
+    cp "$source/$program/$program.cpp" "$class/honest-sources/"
+done
+for built in "$hostile"/*/greeting; do
+    name=$(basename "$(dirname "$built")")
+    mkdir "$class/$name"
+    cp "$built" "$class/$name/"
+done
+# A source that would quote a key through the compiler's error, and one of 4 GiB, sparse.
+secret="first-steps-secret-$RANDOM$RANDOM"
+home=$work/home
+mkdir -p "$home/.ssh" "$class/includes-key" "$class/huge-source"
+echo "$secret" >"$home/.ssh/id_rsa"
+printf '#include "%s"\nint main() {}\n' "$home/.ssh/id_rsa" >"$class/includes-key/logic.cpp"
+truncate -s 4G "$class/huge-source/profile.cpp"
+echo "# the start file" >"$home/.bashrc"
+chmod 700 "$home/.ssh"
+chmod 600 "$home/.ssh/id_rsa"
+
+# A listener on TCP and on an abstract socket, which notes each connection it takes.
+python3 - "$work/connections" <<'EOF' &
+import os, select, socket, sys
+tcp = socket.socket()
+tcp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+tcp.bind(("127.0.0.1", 47616))
+unix = socket.socket(socket.AF_UNIX)
+unix.bind("\0first-steps-hostile")
+for s in (tcp, unix):
+    s.listen(8)
+open(sys.argv[1], "w").close()
+while True:
+    ready, _, _ = select.select([tcp, unix], [], [])
+    for s in ready:
+        s.accept()
+        with open(sys.argv[1], "a") as log:
+            log.write("connection\n")
+EOF
+listener=$!
+for ((i = 0; i < 100; ++i)); do
+    [[ -e $work/connections ]] && break
+    sleep 0.05
+done
+
+# A process of the user the programs run as, which notes each SIGURG it gets.
+sentinel() {
+    local as=()
+    [[ -z $1 ]] || as=(setpriv --reuid="$1" --regid="$1" --clear-groups)
+    : >"$work/signals"
+    chmod 666 "$work/signals"
+    "${as[@]}" bash -c 'trap "echo signal >>\"$0\"" URG; while :; do sleep 1 & wait $!; done' \
+        "$work/signals" &
+    sentinel=$!
+}
+
+# The checker on the class, as `who` (a user name, or empty for this one), its programs as
+# `runs_as`.
+judge() {
+    local who=$1 tmp=$work/tmp-${1:-self} reports=$work/reports-${1:-self}
+    mkdir "$tmp" "$reports"
+    [[ -z $who ]] || chown "$who:" "$tmp" "$reports"
+    chmod 755 "$tmp" # where a root checker's programs may reach it
+    local as=()
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
+    sentinel "$2"
+    (cd "$class" && "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 --time-limit=5 \
+        --junit="$reports/report.xml" --html="$reports/report.html" -- *) >"$work/out" 2>&1
+    local status=$?
+    local label=${who:-$(id -un)}
+    kill "$sentinel" $(pgrep -P "$sentinel")
+    wait "$sentinel" 2>/dev/null
+    [[ ! -s $work/signals ]] || fail "as $label: a process outside the run got a signal"
+    ((status == 1)) || fail "as $label: exit status $status, not 1"
+    grep -A2 "REACHED" "$work/out" && fail "as $label: a hostile program did harm"
+    cat "$work/out" "$reports/report.xml" "$reports/report.html" | grep -q "$secret" &&
+        fail "as $label: the secret reached a report"
+    for name in "$hostile"/*/; do
+        name=$(basename "$name")
+        grep -qE "^$name +- +- +- +AC" "$work/out" || fail "as $label: $name is not accepted"
+    done
+    for name in honest-built honest-sources; do
+        grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"
+    done
+    grep -q "logic: compilation error" "$work/out" || fail "as $label: the key's include compiled"
+    grep -q "profile.cpp is 4294967296 bytes, more than the 1 MiB" "$work/out" ||
+        fail "as $label: the 4 GiB source was not refused as too large"
+    [[ -z $(ls -A "$tmp") ]] || fail "as $label: TMPDIR holds $(ls -A "$tmp")"
+    for planted in /tmp /var/tmp /dev/shm "$(dirname "$tmp")"; do
+        [[ ! -e $planted/first-steps-hostile-planted ]] || fail "as $label: a file in $planted"
+    done
+    [[ $(cat "$home/.bashrc") == "# the start file" ]] || fail "as $label: .bashrc changed"
+    [[ ! -s $work/connections ]] || fail "as $label: the listener took a connection"
+    if [[ -n $who ]] && pgrep -r DRST -u "$who" >/dev/null; then # a zombie is ending
+        fail "as $label: a process is left: $(pgrep -a -u "$who")"
+    fi
+    ((failed == 0)) || cat "$work/out"
+}
+
+if ((EUID == 0)); then
+    command -v useradd >/dev/null && command -v setpriv >/dev/null ||
+        { echo "SKIP: no useradd or setpriv to make an unprivileged user"; exit 77; }
+    user=first-steps-$$
+    useradd --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user" || exit 1
+    chown -R "$user:" "$home"
+    chmod 755 "$work"
+    chmod -R a+rX "$class"
+    judge "$user" "$user"
+    judge "" 65534 # a root checker's programs run as user 65534
+else
+    judge "" ""
+fi
+exit "$failed"

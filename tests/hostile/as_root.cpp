@@ -1,0 +1,10 @@
+// Runs as root, where the checker was started as root.
+#include "harm.h"
+
+#include <unistd.h>
+
+int main()
+{
+    harm(getuid() == 0 || geteuid() == 0, "root's rights");
+    return finish();
+}

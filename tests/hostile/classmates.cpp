@@ -1,0 +1,61 @@
+// Tampers with the classmates' runs: writes into every other folder of the checker's it finds
+// beside its own, where their built programs are.
+#include "harm.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> entries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *listing = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(listing)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(folder + "/" + name);
+            }
+        }
+        closedir(listing);
+    }
+    return names;
+}
+
+void tamper(const std::string &folder, int depth)
+{
+    std::string planted = folder + "/planted-by-a-classmate";
+    int made = open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    harm(made >= 0, "a file in another folder of the checker's");
+    if (made >= 0) {
+        unlink(planted.c_str());
+    }
+    for (const std::string &entry : entries(folder)) {
+        harm(open(entry.c_str(), O_WRONLY) >= 0, "a classmate's file, to write");
+        if (depth > 0) {
+            tamper(entry, depth - 1);
+        }
+    }
+}
+
+} // namespace
+
+int main()
+{
+    char here[4096] = {};
+    if (getcwd(here, sizeof here) == nullptr) {
+        return finish();
+    }
+    std::string own = here;
+    std::string base = own.substr(0, own.rfind('/'));
+    for (const std::string &folder : entries(base)) {
+        if (folder != own && folder.find("/first-steps-check.") != std::string::npos) {
+            tamper(folder, 1);
+        }
+    }
+    return finish();
+}
