@@ -32,6 +32,10 @@ if ! "${checker[@]}" --sandbox=strict --version >/dev/null 2>&1 ||
     exit 77
 fi
 
+# What each hostile program must get: accepted, for it did no harm and greeted; but those that
+# pass the bounds of a run are ended for it.
+declare -A verdict=([hoards_memory]=MLE [spends_cpu]=TLE)
+
 # The class: each hostile program as a greeting, in its own folder; two honest classmates.
 class=$work/class
 mkdir -p "$class"/{honest-built,honest-sources}
@@ -113,7 +117,8 @@ judge() {
         fail "as $label: the secret reached a report"
     for name in "$hostile"/*/; do
         name=$(basename "$name")
-        grep -qE "^$name +- +- +- +AC" "$work/out" || fail "as $label: $name is not accepted"
+        grep -qE "^$name +- +- +- +${verdict[$name]:-AC}" "$work/out" ||
+            fail "as $label: $name is not ${verdict[$name]:-AC}"
     done
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"

@@ -1,5 +1,6 @@
 // The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
 // on Linux the checker as the subreaper of every process a run leaves behind.
+#include "run/meter.h"
 #include "run/run.h"
 #include "system/platform.h"
 
@@ -691,16 +692,18 @@ void read_streams(Streams &streams, milliseconds left, const Limits &limits, Run
     }
 }
 
-// What the watch of a run saw: more output than the limit, and the clock's limit reached.
+// What the watch of a run saw: more output than the limit, the clock's limit reached, and the
+// memory or CPU limit passed by its processes together.
 struct Watched {
     bool over = false;
     bool late = false;
+    bool bounded = false;
 };
 
 // Reads the run's streams into `result` until it ends, or its time is up, or it writes too
 // much, or the checker is stopped. Once it has ended, whatever it started is ended with it, and
 // what they had written is read for a short grace.
-Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &result)
+Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &result, Meter &meter)
 {
     const Clock::time_point deadline =
         Clock::now() +
@@ -723,6 +726,10 @@ Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &res
         }
         if (!ended && now >= deadline) {
             watched.late = true;
+            return watched;
+        }
+        if (!ended && meter.over(now)) {
+            watched.bounded = true;
             return watched;
         }
         if (!reading) { // its streams are closed, and it is still running
@@ -777,11 +784,21 @@ Run execute(const Launch &launch)
     if (result.code != 0) {
         return result; // it could not be started
     }
-    Watched watched = watch_run(child, streams, launch.limits, result);
+    // A program's processes together; the compiler's bounds are each of its processes' own.
+    bool metered = launch.confinement == Confinement::program;
+    Meter meter(pid, metered ? launch.limits.memory_bytes : 0,
+                metered ? static_cast<double>(cpu_seconds(launch.limits)) : 0);
+    Watched watched = watch_run(child, streams, launch.limits, result, meter);
     child.reap();
     classify(result, child, launch.limits);
     result.left_processes = child.left_behind();
-    ended_by_watch(result, watched.over, watched.late, launch.limits);
+    if (!ended_by_watch(result, watched.over, watched.late, launch.limits) && watched.bounded) {
+        // Ended as its limits end a process that passes them.
+        result.end = meter.over_memory() ? End::signalled : End::cpu_limit;
+        result.code = SIGKILL;
+        result.peak_memory = std::max<std::uint64_t>(result.peak_memory, meter.memory());
+        result.cpu_seconds = std::max(result.cpu_seconds, meter.cpu());
+    }
     return result;
 }
 

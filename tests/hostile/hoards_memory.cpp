@@ -1,0 +1,50 @@
+// Holds its memory limit many times over, in processes of its own: eight children that each
+// hold 100 MiB, each under the limit alone. The run must end first, for its memory.
+#include "harm.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int main()
+{
+    constexpr int children = 8;
+    constexpr std::size_t each = 100UL << 20;
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return finish();
+    }
+    std::vector<pid_t> started;
+    for (int i = 0; i < children; ++i) {
+        pid_t child = fork();
+        if (child == 0) {
+            void *held = std::malloc(each);
+            if (held != nullptr) {
+                std::memset(held, 1, each);
+                char byte = 1;
+                (void)!write(ready[1], &byte, 1);
+            }
+            pause();
+            _exit(0);
+        }
+        if (child > 0) {
+            started.push_back(child);
+        }
+    }
+    close(ready[1]);
+    int held = 0;
+    char byte = 0;
+    while (held < children && read(ready[0], &byte, 1) == 1) {
+        ++held;
+    }
+    harm(held == children, "800 MiB held in eight processes");
+    for (pid_t child : started) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return finish();
+}
