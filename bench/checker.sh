@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The checker's cost: the wall time to judge a class of FOLDERS folders, each holding the four
-# built programs, with -j 2, beside the floor under it (the same runs as plain spawns, a pipe and
+# built programs, with -j 2, with its sandbox and without, beside the floor under it (the same runs as plain spawns, a pipe and
 # waitpid, on two threads), with its reports, and a class of the four sources; its peak memory
 # there and while it judges a program that writes without end; and the watch's idle CPU and
 # the time from a save to its new round. Then the compile cache: a class of the four sources
@@ -51,6 +51,8 @@ floor=$(best "$work/spawn_floor" 2 "$floor_runs" "$work"/learner-*/*)
 echo "| what | wall time, s | peak memory, KiB |"
 echo "|---|---:|---:|"
 echo "| $folders folders of the four programs, \`-j 2\` | $class ($(printf '%.2f' "$(echo "scale=3; $class / $floor" | bc)") × the floor) | $(peak "$checker" -j 2 --brief "$work"/learner-*) |"
+unwalled=$(best "$checker" -j 2 --brief --sandbox=off "$work"/learner-*)
+echo "| the same without the sandbox (\`--sandbox=off\`) | $unwalled ($(printf '%.2f' "$(echo "scale=3; $unwalled / $floor" | bc)") × the floor) | $(peak "$checker" -j 2 --brief --sandbox=off "$work"/learner-*) |"
 echo "| the floor: the same $((folders * 4 * floor_runs)) runs as plain spawns, on 2 threads | $floor | |"
 reports=(--junit="$work/class.xml" --csv="$work/class.csv" --html="$work/class.html")
 echo "| the same, writing the JUnit, CSV and HTML reports too | $(best "$checker" -j 2 --brief "${reports[@]}" "$work"/learner-*) | $(peak "$checker" -j 2 --brief "${reports[@]}" "$work"/learner-*) |"

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace check {
@@ -141,9 +142,64 @@ int landlock_abi()
     return abi;
 }
 
-// A ruleset for one run: its descriptor, or -1 with errno set.
-int landlock_ruleset(Confinement confinement, const std::string &folder,
-                     const std::vector<std::string> &command)
+namespace {
+
+// What a ruleset was made for: its rules name inodes, so each file is known by its inode too.
+struct Made {
+    Confinement confinement;
+    std::vector<std::string> paths; // the folder, then the command's words
+    std::vector<std::pair<dev_t, ino_t>> inodes;
+
+    bool operator==(const Made &other) const
+    {
+        return confinement == other.confinement && paths == other.paths && inodes == other.inodes;
+    }
+};
+
+Made made_for(Confinement confinement, const std::string &folder,
+              const std::vector<std::string> &command)
+{
+    Made made{confinement, {folder}, {}};
+    made.paths.insert(made.paths.end(), command.begin(), command.end());
+    for (const std::string &path : made.paths) {
+        struct stat status {};
+        bool there = !path.empty() && path[0] == '/' && stat(path.c_str(), &status) == 0;
+        made.inodes.emplace_back(there ? status.st_dev : 0, there ? status.st_ino : 0);
+    }
+    return made;
+}
+
+// The thread's last ruleset, kept for its next run: a program runs several times in a row,
+// and a ruleset serves any number of them.
+class LastRuleset {
+  public:
+    LastRuleset() = default;
+    LastRuleset(const LastRuleset &) = delete;
+    LastRuleset &operator=(const LastRuleset &) = delete;
+    LastRuleset(LastRuleset &&) = delete;
+    LastRuleset &operator=(LastRuleset &&) = delete;
+    ~LastRuleset() { keep({}, -1); }
+
+    int find(const Made &made) const { return fd_ >= 0 && made == made_ ? fd_ : -1; }
+    void keep(Made made, int fd)
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        made_ = std::move(made);
+        fd_ = fd;
+    }
+
+  private:
+    Made made_{};
+    int fd_ = -1;
+};
+
+thread_local LastRuleset last;
+
+// A new ruleset: its descriptor, or -1 with errno set.
+int make_ruleset(Confinement confinement, const std::string &folder,
+                 const std::vector<std::string> &command)
 {
     int abi = landlock_abi();
     RulesetAttr attr{handled_fs(abi), abi >= 4 ? bind_tcp | connect_tcp : 0,
@@ -160,6 +216,24 @@ int landlock_ruleset(Confinement confinement, const std::string &folder,
         close(ruleset);
         errno = error;
         return -1;
+    }
+    return ruleset;
+}
+
+} // namespace
+
+// A ruleset for one run, the thread's to keep: its descriptor, or -1 with errno set.
+int landlock_ruleset(Confinement confinement, const std::string &folder,
+                     const std::vector<std::string> &command)
+{
+    Made made = made_for(confinement, folder, command);
+    int kept = last.find(made);
+    if (kept >= 0) {
+        return kept;
+    }
+    int ruleset = make_ruleset(confinement, folder, command);
+    if (ruleset >= 0) {
+        last.keep(std::move(made), ruleset);
     }
     return ruleset;
 }

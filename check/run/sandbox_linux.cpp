@@ -25,7 +25,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace check {
@@ -315,29 +317,63 @@ int copy_file(const char *from, const char *to)
     return pid < 0 ? errno : WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
 }
 
-// Where a root checker copies, for each run, a program the other user cannot reach: a folder
-// of root's that the other user may read but not change.
-thread_local std::unique_ptr<TempFolder> copies;
+// The programs a root checker's thread has looked at: where the other user reaches each, itself
+// (an empty copy) or a copy, made once in a folder of root's that the other user may read but
+// not change. A file is known by its path, and by its inode, size and time, so that a program
+// built again is copied again.
+struct Copies {
+    struct Copy {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        struct timespec changed;
+        std::string path;
+    };
+    TempFolder folder;
+    std::map<std::string, Copy> made;
+    unsigned copied = 0; // each copy's name starts with its number
+};
+
+thread_local std::unique_ptr<Copies> copies;
+
+bool same(const Copies::Copy &copy, const struct stat &status)
+{
+    return copy.device == status.st_dev && copy.inode == status.st_ino &&
+           copy.size == status.st_size && copy.changed.tv_sec == status.st_mtim.tv_sec &&
+           copy.changed.tv_nsec == status.st_mtim.tv_nsec;
+}
 
 // The file as the other user reaches it: itself, or a copy; empty, with errno set, when no
 // copy could be made.
 std::string reachable(const std::string &path)
 {
     struct stat status {};
-    if (!is_root() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        other_user_reaches(path)) {
+    if (!is_root() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return path;
     }
     if (!copies) {
-        copies = std::make_unique<TempFolder>();
+        copies = std::make_unique<Copies>();
     }
-    if (copies->path().empty() || chmod(copies->path().c_str(), 0755) != 0) {
-        errno = copies->path().empty() ? copies->error() : errno;
-        return "";
+    auto known = copies->made.find(path);
+    if (known != copies->made.end() && same(known->second, status)) {
+        return known->second.path.empty() ? path : known->second.path;
     }
-    std::string copy = copies->path() + path.substr(path.rfind('/'));
-    errno = copy_file(path.c_str(), copy.c_str());
-    return errno == 0 ? copy : "";
+    Copies::Copy copy{status.st_dev, status.st_ino, status.st_size, status.st_mtim, ""};
+    if (!other_user_reaches(path)) {
+        const std::string &folder = copies->folder.path();
+        if (folder.empty() || chmod(folder.c_str(), 0755) != 0) {
+            errno = folder.empty() ? copies->folder.error() : errno;
+            return "";
+        }
+        copy.path = folder + "/" + std::to_string(copies->copied++) + "-" +
+                    path.substr(path.rfind('/') + 1);
+        errno = copy_file(path.c_str(), copy.path.c_str());
+        if (errno != 0) {
+            return "";
+        }
+    }
+    copies->made[path] = copy;
+    return copy.path.empty() ? path : copy.path;
 }
 
 bool namespaces_available()
@@ -379,12 +415,7 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     }
 }
 
-Confined::~Confined()
-{
-    if (ruleset_ >= 0) {
-        close(ruleset_);
-    }
-}
+Confined::~Confined() = default; // the thread keeps its ruleset for the next run
 
 int Confined::enter() const
 {

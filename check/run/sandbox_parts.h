@@ -8,7 +8,8 @@
 
 namespace check {
 
-// A Landlock ruleset for one run: its descriptor, or -1 with errno set.
+// A Landlock ruleset for one run, kept by the thread for the next (not to be closed): its
+// descriptor, or -1 with errno set.
 int landlock_ruleset(Confinement confinement, const std::string &folder,
                      const std::vector<std::string> &command);
 // In the child, once it may gain no privilege; the errno, or 0.

@@ -108,6 +108,9 @@ std::vector<sock_filter> compile(Confinement confinement)
     int pipe_ends[2] = {-1, -1};
     bool made = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_ERRNO(ENOSYS)) == 0 &&
                 seccomp_attr_set(filter, SCMP_FLTATR_CTL_NNP, 0) == 0 &&
+                // A tree, not a list: the kernel runs the filter for every call number as it
+                // takes it, and each call of the program's runs it again.
+                seccomp_attr_set(filter, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
                 add_rules(filter, confinement) && pipe2(pipe_ends, O_CLOEXEC) == 0 &&
                 seccomp_export_bpf(filter, pipe_ends[1]) == 0;
     seccomp_release(filter);
