@@ -11,7 +11,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -103,7 +102,7 @@ std::string installation(const std::string &command)
         if (slash == std::string::npos || slash == 0 || (up == 1 && !in_bin)) {
             break;
         }
-        path = path.substr(0, slash);
+        path.resize(slash);
     }
     return path == real ? "" : path;
 }
@@ -149,12 +148,13 @@ struct Made {
     Confinement confinement;
     std::vector<std::string> paths; // the folder, then the command's words
     std::vector<std::pair<dev_t, ino_t>> inodes;
-
-    bool operator==(const Made &other) const
-    {
-        return confinement == other.confinement && paths == other.paths && inodes == other.inodes;
-    }
 };
+
+bool same(const Made &one, const Made &other)
+{
+    return one.confinement == other.confinement && one.paths == other.paths &&
+           one.inodes == other.inodes;
+}
 
 Made made_for(Confinement confinement, const std::string &folder,
               const std::vector<std::string> &command)
@@ -180,7 +180,7 @@ class LastRuleset {
     LastRuleset &operator=(LastRuleset &&) = delete;
     ~LastRuleset() { keep({}, -1); }
 
-    int find(const Made &made) const { return fd_ >= 0 && made == made_ ? fd_ : -1; }
+    int find(const Made &made) const { return fd_ >= 0 && same(made, made_) ? fd_ : -1; }
     void keep(Made made, int fd)
     {
         if (fd_ >= 0) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,9 @@ std::vector<pid_t> tree(pid_t root)
     for (std::size_t i = 0; i < found.size() && found.size() < most; ++i) {
         std::string tasks = "/proc/" + std::to_string(found[i]) + "/task/";
         for (const std::string &thread : threads(tasks)) {
-            for (long child : numbers(read_small(tasks + thread + "/children"))) {
-                found.push_back(static_cast<pid_t>(child));
-            }
+            std::vector<long> children = numbers(read_small(tasks + thread + "/children"));
+            std::transform(children.begin(), children.end(), std::back_inserter(found),
+                           [](long child) { return static_cast<pid_t>(child); });
         }
     }
     return found;

@@ -1,23 +1,24 @@
 #include "run/sandbox.h"
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 
 namespace check {
 namespace {
 
-std::atomic<SandboxMode> mode{SandboxMode::layers};
+std::atomic<SandboxMode> current_mode{SandboxMode::layers};
 
 } // namespace
 
-void set_sandbox_mode(SandboxMode chosen)
+void set_sandbox_mode(SandboxMode mode)
 {
-    mode = chosen;
+    current_mode = mode;
 }
 
 SandboxMode sandbox_mode()
 {
-    return mode;
+    return current_mode;
 }
 
 const char *layer_name(Layer layer)
@@ -41,12 +42,7 @@ std::vector<Layer> missing_layers()
 std::vector<Guard> open_guards()
 {
     auto none = [](std::initializer_list<Layer> layers) {
-        for (Layer layer : layers) {
-            if (layer_available(layer)) {
-                return false;
-            }
-        }
-        return true;
+        return std::none_of(layers.begin(), layers.end(), layer_available);
     };
     std::vector<Guard> open;
     if (sandbox_mode() == SandboxMode::off) {

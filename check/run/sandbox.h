@@ -54,9 +54,9 @@ void protect_checker();
 // values, so that the child itself only makes system calls.
 class Confined {
   public:
-    // `folder` is the one it may write; `files` are those it may read and run (its command).
-    Confined(Confinement confinement, const std::string &folder,
-             const std::vector<std::string> &files);
+    // `folder` is the one it may write; `command` the program (or emulator) and its words,
+    // whose files it may read and run.
+    Confined(Confinement confinement, const std::string &folder, std::vector<std::string> command);
     Confined(const Confined &) = delete;
     Confined &operator=(const Confined &) = delete;
     Confined(Confined &&) = delete;

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace check {
 
@@ -175,7 +176,7 @@ int receive_namespaces(int channel, int (&fds)[namespace_kinds])
 // thread never overlap, each ending all it started.
 class Namespaces {
   public:
-    Namespaces() { error_ = make(); }
+    Namespaces() : error_(make()) {}
     Namespaces(const Namespaces &) = delete;
     Namespaces &operator=(const Namespaces &) = delete;
     Namespaces(Namespaces &&) = delete;
@@ -215,10 +216,10 @@ class Namespaces {
         if (pid == 0) {
             make_namespaces(writer.get(), maps); // NOLINT: system calls only
         }
-        int error = errno;
+        int failed = errno;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (pid < 0) {
-            return error;
+            return failed;
         }
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -294,22 +295,27 @@ bool other_user_reaches(const std::string &path)
     }
 }
 
+// In the vfork child: the copy, and its errno as the exit status.
+[[noreturn]] void copy_and_exit(const char *from, const char *to)
+{
+    int in = open(from, O_RDONLY | O_CLOEXEC);
+    unlink(to);
+    int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    ssize_t sent = 1;
+    while (in >= 0 && out >= 0 && sent > 0) {
+        sent = sendfile(out, in, nullptr, 1 << 20);
+    }
+    _exit(in >= 0 && out >= 0 && sent == 0 && fchmod(out, 0755) == 0 && close(out) == 0 ? 0
+                                                                                        : errno);
+}
+
 // In a child, so that no other run's child inherits the copy open for writing, which would
 // make its exec fail as busy.
 int copy_file(const char *from, const char *to)
 {
     pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): as the runner
     if (pid == 0) {
-        int in = open(from, O_RDONLY | O_CLOEXEC);
-        unlink(to);
-        int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
-        ssize_t sent = 1;
-        while (in >= 0 && out >= 0 && sent > 0) {
-            sent = sendfile(out, in, nullptr, 1 << 20);
-        }
-        _exit(in >= 0 && out >= 0 && sent == 0 && fchmod(out, 0755) == 0 && close(out) == 0
-                  ? 0
-                  : errno);
+        copy_and_exit(from, to); // NOLINT: system calls only
     }
     int status = 0;
     while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -323,10 +329,10 @@ int copy_file(const char *from, const char *to)
 // built again is copied again.
 struct Copies {
     struct Copy {
-        dev_t device;
-        ino_t inode;
-        off_t size;
-        struct timespec changed;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        struct timespec changed {};
         std::string path;
     };
     TempFolder folder;
@@ -385,9 +391,9 @@ bool namespaces_available()
 } // namespace
 
 Confined::Confined(Confinement confinement, const std::string &folder,
-                   const std::vector<std::string> &command)
+                   std::vector<std::string> command)
     : confinement_(sandbox_mode() == SandboxMode::off ? Confinement::none : confinement),
-      command_(command)
+      command_(std::move(command))
 {
     if (confinement_ == Confinement::none) {
         return;

@@ -2,6 +2,8 @@
 // wall, and macOS): every layer is missing, and a confinement costs nothing.
 #include "run/sandbox.h"
 
+#include <utility>
+
 namespace check {
 
 bool layer_available(Layer /*layer*/)
@@ -22,8 +24,8 @@ bool runs_as_other_user()
 }
 
 Confined::Confined(Confinement confinement, const std::string & /*folder*/,
-                   const std::vector<std::string> &command)
-    : confinement_(confinement), command_(command)
+                   std::vector<std::string> command)
+    : confinement_(confinement), command_(std::move(command))
 {
 }
 
