@@ -1,9 +1,9 @@
 // seccomp: the system calls a learner's program, or the compiler, has no use for, refused with
-// an error (never a kill, so that a runtime that tries one carries on): sockets, tracing and
-// other processes' memory, keyrings, bpf, perf events, userfaultfd, io_uring, mounts and
-// namespaces, typing into a terminal; for a program also shared memory, which its memory limit
-// would not count. clone3 says it is not there, so that the C library falls back to clone,
-// whose flags the filter can see.
+// an error (never a kill, so that a runtime that tries one carries on): sockets, tracing where
+// Landlock does not keep it within the run, other processes' memory, keyrings, bpf, perf
+// events, userfaultfd, io_uring, mounts and namespaces, typing into a terminal; for a program
+// also shared memory, which its memory limit would not count. clone3 says it is not there, so that
+// the C library falls back to clone, whose flags the filter can see.
 #include "run/sandbox_parts.h"
 
 #include <cerrno>
@@ -33,7 +33,6 @@ namespace {
 constexpr int refused[] = {
     SCMP_SYS(socket),
     SCMP_SYS(socketpair),
-    SCMP_SYS(ptrace),
     SCMP_SYS(process_vm_readv),
     SCMP_SYS(process_vm_writev),
     SCMP_SYS(pidfd_getfd),
@@ -72,6 +71,11 @@ bool add_rules(scmp_filter_ctx filter, Confinement confinement)
     bool made = true;
     for (int call : refused) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
+    }
+    // Landlock keeps tracing within the run, where the sanitizers' leak checker needs it; without
+    // Landlock, none.
+    if (!layer_available(Layer::landlock)) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ptrace), 0) == 0;
     }
     for (int call : missing) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), call, 0) == 0;

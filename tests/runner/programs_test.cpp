@@ -71,6 +71,11 @@ check::Run run(const Program &program, const std::vector<std::string> &args, Inp
     if (!settings.memory_limit) {
         launch.limits.memory_bytes = 0;
     }
+    if (settings.windows && !settings.emulator.empty()) {
+        // Wine writes its server's folder and talks to it through a socket, which the sandbox
+        // refuses: it runs, as a trusted tool, without one.
+        launch.confinement = check::Confinement::none;
+    }
     return check::execute(launch);
 }
 
