@@ -23,8 +23,8 @@ SandboxMode sandbox_mode()
 
 const char *layer_name(Layer layer)
 {
-    constexpr const char *names[] = {"Landlock", "Landlock TCP", "Landlock scopes", "namespaces",
-                                     "seccomp"};
+    constexpr const char *names[] = {"Landlock", "Landlock TCP (ABI 4)", "Landlock scopes (ABI 6)",
+                                     "namespaces", "seccomp"};
     return names[static_cast<int>(layer)];
 }
 
