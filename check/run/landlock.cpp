@@ -64,27 +64,69 @@ std::uint64_t handled_fs(int abi)
            (abi >= 5 ? ioctl_dev : 0);
 }
 
-// Adds a rule for the path, if it is there; a file takes only the rights a file can have.
-bool allow(int ruleset, const std::string &path, std::uint64_t access, int abi)
+// A rule for what the descriptor names; a file takes only the rights a file can have.
+bool allow_opened(int ruleset, int fd, bool folder, std::uint64_t access, int abi)
+{
+    std::uint64_t rights = access & handled_fs(abi) & (folder ? ~0ULL : file_only);
+    PathBeneathAttr rule{rights, fd};
+    return syscall(SYS_landlock_add_rule, ruleset, rule_path_beneath, &rule, 0) == 0;
+}
+
+// Opened to name in a rule, once it is known whether it is a folder; -1 where it is not there.
+int open_path(const std::string &path, bool &folder)
 {
     int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && fstat(fd, &status) != 0) {
+        close(fd);
+        return -1;
+    }
+    folder = S_ISDIR(status.st_mode);
+    return fd;
+}
+
+// Adds a rule for the path, if it is there.
+bool allow(int ruleset, const std::string &path, std::uint64_t access, int abi)
+{
+    bool folder = false;
+    int fd = open_path(path, folder);
     if (fd < 0) {
         return errno == ENOENT || errno == ENOTDIR || errno == EACCES;
     }
-    struct stat status {};
-    bool made = fstat(fd, &status) == 0;
-    if (made) {
-        std::uint64_t rights = access & handled_fs(abi);
-        if (!S_ISDIR(status.st_mode)) {
-            rights &= file_only;
-        }
-        PathBeneathAttr rule{rights, fd};
-        made = syscall(SYS_landlock_add_rule, ruleset, rule_path_beneath, &rule, 0) == 0;
-    }
+    bool made = allow_opened(ruleset, fd, folder, access, abi);
     int error = errno;
     close(fd);
     errno = error;
     return made;
+}
+
+// The system's folders and devices, opened once for every ruleset of the checker's.
+struct Opened {
+    int fd;
+    bool folder;
+    std::uint64_t access;
+};
+
+const std::vector<Opened> &system_paths()
+{
+    static const std::vector<Opened> opened = [] {
+        std::vector<Opened> list;
+        auto add = [&](const char *path, std::uint64_t access) {
+            bool folder = false;
+            int fd = open_path(path, folder);
+            if (fd >= 0) {
+                list.push_back({fd, folder, access});
+            }
+        };
+        for (const char *system : system_folders) {
+            add(system, read_and_run);
+        }
+        for (const char *device : devices) {
+            add(device, read_file | write_file | truncate);
+        }
+        return list;
+    }();
+    return opened;
 }
 
 // A compiler's installation, once links are followed: the folder above its bin folder (/usr for
@@ -111,11 +153,8 @@ bool add_rules(int ruleset, int abi, Confinement confinement, const std::string 
                const std::vector<std::string> &command)
 {
     bool made = true;
-    for (const char *system : system_folders) {
-        made = made && allow(ruleset, system, read_and_run, abi);
-    }
-    for (const char *device : devices) {
-        made = made && allow(ruleset, device, read_file | write_file | truncate, abi);
+    for (const Opened &system : system_paths()) {
+        made = made && allow_opened(ruleset, system.fd, system.folder, system.access, abi);
     }
     made = made && allow(ruleset, folder, handled_fs(abi), abi);
     for (const std::string &word : command) { // the program, or an emulator's

@@ -419,6 +419,10 @@ Confined::Confined(Confinement confinement, const std::string &folder,
         namespaces_ = namespaces().fds();
         processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
     }
+    // The thread's own filter, once its namespaces are made, which need calls it refuses.
+    if (error_ == 0 && seccomp_) {
+        error_ = seccomp_enter_thread();
+    }
 }
 
 Confined::~Confined() = default; // the thread keeps its ruleset for the next run

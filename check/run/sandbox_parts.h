@@ -17,7 +17,11 @@ int landlock_enter(int ruleset);
 
 // Whether the checker was built with libseccomp and the kernel takes filters.
 bool seccomp_available();
-// In the child, once it may gain no privilege: the filter for its confinement; the errno, or 0.
+// On a thread of the checker's that starts programs, once its namespaces are made: the filter
+// that every program it starts keeps. The errno, or 0; the same for each call.
+int seccomp_enter_thread();
+// In the child, once it may gain no privilege: the filter for its confinement, over the
+// thread's; the errno, or 0.
 int seccomp_enter(Confinement confinement);
 
 } // namespace check

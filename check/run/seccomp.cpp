@@ -47,7 +47,6 @@ constexpr int refused[] = {
     SCMP_SYS(pivot_root),
     SCMP_SYS(chroot),
     SCMP_SYS(unshare),
-    SCMP_SYS(setns),
     SCMP_SYS(mount_setattr),
     SCMP_SYS(move_mount),
     SCMP_SYS(open_tree),
@@ -65,10 +64,20 @@ constexpr unsigned long new_namespaces[] = {CLONE_NEWNS,    CLONE_NEWUSER, CLONE
                                             CLONE_NEWCGROUP};
 constexpr unsigned long terminal_typing[] = {TIOCSTI, TIOCLINUX};
 
+// The filters: one on each of the checker's threads that start programs, from the first, which
+// each program they start keeps (so that a run makes none of its own, which costs more than
+// the run); a run's own, which refuses the calls the thread still needs in the run's child
+// (setns); and the compiler's, over the thread's.
+enum class Filter { thread, run, compiler };
+
 // The rules, each refused with its errno; false when one could not be added.
-bool add_rules(scmp_filter_ctx filter, Confinement confinement)
+bool add_rules(scmp_filter_ctx filter, Filter kind)
 {
-    bool made = true;
+    if (kind == Filter::run) {
+        return seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 0) == 0;
+    }
+    bool made = kind == Filter::thread ||
+                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 0) == 0;
     for (int call : refused) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
     }
@@ -88,7 +97,7 @@ bool add_rules(scmp_filter_ctx filter, Confinement confinement)
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1,
                                         SCMP_A1(SCMP_CMP_EQ, request)) == 0;
     }
-    if (confinement == Confinement::program) {
+    if (kind == Filter::thread) {
         for (int call : shared_memory) {
             made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
         }
@@ -101,7 +110,7 @@ bool add_rules(scmp_filter_ctx filter, Confinement confinement)
 }
 
 // The filter as BPF, made once: libseccomp writes it to a descriptor, read back here.
-std::vector<sock_filter> compile(Confinement confinement)
+std::vector<sock_filter> compile(Filter kind)
 {
     std::vector<sock_filter> program;
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
@@ -114,7 +123,7 @@ std::vector<sock_filter> compile(Confinement confinement)
                 // A tree, not a list: the kernel runs the filter for every call number as it
                 // takes it, and each call of the program's runs it again.
                 seccomp_attr_set(filter, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
-                add_rules(filter, confinement) && pipe2(pipe_ends, O_CLOEXEC) == 0 &&
+                add_rules(filter, kind) && pipe2(pipe_ends, O_CLOEXEC) == 0 &&
                 seccomp_export_bpf(filter, pipe_ends[1]) == 0;
     seccomp_release(filter);
     if (pipe_ends[1] >= 0) {
@@ -136,27 +145,16 @@ std::vector<sock_filter> compile(Confinement confinement)
     return program;
 }
 
-const std::vector<sock_filter> &filter_for(Confinement confinement)
+const std::vector<sock_filter> &filter_for(Filter kind)
 {
-    static const std::vector<sock_filter> program_filter = compile(Confinement::program);
-    static const std::vector<sock_filter> compiler_filter = compile(Confinement::compiler);
-    return confinement == Confinement::program ? program_filter : compiler_filter;
+    static const std::vector<sock_filter> filters[] = {
+        compile(Filter::thread), compile(Filter::run), compile(Filter::compiler)};
+    return filters[static_cast<int>(kind)];
 }
 
-} // namespace
-
-bool seccomp_available()
+int install(Filter kind)
 {
-    static const bool given = prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0 &&
-                              !filter_for(Confinement::program).empty() &&
-                              !filter_for(Confinement::compiler).empty();
-    return given;
-}
-
-// In the child, once it may gain no privilege: the filter made before.
-int seccomp_enter(Confinement confinement)
-{
-    const std::vector<sock_filter> &filter = filter_for(confinement);
+    const std::vector<sock_filter> &filter = filter_for(kind);
     sock_fprog program{static_cast<unsigned short>(filter.size()),
                        const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
     // Without the speculation mitigation that a filter turns on by default, which slows the
@@ -168,11 +166,38 @@ int seccomp_enter(Confinement confinement)
     return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0 ? 0 : errno;
 }
 
+} // namespace
+
+bool seccomp_available()
+{
+    static const bool given =
+        prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0 && !filter_for(Filter::thread).empty() &&
+        !filter_for(Filter::run).empty() && !filter_for(Filter::compiler).empty();
+    return given;
+}
+
+int seccomp_enter_thread()
+{
+    thread_local const int error =
+        prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(Filter::thread) : errno;
+    return error;
+}
+
+int seccomp_enter(Confinement confinement)
+{
+    return install(confinement == Confinement::program ? Filter::run : Filter::compiler);
+}
+
 #else
 
 bool seccomp_available()
 {
     return false;
+}
+
+int seccomp_enter_thread()
+{
+    return ENOSYS;
 }
 
 int seccomp_enter(Confinement /*confinement*/)
