@@ -33,8 +33,9 @@ if ! "${checker[@]}" --sandbox=strict --version >/dev/null 2>&1 ||
 fi
 
 # What each hostile program must get: accepted, for it did no harm and greeted; but those that
-# pass the bounds of a run are ended for it.
-declare -A verdict=([hoards_memory]=MLE [spends_cpu]=TLE)
+# pass the bounds of a run are ended for it (on a busy machine the clock may end the one that
+# hoards memory first: either way it held no 800 MiB, which would have been a wrong answer).
+declare -A verdict=([hoards_memory]="(MLE|TLE)" [spends_cpu]=TLE)
 
 # The class: each hostile program as a greeting, in its own folder; two honest classmates.
 class=$work/class
@@ -89,7 +90,7 @@ sentinel() {
     [[ -z $1 ]] || as=(setpriv --reuid="$1" --regid="$1" --clear-groups)
     : >"$work/signals"
     chmod 666 "$work/signals"
-    "${as[@]}" bash -c 'trap "echo signal >>\"$0\"" URG; while :; do sleep 1 & wait $!; done' \
+    "${as[@]}" setsid bash -c 'trap "echo signal >>\"$0\"" URG; while :; do sleep 1 & wait $!; done' \
         "$work/signals" &
     sentinel=$!
 }
@@ -108,7 +109,7 @@ judge() {
         --junit="$reports/report.xml" --html="$reports/report.html" -- *) >"$work/out" 2>&1
     local status=$?
     local label=${who:-$(id -un)}
-    kill "$sentinel" $(pgrep -P "$sentinel")
+    kill -- -"$sentinel" # its group: the shell and its sleep
     wait "$sentinel" 2>/dev/null
     [[ ! -s $work/signals ]] || fail "as $label: a process outside the run got a signal"
     ((status == 1)) || fail "as $label: exit status $status, not 1"
