@@ -330,7 +330,7 @@ const Words portuguese = {
     "first-steps-check: --sandbox=strict, e este sistema não dá ao isolamento {1}\n",
     "isolamento: {1}\n",
     "nenhum neste sistema",
-    "{1} tem {2} bytes, mais que o 1 MiB que um código-fonte pode ter (um programa da lição "
+    "{1} tem {2} bytes, mais que o 1 MiB que um código-fonte pode ter (um programa do exercício "
     "tem poucos KiB): não é compilado",
 };
 
