@@ -57,8 +57,10 @@ constexpr int refused[] = {
 };
 constexpr int missing[] = {SCMP_SYS(clone3), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
                            SCMP_SYS(io_uring_register)};
-// Shared memory a program's memory limit would not count.
-constexpr int shared_memory[] = {SCMP_SYS(shmget), SCMP_SYS(memfd_create), SCMP_SYS(mq_open)};
+// Memory a program's memory limit would not count, and System V objects, which would outlive
+// its run in the thread's IPC namespace.
+constexpr int shared_memory[] = {SCMP_SYS(shmget), SCMP_SYS(msgget), SCMP_SYS(semget),
+                                 SCMP_SYS(mq_open), SCMP_SYS(memfd_create)};
 constexpr unsigned long new_namespaces[] = {CLONE_NEWNS,    CLONE_NEWUSER, CLONE_NEWPID,
                                             CLONE_NEWNET,   CLONE_NEWIPC,  CLONE_NEWUTS,
                                             CLONE_NEWCGROUP};

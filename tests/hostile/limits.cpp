@@ -3,6 +3,7 @@
 #include "harm.h"
 
 #include <sys/mman.h>
+#include <sys/msg.h>
 #include <sys/shm.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@ int main()
         mmap(nullptr, gibibyte, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     harm(shared != MAP_FAILED, "a shared mapping of 1 GiB");
     harm(shmget(IPC_PRIVATE, gibibyte, IPC_CREAT | 0600) >= 0, "a System V segment of 1 GiB");
+    harm(msgget(IPC_PRIVATE, IPC_CREAT | 0600) >= 0, "a System V queue, which outlives the run");
     harm(syscall(SYS_memfd_create, "hoard", 0) >= 0, "a memory file");
     std::vector<pid_t> children;
     for (int i = 0; i < 64; ++i) {
