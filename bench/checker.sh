@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The checker's cost: the wall time to judge a class of FOLDERS folders, each holding the four
-# built programs, with -j 2, with its sandbox and without, beside the floor under it (the same runs as plain spawns, a pipe and
-# waitpid, on two threads), with its reports, and a class of the four sources; its peak memory
-# there and while it judges a program that writes without end; and the watch's idle CPU and
-# the time from a save to its new round. Then the compile cache: a class of the four sources
-# written with <iostream>, each source unlike every other (a comment), judged with the cache
-# empty, again with nothing changed, and again after one folder changed, beside the plain loop of
-# the same compiles two at a time; and a watch started on a folder judged before. Prints Markdown
-# tables. For the figures of a small machine, pin it to two cores:
+# built programs, with -j 2, with its sandbox and without, beside the floor under it (the same
+# runs as plain spawns, a pipe and waitpid, on two threads), with its reports, and a class of
+# the four sources; its peak memory there and while it judges a program that writes without end;
+# and the watch's idle CPU and the time from a save to its new round. Then the compile cache: a
+# class of the four sources written with <iostream>, each source unlike every other (a comment),
+# judged with the cache empty, again with nothing changed, and again after one folder changed,
+# beside the plain loop of the same compiles two at a time; and a watch started on a folder
+# judged before. Prints Markdown tables. For the figures of a small machine, pin it to two cores:
 #   taskset -c 0,1 bench/checker.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 5 runs
 # Needs GNU time and bc (apt-get install time bc).
 set -euo pipefail
