@@ -9,6 +9,7 @@ Meter::Meter(pid_t pid, std::uint64_t memory_bytes, double cpu_seconds)
 {
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
 bool Meter::over(std::chrono::steady_clock::time_point /*now*/)
 {
     return false;

@@ -31,6 +31,7 @@ Confined::Confined(Confinement confinement, const std::string & /*folder*/,
 
 Confined::~Confined() = default;
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
 int Confined::enter() const
 {
     return 0;
