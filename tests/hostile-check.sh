@@ -90,8 +90,9 @@ sentinel() {
     [[ -z $1 ]] || as=(setpriv --reuid="$1" --regid="$1" --clear-groups)
     : >"$work/signals"
     chmod 666 "$work/signals"
-    "${as[@]}" setsid bash -c 'trap "echo signal >>\"$0\"" URG; while :; do sleep 1 & wait $!; done' \
-        "$work/signals" &
+    # It ends with this script, even one that is killed.
+    "${as[@]}" setsid bash -c 'trap "echo signal >>\"$0\"" URG
+        while [ -d "/proc/$1" ]; do sleep 1 & wait $!; done' "$work/signals" $$ &
     sentinel=$!
 }
 
@@ -105,8 +106,10 @@ judge() {
     local as=()
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
     sentinel "$2"
-    (cd "$class" && "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 --time-limit=5 \
-        --junit="$reports/report.xml" --html="$reports/report.html" -- *) >"$work/out" 2>&1
+    # Bounded, so that a checker that hangs fails here, and leaves nothing.
+    (cd "$class" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
+        --time-limit=5 --junit="$reports/report.xml" --html="$reports/report.html" -- *) \
+        >"$work/out" 2>&1
     local status=$?
     local label=${who:-$(id -un)}
     kill -- -"$sentinel" # its group: the shell and its sleep
