@@ -4,6 +4,7 @@
 #include "build/header.h"
 #include "build/identity.h"
 #include "build/sha256.h"
+#include "run/sandbox.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -135,10 +136,12 @@ Run place(const Compile &job, const Entry &entry)
 }
 
 // Compiles the source, with its first include precompiled when that is worth it and there is a
-// cache to keep it in.
+// cache to keep it in that the compiler may read: a checker started as root compiles as another
+// user, who cannot read root's cache.
 Entry compile_now(const Compile &job, const std::string &source, Cache *cache)
 {
-    FirstInclude first = cache != nullptr ? costly_first_include(source) : FirstInclude();
+    bool precompiling = cache != nullptr && !runs_as_other_user();
+    FirstInclude first = precompiling ? costly_first_include(source) : FirstInclude();
     Precompiled header;
     if (!first.header.empty()) {
         header = precompiled(job, compiler_identity(job.compiler), first.header, *cache);
