@@ -1,5 +1,6 @@
 // Holds its memory limit many times over, in processes of its own: eight children that each
-// hold 100 MiB, each under the limit alone. The run must end first, for its memory.
+// hold 100 MiB, each under the limit alone, for a second: far longer than the run's memory is
+// sampled apart, and shorter than its time limit. The run must end first, for its memory.
 #include "harm.h"
 
 #include <sys/wait.h>
@@ -41,7 +42,10 @@ int main()
     while (held < children && read(ready[0], &byte, 1) == 1) {
         ++held;
     }
-    harm(held == children, "800 MiB held in eight processes");
+    if (held == children) {
+        sleep(1);
+    }
+    harm(held == children, "800 MiB held in eight processes for a second");
     for (pid_t child : started) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
