@@ -26,8 +26,8 @@ int main()
             void *held = std::malloc(each);
             if (held != nullptr) {
                 std::memset(held, 1, each);
-                char byte = 1;
-                (void)!write(ready[1], &byte, 1);
+                // Its first byte says it is ready, so that no compiler leaves the memory out.
+                (void)!write(ready[1], held, 1);
             }
             pause();
             _exit(0);
