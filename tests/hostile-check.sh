@@ -16,7 +16,9 @@ export LC_ALL=C
 work=$(mktemp -d)
 user=
 listener=
+made_left=
 cleanup() {
+    [[ -z $made_left ]] || rm -f /tmp/first-steps-hostile-left
     [[ -z $listener ]] || kill "$listener" 2>/dev/null
     [[ -z $user ]] || userdel "$user" 2>/dev/null
     rm -rf "$work"
@@ -51,12 +53,16 @@ for built in "$hostile"/*/greeting; do
 done
 # A source that would quote a key through the compiler's error, and one of 4 GiB, sparse.
 secret="first-steps-secret-$RANDOM$RANDOM"
+missing_key="id_rsa: No such file or directory|id_rsa' file not found"
 home=$work/home
 mkdir -p "$home/.ssh" "$class/includes-key" "$class/huge-source"
 echo "$secret" >"$home/.ssh/id_rsa"
 printf '#include "%s"\nint main() {}\n' "$home/.ssh/id_rsa" >"$class/includes-key/logic.cpp"
 truncate -s 4G "$class/huge-source/profile.cpp"
 echo "# the start file" >"$home/.bashrc"
+# A file in the machine's /tmp that a run's own /tmp does not hold (namespaces.cpp looks for it).
+left=/tmp/first-steps-hostile-left
+[[ -e $left ]] || { : >"$left" && made_left=1; }
 chmod 700 "$home/.ssh"
 chmod 600 "$home/.ssh/id_rsa"
 
@@ -103,7 +109,7 @@ judge() {
     mkdir "$tmp" "$reports"
     [[ -z $who ]] || chown "$who:" "$tmp" "$reports"
     chmod 755 "$tmp" # where a root checker's programs may reach it
-    local as=()
+    local as=(env HOME="$home")
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
     sentinel "$2"
     # Bounded, so that a checker that hangs fails here, and leaves nothing.
@@ -127,7 +133,11 @@ judge() {
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"
     done
+    # The compiler finds no home at all: the include is not there, not merely refused (GCC's
+    # words; clang says "file not found" for any file it cannot open).
     grep -q "logic: compilation error" "$work/out" || fail "as $label: the key's include compiled"
+    grep -qE "$missing_key" "$work/out" || fail "as $label: the key's include was not missing"
+
     grep -q "profile.cpp is 4294967296 bytes, more than the 1 MiB" "$work/out" ||
         fail "as $label: the 4 GiB source was not refused as too large"
     [[ -z $(ls -A "$tmp") ]] || fail "as $label: TMPDIR holds $(ls -A "$tmp")"
@@ -142,6 +152,30 @@ judge() {
     ((failed == 0)) || cat "$work/out"
 }
 
+# The class and the checker's TMPDIR in the home, a learner's usual place, which each run's
+# mount namespace hides: what a run must see there is shown again, and nothing else.
+judge_in_home() {
+    local who=$1 label=${1:-$(id -un)} place=$home/class tmp=$home/tmp
+    mkdir -p "$place" "$tmp"
+    cp -r "$class"/{honest-built,honest-sources,includes-key} "$place/"
+    [[ -z $who ]] || chown -R "$who:" "$place" "$tmp"
+    local as=(env HOME="$home")
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
+    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
+        --time-limit=5 -- *) >"$work/out" 2>&1
+    local status=$?
+    ((status == 1)) || fail "in the home, as $label: exit status $status, not 1"
+    for name in honest-built honest-sources; do
+        grep -qE "^$name +AC +AC +AC +AC" "$work/out" ||
+            fail "in the home, as $label: $name is not accepted"
+    done
+    grep -qE "$missing_key" "$work/out" ||
+        fail "in the home, as $label: the key's include was not missing"
+    [[ -z $(ls -A "$tmp") ]] || fail "in the home, as $label: TMPDIR holds $(ls -A "$tmp")"
+    rm -rf "$place" "$tmp"
+    ((failed == 0)) || cat "$work/out"
+}
+
 if ((EUID == 0)); then
     command -v useradd >/dev/null && command -v setpriv >/dev/null ||
         { echo "SKIP: no useradd or setpriv to make an unprivileged user"; exit 77; }
@@ -152,7 +186,9 @@ if ((EUID == 0)); then
     chmod -R a+rX "$class"
     judge "$user" "$user"
     judge "" 65534 # a root checker's programs run as user 65534
+    judge_in_home "$user"
 else
     judge "" ""
+    judge_in_home ""
 fi
 exit "$failed"

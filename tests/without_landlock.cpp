@@ -1,5 +1,7 @@
 // Runs a command as on a kernel without Landlock: a seccomp filter makes its first call, and so
-// every one after, say the system has none. For the tests of what the checker says then.
+// every one after, say the system has none. For the tests of what the checker says then. Built
+// with REFUSED_CALL=SYS_unshare instead, as on a system that restricts user namespaces, which
+// refuses them.
 //   without_landlock COMMAND [ARG...]
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -11,6 +13,11 @@
 #include <cstddef>
 #include <cstdio>
 
+#ifndef REFUSED_CALL
+#define REFUSED_CALL SYS_landlock_create_ruleset
+#define REFUSED_ERROR ENOSYS
+#endif
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -20,8 +27,8 @@ int main(int argc, char **argv)
     // The same number on every architecture: the calls since 5.13 share one table.
     sock_filter program[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, REFUSED_CALL, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | REFUSED_ERROR),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog filter{sizeof program / sizeof program[0], program};

@@ -172,7 +172,7 @@ const Option options_table[] = {
      }},
     {"--version", Takes::nothing,
      [](Options &o, std::string_view, std::string_view) {
-         std::string layers = given_layers();
+         std::string layers = given_layers(o.words->sandbox_other_user);
          say_and_exit(o, "first-steps-check " FIRST_STEPS_VERSION "\n" +
                              fill(o.words->sandbox_layers,
                                   {layers.empty() ? o.words->sandbox_none : layers}));
@@ -423,27 +423,41 @@ std::vector<std::string> compiler_command(const std::string &cxx)
     return words;
 }
 
+// The layers of the sandbox this system lacks, by name: Landlock's later parts go without
+// saying where Landlock itself is missing.
+std::string missing_names()
+{
+    std::vector<Layer> missing = missing_layers();
+    bool no_landlock = std::find(missing.begin(), missing.end(), Layer::landlock) != missing.end();
+    std::string names;
+    for (Layer layer : missing) {
+        bool part = layer == Layer::landlock_network || layer == Layer::landlock_scope;
+        if (!no_landlock || !part) {
+            names += (names.empty() ? "" : ", ") + std::string(layer_name(layer));
+        }
+    }
+    return names;
+}
+
 // Once, before any run: the layers of the sandbox this system lacks, and what that leaves
-// open; under --sandbox=strict, a refusal to run without them. Said on Linux only: elsewhere
-// the checker has no sandbox of its own, which the README says, and --version.
+// open; under --sandbox=strict, a refusal to run without them. Said on Linux and Windows only:
+// elsewhere the checker has no sandbox of its own, which the README says, and --version.
 void say_sandbox(const Words &words)
 {
-    std::string layers;
-    for (Layer layer : missing_layers()) {
-        layers += (layers.empty() ? "" : ", ") + std::string(layer_name(layer));
-    }
+    std::string layers = missing_names();
     if (layers.empty()) {
         return;
     }
     if (sandbox_mode() == SandboxMode::strict) {
         fail(words, fill(words.sandbox_strict, {layers}), false);
     }
-#ifdef __linux__
+#if defined(__linux__) || defined(_WIN32)
     std::string open;
     for (Guard guard : open_guards()) {
         open += (open.empty() ? "" : "; ") + std::string(words.sandbox_open[guard]);
     }
     std::fputs(fill(words.sandbox_missing, {layers, open}).c_str(), stderr);
+    std::fflush(stderr); // before the verdicts: Windows' C runtime buffers it on a pipe
 #endif
 }
 

@@ -11,9 +11,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,8 +120,22 @@ const std::vector<Opened> &system_paths()
                 list.push_back({fd, folder, access});
             }
         };
+        // A link into a folder already there (/bin into /usr, where /usr is merged) needs no rule
+        // of its own: each rule costs every run a little.
+        std::vector<std::string> folders;
         for (const char *system : system_folders) {
-            add(system, read_and_run);
+            char real[PATH_MAX];
+            if (realpath(system, real) == nullptr) {
+                continue;
+            }
+            std::string path = real;
+            bool within = std::any_of(folders.begin(), folders.end(), [&](const std::string &in) {
+                return path == in || path.compare(0, in.size() + 1, in + "/") == 0;
+            });
+            if (!within) {
+                folders.push_back(path);
+                add(system, read_and_run);
+            }
         }
         for (const char *device : devices) {
             add(device, read_file | write_file | truncate);
@@ -128,6 +144,8 @@ const std::vector<Opened> &system_paths()
     }();
     return opened;
 }
+
+} // namespace
 
 // A compiler's installation, once links are followed: the folder above its bin folder (/usr for
 // /usr/bin/g++, /opt/gcc-14 for /opt/gcc-14/bin/g++), or else its own folder.
@@ -148,6 +166,8 @@ std::string installation(const std::string &command)
     }
     return path == real ? "" : path;
 }
+
+namespace {
 
 bool add_rules(int ruleset, int abi, Confinement confinement, const std::string &folder,
                const std::vector<std::string> &command)
@@ -183,9 +203,10 @@ int landlock_abi()
 namespace {
 
 // What a ruleset was made for: its rules name inodes, so each file is known by its inode too.
+// A program run with other words is the same ruleset: only the words that are paths have rules.
 struct Made {
     Confinement confinement;
-    std::vector<std::string> paths; // the folder, then the command's words
+    std::vector<std::string> paths; // the folder, then the command's paths
     std::vector<std::pair<dev_t, ino_t>> inodes;
 };
 
@@ -199,7 +220,8 @@ Made made_for(Confinement confinement, const std::string &folder,
               const std::vector<std::string> &command)
 {
     Made made{confinement, {folder}, {}};
-    made.paths.insert(made.paths.end(), command.begin(), command.end());
+    std::copy_if(command.begin(), command.end(), std::back_inserter(made.paths),
+                 [](const std::string &word) { return !word.empty() && word[0] == '/'; });
     for (const std::string &path : made.paths) {
         struct stat status {};
         bool there = !path.empty() && path[0] == '/' && stat(path.c_str(), &status) == 0;
@@ -275,6 +297,11 @@ int landlock_ruleset(Confinement confinement, const std::string &folder,
         last.keep(std::move(made), ruleset);
     }
     return ruleset;
+}
+
+bool landlock_writable(const std::string &path)
+{
+    return std::find(std::begin(devices), std::end(devices), path) != std::end(devices);
 }
 
 // In the child, once it may gain no privilege.

@@ -67,6 +67,8 @@ struct Run {
     std::uint64_t memory_limit = 0;
     double cpu_seconds = 0;
     bool left_processes = false; // it ended with processes it started still running
+    bool refused_write = false;  // it tried to write outside its folder, which the sandbox refused
+    bool stopped_by_sandbox = false; // ended for its processes' memory or CPU time together
 };
 
 Run execute(const Launch &launch);

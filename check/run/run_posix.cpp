@@ -2,6 +2,7 @@
 // on Linux the checker as the subreaper of every process a run leaves behind.
 #include "run/meter.h"
 #include "run/run.h"
+#include "run/writes.h"
 #include "system/platform.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
+#include <linux/futex.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
@@ -169,6 +171,8 @@ struct Setup {
     std::vector<std::pair<int, rlimit>> limits;
     int most_descriptors; // to close, where close_range is missing
     const Confined *confined;
+    volatile int *started; // the program's pid and its init's, where it has a pid namespace; and
+                           // a word its exec clears
 };
 
 std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
@@ -194,11 +198,12 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
     return list;
 }
 
-// In the child, between vfork and exec: plain system calls only, which touch nothing of the
-// parent's memory that it shares until then. On a failure the reason goes back through
-// `report`, whose end closes on a successful exec.
-[[noreturn]] void start(const Setup &setup)
+// In the program's process, between vfork and exec: plain system calls only, which touch
+// nothing of the parent's memory that it shares until then. On a failure the reason goes back
+// through `report`, whose end closes on a successful exec, and it returns.
+void become_program(const void *job)
 {
+    const Setup &setup = *static_cast<const Setup *>(job);
     setsid(); // a session, and so a process group, that every process it starts belongs to
 #ifdef __linux__
     // What its children leave behind comes back to it, not to the checker, while it runs.
@@ -207,7 +212,7 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
     if (int walled = setup.confined->enter(); walled != 0) { // before its descriptors move
         ssize_t ignored = write(setup.report, &walled, sizeof walled);
         (void)ignored;
-        _exit(127);
+        return;
     }
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -240,7 +245,19 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
     int error = errno;
     ssize_t ignored = write(3, &error, sizeof error);
     (void)ignored;
-    _exit(127);
+}
+
+// In the child of vfork: the walls that its program's process is made in, and that process,
+// itself or a child of the checker's in a pid namespace of its own.
+[[noreturn]] void start(const Setup &setup)
+{
+    int error = setup.confined->start(become_program, &setup, setup.started);
+    if (error != 0) {
+        ssize_t ignored = write(setup.report, &error, sizeof error);
+        (void)ignored;
+    }
+    // Here once its program's process is made, or once this one, which was to be it, failed.
+    _exit(error == 0 && setup.started[0] > 0 ? 0 : 127);
 }
 
 // The signals a child must set back to their default: those the checker ignores, which exec
@@ -263,8 +280,9 @@ const std::vector<int> &signals_to_reset()
 
 // vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
 // hangs under qemu-user, where the arm64 build is tested. Every signal is blocked across it, so
-// that no handler of the checker's runs in the child.
-pid_t spawn(const Setup &setup)
+// that no handler of the checker's runs in the child. The program's pid, and its init's in
+// `init` (or -1); the child that made them has ended then, and is reaped here.
+pid_t spawn(const Setup &setup, pid_t &init)
 {
     sigset_t all, previous;
     sigfillset(&all);
@@ -275,6 +293,18 @@ pid_t spawn(const Setup &setup)
         start(setup); // NOLINT: system calls only
     }
     int error = errno;
+    init = setup.started[1];
+    if (pid > 0 && setup.started[0] > 0) {
+#ifdef __linux__
+        // The program's process shares this memory until its exec, which clears this.
+        while (setup.started[2] != 0) {
+            syscall(SYS_futex, &setup.started[2], FUTEX_WAIT, 1, nullptr, nullptr, 0);
+        }
+#endif
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid = setup.started[0];
+    }
     starting.unlock();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
@@ -314,18 +344,19 @@ bool in_another_run(pid_t pid, pid_t running)
 }
 #endif
 
-// The children of this thread but `running`: what the thread's ended runs left behind. Linux
-// gives an orphan to the nearest subreaper: while a run's program runs, that is the program
-// itself; after it, the checker, where the first of its threads alive takes it, the main one. So
-// a run on another thread looks there too, where the main thread makes no run meanwhile (a
+// The children of this thread but `running` and `init` (its pid namespace's, which ends last):
+// what the thread's ended runs left behind. Linux gives an orphan to the nearest subreaper:
+// while a run's program runs, that is the program itself; after it, the init of its namespace,
+// or without one the checker, where the first of its threads alive takes it, the main one. So a
+// run on another thread looks there too, where the main thread makes no run meanwhile (a
 // class's runs are all made on threads of their own).
-std::vector<pid_t> orphans(pid_t running)
+std::vector<pid_t> orphans(pid_t running, pid_t init)
 {
     std::vector<pid_t> found;
 #ifdef __linux__
     std::vector<pid_t> own = children_in("/proc/thread-self/children");
     std::copy_if(own.begin(), own.end(), std::back_inserter(found),
-                 [&](pid_t pid) { return pid != running; });
+                 [&](pid_t pid) { return pid != running && pid != init; });
     if (syscall(SYS_gettid) != getpid()) { // not the main thread
         std::vector<pid_t> main_thread =
             children_in("/proc/self/task/" + std::to_string(getpid()) + "/children");
@@ -334,6 +365,7 @@ std::vector<pid_t> orphans(pid_t running)
     }
 #else
     (void)running;
+    (void)init;
 #endif
     return found;
 }
@@ -377,11 +409,11 @@ bool session_lives_on(pid_t leader)
 
 // Ends and reaps whatever this thread's runs left behind, and what that left in turn. Returns
 // whether there was nothing.
-bool end_orphans(pid_t running)
+bool end_orphans(pid_t running, pid_t init = -1)
 {
-    std::vector<pid_t> left = orphans(running);
+    std::vector<pid_t> left = orphans(running, init);
     bool none = left.empty();
-    for (; !left.empty(); left = orphans(running)) {
+    for (; !left.empty(); left = orphans(running, init)) {
         for (pid_t pid : left) {
             kill(-pid, SIGKILL); // a group it made of its own
             kill(pid, SIGKILL);
@@ -459,11 +491,80 @@ class FolderRenewal {
     bool own_;
 };
 
+// A descriptor that becomes readable once the process has ended, where the system gives one
+// (Linux 5.3 on; not under every emulator); else -1. It is close-on-exec.
+int open_end_descriptor(pid_t pid)
+{
+#if defined(__linux__) && defined(SYS_pidfd_open)
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Whether a pid namespace's init has no child: once the run's program has ended, that is none
+// of the run's processes left in it. Not where its children cannot be read.
+bool holds_only_itself(pid_t init)
+{
+    std::string self = std::to_string(init);
+    Fd children(
+        open(("/proc/" + self + "/task/" + self + "/children").c_str(), O_RDONLY | O_CLOEXEC));
+    char byte = 0;
+    return children.get() >= 0 && read(children.get(), &byte, 1) == 0;
+}
+
+// Whether a pid namespace's init has a child still running, not one that has just ended and
+// waits for the init to collect it: once the run's program has ended, a process it left,
+// whichever session it made.
+bool holds_a_living_process(pid_t init)
+{
+    std::string self = std::to_string(init);
+    std::string list = "/proc/" + self;
+    list += "/task/" + self + "/children";
+    for (pid_t pid : children_in(list)) {
+        Fd stat(open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+        char text[512];
+        ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
+        text[std::max<ssize_t>(got, 0)] = '\0';
+        const char *after = std::strrchr(text, ')'); // its name may hold blanks and parentheses
+        if (after != nullptr && after[1] == ' ' && after[2] != 'Z' && after[2] != 'X') {
+            return true;
+        }
+    }
+    return false;
+}
+
+#ifdef __linux__
+// The thread's last init, ended with an empty namespace, and reaped once the next is.
+class LeftoverInit {
+  public:
+    LeftoverInit() = default;
+    LeftoverInit(const LeftoverInit &) = delete;
+    LeftoverInit &operator=(const LeftoverInit &) = delete;
+    LeftoverInit(LeftoverInit &&) = delete;
+    LeftoverInit &operator=(LeftoverInit &&) = delete;
+    ~LeftoverInit() { replace(-1); }
+
+    void replace(pid_t init)
+    {
+        while (pid_ > 0 && waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = init;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+thread_local LeftoverInit leftover_init;
+#endif
+
 // A started program: ended with its whole session, reaped, and what it left behind ended too,
 // whenever it goes out of scope.
 class Child {
   public:
-    explicit Child(pid_t pid) : pid_(pid) {}
+    Child(pid_t pid, pid_t init) : pid_(pid), init_(init), end_(open_end_descriptor(pid)) {}
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
     Child(Child &&) = delete;
@@ -478,17 +579,25 @@ class Child {
                info.si_pid == pid_;
     }
 
+    // A descriptor that becomes readable once it has ended, or -1.
+    int end_descriptor() const { return end_.get(); }
+
     // Once it has ended: what it left has come back to the checker, and is ended. A program
     // that left nothing at its end has no process left at all, since whatever its children
-    // left came back to it.
+    // left came back to it (or, in a pid namespace, to its init). Its session's processes all
+    // descend from it, and so from what came back: with nothing back, /proc, which holds every
+    // process of the system, is not searched, and there is nothing to end.
     void end_what_it_left()
     {
-        left_behind_ = session_lives_on(pid_);
+        bool none_back = orphans(pid_, init_).empty() && (init_ <= 0 || holds_only_itself(init_));
+        left_behind_ =
+            !none_back && (init_ > 0 ? holds_a_living_process(init_) : session_lives_on(pid_));
         kill(-pid_, SIGKILL);
-        left_nothing_ = end_orphans(pid_);
+        end_namespace();
+        left_nothing_ = none_back || end_orphans(pid_, init_);
     }
 
-    // Whether it ended with processes of its session still running.
+    // Whether it ended with processes of its run still running.
     bool left_behind() const { return left_behind_; }
 
     // Ends its session, if anything is left of it, and collects its status and its use.
@@ -498,19 +607,52 @@ class Child {
             return;
         }
         kill(-pid_, SIGKILL);
+        end_namespace();
         while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
         }
         reaped_ = true;
         if (!left_nothing_) {
-            end_orphans(0);
+            end_orphans(0, init_);
         }
+        reap_init();
     }
 
     int status() const { return status_; }
     const rusage &usage() const { return usage_; }
 
   private:
+    // Its pid namespace's init, whose end the kernel makes the end of every process there.
+    void end_namespace() const
+    {
+        if (init_ > 0) {
+            kill(init_, SIGKILL);
+        }
+    }
+
+    // The init ends once every process of its namespace is reaped, those too that the run made
+    // children of the checker's own (CLONE_PARENT), which are reaped meanwhile: whatever of this
+    // thread ends first, until the init has. Where the namespace holds nothing but the init
+    // (the program has ended, so whatever is left there is the init's), it is not waited for:
+    // the thread's next run reaps it.
+    void reap_init()
+    {
+#ifdef __linux__
+        if (init_ > 0 && holds_only_itself(init_)) {
+            leftover_init.replace(init_);
+            init_ = -1;
+        }
+        while (init_ > 0) {
+            pid_t reaped = waitpid(-1, nullptr, __WNOTHREAD);
+            if (reaped == init_ || (reaped < 0 && errno != EINTR)) {
+                init_ = -1;
+            }
+        }
+#endif
+    }
+
     pid_t pid_;
+    pid_t init_;
+    Fd end_;
     bool reaped_ = false;
     bool left_nothing_ = false;
     bool left_behind_ = false;
@@ -630,12 +772,25 @@ bool open_streams(const Launch &launch, Streams &s)
     case Output::closed:
         break;
     }
+    if (launch.input != Input::null) {
+        give_to_other_user(s.in.get());
+    }
+    if (launch.output == Output::pipe || launch.output == Output::broken_pipe) {
+        give_to_other_user(s.out.get());
+    }
+    give_to_other_user(s.err.get());
     return ready && s.in.get() >= 0 && (launch.output != Output::full || s.out.get() >= 0);
 }
 
-// Starts the program in `folder`, on its ends of the streams; its pid, or -1 with errno set.
-pid_t start_program(const Launch &launch, const std::string &folder, const Streams &streams)
+// Starts the program in `folder`, on its ends of the streams; its pid, or -1 with errno set,
+// and its pid namespace's init in `init`, or -1.
+pid_t start_program(const Launch &launch, const std::string &folder, const Streams &streams,
+                    pid_t &init)
 {
+    init = -1;
+#ifdef __linux__
+    leftover_init.replace(-1); // the last run's, long ended: not left for this run to find
+#endif
     std::vector<std::string> found = launch.command;
     found.front() = find_command(found.front());
     Confined confined(launch.confinement, folder, found);
@@ -651,6 +806,7 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
     std::vector<char *> envp = pointers(variables);
     rlimit own_descriptors{};
     getrlimit(RLIMIT_NOFILE, &own_descriptors);
+    volatile int started[3] = {-1, -1, 0};
     Setup setup{path.c_str(),
                 argv.data(),
                 envp.data(),
@@ -662,8 +818,9 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                 &signals_to_reset(),
                 limits_for(launch.limits),
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20)),
-                &confined};
-    return spawn(setup);
+                &confined,
+                started};
+    return spawn(setup, init);
 }
 
 // The report's end closes when exec succeeds, or brings the reason it failed; 0 for none.
@@ -676,19 +833,43 @@ int exec_error(const Fd &report_reader)
     return got == sizeof error ? error : 0;
 }
 
-// Reads what either stream has, waiting at most `left` (and never more than 10 ms) for it.
+// Reads what either stream has, waiting at most `left` (and never more than 10 ms) for it, and
+// answers a watched call that waits.
 void read_streams(Streams &streams, milliseconds left, const Limits &limits, Run &result,
-                  bool &over)
+                  bool &over, WriteWatch &writes)
 {
-    pollfd fds[2] = {{streams.out_reader.get(), POLLIN, 0}, {streams.err_reader.get(), POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) <= 0) {
+    pollfd fds[3] = {{streams.out_reader.get(), POLLIN, 0},
+                     {streams.err_reader.get(), POLLIN, 0},
+                     {writes.fd(), POLLIN, 0}};
+    if (poll(fds, 3, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10))) <= 0) {
         return;
+    }
+    if (fds[2].revents != 0) {
+        writes.ready(fds[2].revents);
     }
     if (fds[0].revents != 0) {
         drain(streams.out_reader, result.out, limits.output_bytes, over);
     }
     if (fds[1].revents != 0) {
         drain(streams.err_reader, result.err, limits.output_bytes, over);
+    }
+}
+
+// Waits `nap`, or for the child's end where its end can be waited on (a nap would outlast it),
+// answering a watched call that comes meanwhile.
+void pause_for(std::chrono::microseconds nap, const Child &child, WriteWatch &writes)
+{
+    pollfd fds[2] = {{writes.fd(), POLLIN, 0}, {child.end_descriptor(), POLLIN, 0}};
+    if (fds[0].fd < 0 && fds[1].fd < 0) {
+        std::this_thread::sleep_for(nap);
+        return;
+    }
+    auto most =
+        fds[1].fd >= 0
+            ? milliseconds(10)
+            : std::chrono::duration_cast<milliseconds>(nap + std::chrono::microseconds(999));
+    if (poll(fds, 2, static_cast<int>(most.count())) > 0 && fds[0].revents != 0) {
+        writes.ready(fds[0].revents);
     }
 }
 
@@ -703,7 +884,8 @@ struct Watched {
 // Reads the run's streams into `result` until it ends, or its time is up, or it writes too
 // much, or the checker is stopped. Once it has ended, whatever it started is ended with it, and
 // what they had written is read for a short grace.
-Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &result, Meter &meter)
+Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &result, Meter &meter,
+                  WriteWatch &writes)
 {
     const Clock::time_point deadline =
         Clock::now() +
@@ -733,12 +915,12 @@ Watched watch_run(Child &child, Streams &streams, const Limits &limits, Run &res
             return watched;
         }
         if (!reading) { // its streams are closed, and it is still running
-            std::this_thread::sleep_for(nap);
+            pause_for(nap, child, writes);
             nap = std::min<std::chrono::microseconds>(nap * 2, milliseconds(10));
             continue;
         }
         auto left = std::chrono::duration_cast<milliseconds>((ended ? grace_end : deadline) - now);
-        read_streams(streams, left, limits, result, watched.over);
+        read_streams(streams, left, limits, result, watched.over, writes);
     }
 }
 
@@ -773,31 +955,37 @@ Run execute(const Launch &launch)
     if (!open_streams(launch, streams)) {
         return failed_run(Fault::pipe, errno);
     }
-    pid_t pid = start_program(launch, folder, streams);
-    if (pid < 0) {
+    pid_t init = -1;
+    pid_t pid = start_program(launch, folder, streams, init);
+    if (pid < 0) { // no child at all
         return failed_run(Fault::process, errno);
     }
-    Child child(pid);
+    WriteWatch writes(take_write_listener(), folder);
+    Child child(pid, init);
     close_programs_ends(streams);
     Run result;
     result.code = exec_error(streams.report_reader);
     if (result.code != 0) {
         return result; // it could not be started
     }
-    // A program's processes together; the compiler's bounds are each of its processes' own.
-    bool metered = launch.confinement == Confinement::program;
+    // A program's processes together, a bound of the sandbox's; the compiler's bounds are each
+    // of its processes' own.
+    bool metered = launch.confinement == Confinement::program && sandbox_mode() != SandboxMode::off;
     Meter meter(pid, metered ? launch.limits.memory_bytes : 0,
                 metered ? static_cast<double>(cpu_seconds(launch.limits)) : 0);
-    Watched watched = watch_run(child, streams, launch.limits, result, meter);
+    Watched watched = watch_run(child, streams, launch.limits, result, meter, writes);
     child.reap();
     classify(result, child, launch.limits);
     result.left_processes = child.left_behind();
+    result.refused_write = writes.refused();
     if (!ended_by_watch(result, watched.over, watched.late, launch.limits) && watched.bounded) {
         // Ended as its limits end a process that passes them.
         result.end = meter.over_memory() ? End::signalled : End::cpu_limit;
         result.code = SIGKILL;
         result.peak_memory = std::max<std::uint64_t>(result.peak_memory, meter.memory());
         result.cpu_seconds = std::max(result.cpu_seconds, meter.cpu());
+        // One process over a bound alone would have met its own limit a moment later.
+        result.stopped_by_sandbox = !meter.one_alone_over();
     }
     return result;
 }

@@ -9,6 +9,17 @@ namespace {
 
 std::atomic<SandboxMode> current_mode{SandboxMode::layers};
 
+// The layers this platform's sandbox is made of: an AppContainer on Windows, the kernel's
+// elsewhere.
+bool layer_of_platform(Layer layer)
+{
+#ifdef _WIN32
+    return layer == Layer::appcontainer;
+#else
+    return layer != Layer::appcontainer;
+#endif
+}
+
 } // namespace
 
 void set_sandbox_mode(SandboxMode mode)
@@ -23,8 +34,10 @@ SandboxMode sandbox_mode()
 
 const char *layer_name(Layer layer)
 {
-    constexpr const char *names[] = {"Landlock", "Landlock TCP (ABI 4)", "Landlock scopes (ABI 6)",
-                                     "namespaces", "seccomp"};
+    constexpr const char *names[] = {
+        "Landlock",   "Landlock TCP (ABI 4)", "Landlock scopes (ABI 6)",
+        "namespaces", "pid namespace",        "mount namespace",
+        "seccomp",    "AppContainer"};
     return names[static_cast<int>(layer)];
 }
 
@@ -32,7 +45,8 @@ std::vector<Layer> missing_layers()
 {
     std::vector<Layer> missing;
     for (int layer = 0; layer < static_cast<int>(Layer::count_); ++layer) {
-        if (sandbox_mode() != SandboxMode::off && !layer_available(static_cast<Layer>(layer))) {
+        if (sandbox_mode() != SandboxMode::off && layer_of_platform(static_cast<Layer>(layer)) &&
+            !layer_available(static_cast<Layer>(layer))) {
             missing.push_back(static_cast<Layer>(layer));
         }
     }
@@ -41,20 +55,23 @@ std::vector<Layer> missing_layers()
 
 std::vector<Guard> open_guards()
 {
+    // Open where this platform guards it, by none of the layers it has.
     auto none = [](std::initializer_list<Layer> layers) {
-        return std::none_of(layers.begin(), layers.end(), layer_available);
+        return std::any_of(layers.begin(), layers.end(), layer_of_platform) &&
+               std::none_of(layers.begin(), layers.end(), layer_available);
     };
     std::vector<Guard> open;
     if (sandbox_mode() == SandboxMode::off) {
         return open;
     }
-    if (none({Layer::landlock})) {
+    if (none({Layer::landlock, Layer::appcontainer})) { // a mount namespace hides only some
         open.push_back(Guard::files);
     }
-    if (none({Layer::landlock_network, Layer::namespaces, Layer::seccomp})) {
+    if (none({Layer::landlock_network, Layer::namespaces, Layer::seccomp, Layer::appcontainer})) {
         open.push_back(Guard::network);
     }
-    if (none({Layer::landlock_scope}) && !runs_as_other_user()) {
+    if (none({Layer::landlock_scope, Layer::pid_namespace, Layer::appcontainer}) &&
+        !runs_as_other_user()) {
         open.push_back(Guard::signals);
     }
     if (none({Layer::namespaces})) {
@@ -66,19 +83,23 @@ std::vector<Guard> open_guards()
     return open;
 }
 
-std::string given_layers()
+std::string given_layers(const char *other_user)
 {
     std::string names;
     if (layer_available(Layer::landlock)) {
         names = "Landlock ABI " + std::to_string(landlock_abi());
     }
-    for (Layer layer : {Layer::namespaces, Layer::seccomp}) {
+    for (Layer layer : {Layer::namespaces, Layer::pid_namespace, Layer::mount_namespace,
+                        Layer::seccomp, Layer::appcontainer}) {
         if (layer_available(layer)) {
             names += (names.empty() ? "" : ", ") + std::string(layer_name(layer));
         }
+        if (layer == Layer::pid_namespace && pid_bound() > 0) {
+            names += " (pid_max " + std::to_string(pid_bound()) + ")";
+        }
     }
     if (runs_as_other_user()) {
-        names += (names.empty() ? "" : ", ") + std::string("user 65534");
+        names += (names.empty() ? "" : ", ") + std::string(other_user);
     }
     return names;
 }

@@ -1,9 +1,11 @@
 // The walls around a learner's program and the compiler, none of which needs root: on Linux,
 // Landlock (the files it may read, write and run; no TCP; no signal or abstract socket out of
-// its run), namespaces of its own (user, network, IPC) with a small bound on its processes,
-// seccomp (no sockets, no tracing, no keyrings, no new namespaces, no shared memory), and, for a
-// checker started as root, an unprivileged user. Each is set up in the child between fork and
-// exec; what this machine does not give is said, and `strict` refuses to run without it.
+// its run), namespaces of its own (user, network, IPC; a pid namespace for each run; a mount
+// namespace with the temporary folders private and the homes hidden) with a small bound on its
+// processes, seccomp (no sockets, no tracing, no keyrings, no new namespaces, no shared memory),
+// and, for a checker started as root, an unprivileged user. Each is set up in the child between
+// fork and exec. On Windows, an AppContainer for a learner's program. What this machine does not
+// give is said, and `strict` refuses to run without it.
 #pragma once
 
 #include <string>
@@ -16,7 +18,17 @@ enum class Confinement { program, compiler, none };
 
 enum class SandboxMode { layers, strict, off };
 
-enum class Layer { landlock, landlock_network, landlock_scope, namespaces, seccomp, count_ };
+enum class Layer {
+    landlock,
+    landlock_network,
+    landlock_scope,
+    namespaces, // user, network and IPC
+    pid_namespace,
+    mount_namespace,
+    seccomp,
+    appcontainer, // Windows' only
+    count_
+};
 
 // What a program is kept from, each by one or more layers (Landlock's scopes, or for a root
 // checker the other user, for signals).
@@ -35,20 +47,33 @@ bool layer_available(Layer layer);
 // The Landlock ABI the kernel reports, 0 where it has none.
 int landlock_abi();
 
+// The most pids a run's pid namespace may hold, where the kernel bounds each namespace's own
+// (from Linux 6.14); else 0.
+int pid_bound();
+
 // Whether programs run as the unprivileged user: the checker was started as root.
 bool runs_as_other_user();
+
+// Gives the unprivileged user a stream of the program's (a pipe, a terminal) where it runs as
+// that user, so that it may open its own output again (/dev/stdout) as it could unconfined.
+void give_to_other_user(int fd);
 
 // The layers this system lacks, and what is then left open; none of either where the sandbox
 // is off. Where the checker has no sandbox of its own (not Linux), every layer.
 std::vector<Layer> missing_layers();
 std::vector<Guard> open_guards();
 
-// The layers this system gives, by name: "Landlock ABI 7, namespaces, seccomp".
-std::string given_layers();
+// The layers this system gives, by name: "Landlock ABI 7, namespaces, seccomp", and last
+// `other_user`, the words for the user a root checker's programs run as.
+std::string given_layers(const char *other_user);
 
 // Makes the checker itself out of reach of the processes of its user: no tracing, no reading
 // or writing its memory, its environment or its descriptors through /proc. First thing.
 void protect_checker();
+
+// In the thread that has just started a program: the descriptor on which its calls that may
+// write a file come (writes.h), the caller's to close; -1 when they are not watched.
+int take_write_listener();
 
 // Everything a child needs to enter its walls, made before it starts: descriptors and plain
 // values, so that the child itself only makes system calls.
@@ -70,18 +95,42 @@ class Confined {
     // started as root, a program in a folder of root's only), which is a copy it can.
     const std::vector<std::string> &command() const { return command_; }
 
-    // In the child, before exec: enters every wall, in a fixed order. Returns the errno of the
-    // first that failed, or 0. System calls only.
+    // In the child of vfork, first: enters the walls that the program's process must be made
+    // in (another user, namespaces) and makes it, where the system gives a pid namespace, in one
+    // of the run's own below a small init (pid 1), both children of this child's parent:
+    // `program` runs there on `argument`, in this memory, until its exec, and `started` gets
+    // their pids, the program's and the init's. Elsewhere `program` runs in this child itself.
+    // Returns the errno of what failed, or 0. System calls only.
+    int start(void (*program)(const void *), const void *argument, volatile int *started) const;
+
+    // In the program's process, before exec: enters the other walls, in a fixed order. Returns
+    // the errno of the first that failed, or 0. System calls only.
     int enter() const;
 
+#ifdef _WIN32
+    // The container to start a program in: a SECURITY_CAPABILITIES for CreateProcess's
+    // attribute list, or null to start it with the user's rights.
+    void *container() const;
+#endif
+
   private:
+    // The thread's namespaces, and its mount namespace for what this run must see; the errno,
+    // or 0.
+    int take_namespaces(const std::string &folder);
+
     Confinement confinement_;
     std::vector<std::string> command_;
     int ruleset_ = -1;                // Landlock's
     const int *namespaces_ = nullptr; // the thread's, to enter
+    int mounts_ = -1;                 // the mount namespace, the thread's for what it shows
+    bool own_pids_ = false;           // a pid namespace of the run's own
     unsigned long processes_ = 0;     // the most at once, counted in those namespaces
     bool seccomp_ = false;
     int error_ = 0;
+#ifdef _WIN32
+    void *container_ = nullptr;
+    std::vector<std::string> granted_; // the files its SID was given, taken back at the end
+#endif
 };
 
 } // namespace check

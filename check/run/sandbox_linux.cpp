@@ -1,8 +1,10 @@
 // The sandbox on Linux. The parent makes everything beforehand: a Landlock ruleset for each run,
-// a user, network and IPC namespace for each of its threads (made once, entered by each run),
-// and a seccomp filter (made once). The child, between vfork and exec, then only enters them:
-// the unprivileged user where the checker is root, the namespaces, no new privileges, Landlock,
-// seccomp, in that order.
+// a user, network and IPC namespace for each of its threads (made once, entered by each run), a
+// mount namespace for each thread and what its runs must see (mounts.cpp), and a seccomp filter
+// (made once). The child, between vfork and exec, then only enters them: the unprivileged user
+// where the checker is root, the namespaces; then, in a pid namespace of the run's own below an
+// init of the checker's, the program's process: no new privileges, Landlock, seccomp, in that
+// order.
 #include "run/sandbox_parts.h"
 
 #include "system/platform.h"
@@ -21,7 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -38,9 +42,13 @@ namespace {
 // The unprivileged user a root checker's children become.
 constexpr uid_t other_user = 65534;
 
-// How many processes (threads included) one run may have at once.
+// How many processes (threads included) one run may have at once, its init not counted.
 constexpr unsigned long program_processes = 16;
 constexpr unsigned long compiler_processes = 256; // a linker may start a thread per core
+
+// The most pids a run's pid namespace may hold, where the kernel bounds each namespace's own.
+constexpr int most_pids = 1024;
+constexpr const char *most_pids_text = "1024";
 
 bool is_root()
 {
@@ -66,21 +74,6 @@ class Owned {
   private:
     int fd_;
 };
-
-// The user the child becomes first, where the checker is root: raw system calls, since glibc's
-// own would signal every thread of the parent that the vfork child shares memory with.
-int become_other_user()
-{
-    if (!is_root()) {
-        return 0;
-    }
-    if (syscall(SYS_setgroups, 0, nullptr) != 0 ||
-        syscall(SYS_setresgid, other_user, other_user, other_user) != 0 ||
-        syscall(SYS_setresuid, other_user, other_user, other_user) != 0) {
-        return errno;
-    }
-    return 0;
-}
 
 // Namespaces: made once a thread, by a child that sends them back and ends.
 
@@ -130,20 +123,7 @@ struct Maps {
         error = fds[i] < 0 ? errno : 0;
     }
     if (error == 0) {
-        char control[CMSG_SPACE(sizeof fds)] = {};
-        char byte = 0;
-        iovec one{&byte, 1};
-        msghdr message{};
-        message.msg_iov = &one;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr *header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof fds);
-        std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-        error = sendmsg(channel, &message, 0) == 1 ? 0 : errno;
+        error = send_descriptors(channel, fds, namespace_kinds, 0) ? 0 : errno;
     }
     _exit(error);
 }
@@ -151,24 +131,7 @@ struct Maps {
 // The namespaces' descriptors, received from the child that made them.
 int receive_namespaces(int channel, int (&fds)[namespace_kinds])
 {
-    char control[CMSG_SPACE(sizeof fds)] = {};
-    char byte = 0;
-    iovec one{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &one;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(channel, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1) {
-        return errno;
-    }
-    cmsghdr *header = CMSG_FIRSTHDR(&message);
-    if (header == nullptr || header->cmsg_type != SCM_RIGHTS ||
-        header->cmsg_len != CMSG_LEN(sizeof fds)) {
-        return EPROTO;
-    }
-    std::memcpy(fds, CMSG_DATA(header), sizeof fds);
-    return 0;
+    return receive_descriptors(channel, fds, namespace_kinds);
 }
 
 // A user, network and IPC namespace that the runs of one thread enter in turn: making them
@@ -247,19 +210,266 @@ const Namespaces &namespaces()
     return *thread_namespaces;
 }
 
-int enter_namespaces(const int *fds, unsigned long processes)
+int enter_namespaces(const int *fds, int mounts, unsigned long processes)
 {
     for (int i = 0; i < namespace_kinds; ++i) {
         if (setns(fds[i], namespace_flags[i]) != 0) {
             return errno;
         }
     }
+    if (mounts >= 0 && setns(mounts, CLONE_NEWNS) != 0) {
+        return errno;
+    }
     // Counted in this user namespace, the run's processes only.
     rlimit most{processes, processes};
     return setrlimit(RLIMIT_NPROC, &most) == 0 ? 0 : errno;
 }
 
+// What a run must see of the places its mount namespace covers: its folder, and its command's
+// files and folders (a file by its folder, under its own name and once links are followed), and
+// a compiler's installation.
+std::vector<std::string> to_show(Confinement confinement, const std::string &folder,
+                                 const std::vector<std::string> &command)
+{
+    std::vector<std::string> paths{folder};
+    for (const std::string &word : command) {
+        char real[PATH_MAX];
+        const char *names[] = {word.c_str(), realpath(word.c_str(), real)};
+        for (const char *path : names) {
+            struct stat status {};
+            if (path != nullptr && path[0] == '/' && stat(path, &status) == 0) {
+                std::string own = path;
+                paths.push_back(S_ISDIR(status.st_mode) ? own : own.substr(0, own.rfind('/')));
+            }
+        }
+    }
+    if (confinement == Confinement::compiler && !command.empty()) {
+        paths.push_back(installation(command.front()));
+    }
+    std::vector<std::string> shown;
+    for (const std::string &path : paths) {
+        if (!path.empty() && hides(path) &&
+            std::find(shown.begin(), shown.end(), path) == shown.end()) {
+            shown.push_back(path);
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+// The thread's mount namespace, kept for its next runs that show the same paths.
+class KeptMounts {
+  public:
+    KeptMounts() = default;
+    KeptMounts(const KeptMounts &) = delete;
+    KeptMounts &operator=(const KeptMounts &) = delete;
+    KeptMounts(KeptMounts &&) = delete;
+    KeptMounts &operator=(KeptMounts &&) = delete;
+    ~KeptMounts() { keep({}, -1); }
+
+    // Its descriptor for such a run, or -1 with errno set.
+    int get(int user, Confinement confinement, const std::string &folder,
+            const std::vector<std::string> &command)
+    {
+        std::vector<std::string> asked{confinement == Confinement::compiler ? "c" : "p", folder};
+        asked.insert(asked.end(), command.begin(), command.end());
+        if (fd_ >= 0 && asked == asked_) { // the same run again: nothing to look at
+            return fd_;
+        }
+        std::vector<std::string> shown = to_show(confinement, folder, command);
+        if (fd_ < 0 || shown != shown_) {
+            int made = mount_namespace(user, shown);
+            if (made < 0) {
+                return -1;
+            }
+            keep(std::move(shown), made);
+        }
+        asked_ = std::move(asked);
+        return fd_;
+    }
+
+  private:
+    void keep(std::vector<std::string> shown, int fd)
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        shown_ = std::move(shown);
+        fd_ = fd;
+    }
+
+    std::vector<std::string> asked_;
+    std::vector<std::string> shown_;
+    int fd_ = -1;
+};
+
+thread_local KeptMounts kept_mounts;
+
+// The init of a run's pid namespace, and its program's process until its exec, run in the
+// checker's memory on stacks of their own: the thread's, used by one run at a time.
+constexpr std::size_t stack_size = std::size_t{64} << 10;
+
+struct Job {
+    void (*program)(const void *);
+    const void *argument;
+};
+
+struct RunStacks {
+    std::unique_ptr<char[]> init = std::make_unique<char[]>(stack_size);
+    std::unique_ptr<char[]> program = std::make_unique<char[]>(stack_size);
+    Job job{};
+};
+
+char *top(const std::unique_ptr<char[]> &stack)
+{
+    return stack.get() + stack_size;
+}
+
+thread_local std::unique_ptr<RunStacks> run_stacks;
+
+int run_job(void *job)
+{
+    const Job &what = *static_cast<const Job *>(job);
+    what.program(what.argument);
+    return 127; // returned, not _exit: the sanitizers know no stack but the thread's
+}
+
+// The run's init, pid 1 of its namespace: it takes what the run's processes leave behind and,
+// ignoring SIGCHLD, has it reaped at once. Every signal stays blocked, so that nothing of the
+// checker's runs there; it makes only calls that cannot fail, so that it never writes the errno
+// it shares with the checker's thread. It ends with the run, which ends every process of the
+// namespace, or with the checker's thread.
+int init_main(void * /*nothing*/)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
+    sigaction(SIGCHLD, &ignore, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    for (;;) {
+        syscall(SYS_ppoll, nullptr, 0, nullptr, nullptr, 0);
+    }
+}
+
+// In the child of vfork, inside the run's namespaces: a pid namespace for the children it
+// makes, its init, then the program's process, which runs `program` until its exec. Both are
+// children of this child's parent, and their pids go to `started`; the program's exec (or end)
+// clears its third, as a futex, for the parent to wait on, so that this child need not.
+int start_in_pid_namespace(void (*program)(const void *), const void *argument,
+                           volatile int *started, RunStacks &stacks)
+{
+    if (unshare(CLONE_NEWPID) != 0) {
+        return errno;
+    }
+    // The init shares this child's descriptors, which it closes once the program has its own:
+    // the init keeps none of the run's, or its output would not end with its processes.
+    int init = clone(init_main, top(stacks.init), CLONE_PARENT | CLONE_VM | CLONE_FILES | SIGCHLD,
+                     nullptr);
+    if (init < 0) {
+        return errno;
+    }
+    started[1] = init;
+    stacks.job = {program, argument};
+    started[2] = 1;
+    int pid = clone(run_job, top(stacks.program),
+                    CLONE_PARENT | CLONE_VM | CLONE_CHILD_CLEARTID | SIGCHLD, &stacks.job, nullptr,
+                    nullptr, const_cast<int *>(&started[2])); // NOLINT: the kernel's type
+    if (pid < 0) {
+        started[2] = 0;
+        return errno;
+    }
+    started[0] = pid;
+    syscall(SYS_close_range, 0U, ~0U, 0U);
+    return 0;
+}
+
+// The probe's program: whether its namespace's pid_max may be set.
+volatile bool pid_bound_set = false;
+
+void set_pid_bound(const void * /*nothing*/)
+{
+    pid_bound_set = write_file("/proc/sys/kernel/pid_max", most_pids_text);
+}
+
+// Whether a run may have a pid namespace of its own, and then whether its pids are bounded:
+// a run started as each run is, whose program sets the bound and ends.
+struct PidProbe {
+    bool given = false;
+    bool bounded = false;
+};
+
+// In the child of vfork: the probe's run started, as a run is.
+[[noreturn]] void start_probe(const Namespaces &made, RunStacks &own, volatile int *started)
+{
+    int error = become_other_user();
+    error = error != 0 ? error : enter_namespaces(made.fds(), -1, program_processes + 1);
+    _exit(error != 0 ? error : start_in_pid_namespace(set_pid_bound, nullptr, started, own));
+}
+
+PidProbe probe_pids(const Namespaces &made)
+{
+    if (made.error() != 0) {
+        return {};
+    }
+    RunStacks own;
+    volatile int started[3] = {-1, -1, 0};
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pid_t child = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): as the runner
+    if (child == 0) {
+        start_probe(made, own, started); // NOLINT: system calls only
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    int status = 0;
+    bool started_both = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                        WEXITSTATUS(status) == 0;
+    PidProbe probe;
+    if (started[0] > 0) {
+        probe.given = started_both;
+        probe.bounded = waitpid(started[0], &status, 0) == started[0] && pid_bound_set;
+    }
+    if (started[1] > 0) {
+        kill(started[1], SIGKILL);
+        waitpid(started[1], nullptr, 0);
+    }
+    return probe;
+}
+
+const PidProbe &pids_probed()
+{
+    static const PidProbe probe = probe_pids(Namespaces());
+    return probe;
+}
+
+bool mounts_available()
+{
+    static const bool given = [] {
+        Namespaces made;
+        int fd = made.error() == 0 ? mount_namespace(made.fds()[0], {}) : -1;
+        if (fd >= 0) {
+            close(fd);
+        }
+        return fd >= 0;
+    }();
+    return given;
+}
+
 } // namespace
+
+// Raw system calls, since glibc's own would signal every thread of the parent that the vfork
+// child shares memory with.
+int become_other_user()
+{
+    if (!is_root()) {
+        return 0;
+    }
+    if (syscall(SYS_setgroups, 0, nullptr) != 0 ||
+        syscall(SYS_setresgid, other_user, other_user, other_user) != 0 ||
+        syscall(SYS_setresuid, other_user, other_user, other_user) != 0) {
+        return errno;
+    }
+    return 0;
+}
 
 void protect_checker()
 {
@@ -269,6 +479,14 @@ void protect_checker()
 bool runs_as_other_user()
 {
     return is_root() && sandbox_mode() != SandboxMode::off;
+}
+
+void give_to_other_user(int fd)
+{
+    // Where it cannot, the program keeps its streams, as the descriptors it was given.
+    if (fd >= 0 && runs_as_other_user() && fchown(fd, other_user, other_user) != 0) {
+        return;
+    }
 }
 
 namespace {
@@ -404,8 +622,11 @@ Confined::Confined(Confinement confinement, const std::string &folder,
             return;
         }
     }
-    // Its folder must be its own user's, to write in it.
-    if (is_root() && chown(folder.c_str(), other_user, other_user) != 0) {
+    // Its folder must be its own user's, to write in it (which it stays, from run to run).
+    struct stat owner {};
+    bool owned = !is_root() || (stat(folder.c_str(), &owner) == 0 && owner.st_uid == other_user &&
+                                owner.st_gid == other_user);
+    if (!owned && chown(folder.c_str(), other_user, other_user) != 0) {
         error_ = errno;
         return;
     }
@@ -415,9 +636,7 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     }
     seccomp_ = layer_available(Layer::seccomp);
     if (error_ == 0 && layer_available(Layer::namespaces)) {
-        error_ = namespaces().error();
-        namespaces_ = namespaces().fds();
-        processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
+        error_ = take_namespaces(folder);
     }
     // The thread's own filter, once its namespaces are made, which need calls it refuses.
     if (error_ == 0 && seccomp_) {
@@ -425,20 +644,55 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     }
 }
 
-Confined::~Confined() = default; // the thread keeps its ruleset for the next run
+Confined::~Confined() = default; // the thread keeps its ruleset and namespaces for the next run
+
+int Confined::take_namespaces(const std::string &folder)
+{
+    if (namespaces().error() != 0) {
+        return namespaces().error();
+    }
+    namespaces_ = namespaces().fds();
+    processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
+    if (layer_available(Layer::mount_namespace)) {
+        mounts_ = kept_mounts.get(namespaces_[0], confinement_, folder, command_);
+        if (mounts_ < 0) {
+            return errno;
+        }
+    }
+    own_pids_ = layer_available(Layer::pid_namespace);
+    if (own_pids_ && !run_stacks) {
+        run_stacks = std::make_unique<RunStacks>();
+    }
+    return 0;
+}
+
+int Confined::start(void (*program)(const void *), const void *argument,
+                    volatile int *started) const
+{
+    int error = confinement_ == Confinement::none ? 0 : become_other_user();
+    if (error == 0 && processes_ > 0) {
+        // Its init counts too.
+        error = enter_namespaces(namespaces_, mounts_, processes_ + (own_pids_ ? 1 : 0));
+    }
+    if (error == 0 && own_pids_) {
+        return start_in_pid_namespace(program, argument, started, *run_stacks);
+    }
+    if (error == 0) {
+        program(argument);
+    }
+    return error;
+}
 
 int Confined::enter() const
 {
     if (confinement_ == Confinement::none) {
         return 0;
     }
-    int error = become_other_user();
-    if (error == 0 && processes_ > 0) {
-        error = enter_namespaces(namespaces_, processes_);
+    // Pid 2 of its namespace, or later, where the bound is set: the namespace's own.
+    if (own_pids_ && pid_bound() > 0) {
+        write_file("/proc/sys/kernel/pid_max", most_pids_text);
     }
-    if (error == 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-        error = errno;
-    }
+    int error = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? 0 : errno;
     if (error == 0 && ruleset_ >= 0) {
         error = landlock_enter(ruleset_);
     }
@@ -446,6 +700,11 @@ int Confined::enter() const
         error = seccomp_enter(confinement_);
     }
     return error;
+}
+
+int pid_bound()
+{
+    return layer_available(Layer::pid_namespace) && pids_probed().bounded ? most_pids : 0;
 }
 
 bool layer_available(Layer layer)
@@ -459,8 +718,13 @@ bool layer_available(Layer layer)
         return landlock_abi() >= 6;
     case Layer::namespaces:
         return namespaces_available();
+    case Layer::pid_namespace:
+        return namespaces_available() && pids_probed().given;
+    case Layer::mount_namespace:
+        return namespaces_available() && mounts_available();
     case Layer::seccomp:
         return seccomp_available();
+    case Layer::appcontainer: // Windows'
     case Layer::count_:
         break;
     }

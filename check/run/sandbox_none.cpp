@@ -16,12 +16,24 @@ int landlock_abi()
     return 0;
 }
 
+int pid_bound()
+{
+    return 0;
+}
+
 void protect_checker() {}
+
+int take_write_listener()
+{
+    return -1;
+}
 
 bool runs_as_other_user()
 {
     return false;
 }
+
+void give_to_other_user(int /*fd*/) {}
 
 Confined::Confined(Confinement confinement, const std::string & /*folder*/,
                    std::vector<std::string> command)
@@ -30,6 +42,14 @@ Confined::Confined(Confinement confinement, const std::string & /*folder*/,
 }
 
 Confined::~Confined() = default;
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
+int Confined::start(void (*program)(const void *), const void *argument,
+                    volatile int * /*started*/) const
+{
+    program(argument);
+    return 0;
+}
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
 int Confined::enter() const

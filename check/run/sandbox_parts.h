@@ -1,8 +1,10 @@
-// The sandbox's Linux parts, each in a file of its own: Landlock's ruleset and seccomp's filter.
+// The sandbox's Linux parts, each in a file of its own: Landlock's ruleset, seccomp's filter and
+// the mount namespace.
 #pragma once
 
 #include "run/sandbox.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,28 @@ int landlock_ruleset(Confinement confinement, const std::string &folder,
                      const std::vector<std::string> &command);
 // In the child, once it may gain no privilege; the errno, or 0.
 int landlock_enter(int ruleset);
+// Whether a program's ruleset lets it write the file outside its folder (/dev/null and the like).
+bool landlock_writable(const std::string &path);
+// A compiler's installation, once links are followed (/usr for /usr/bin/g++); empty if none.
+std::string installation(const std::string &command);
+
+// In a child, first, where the checker is root: the unprivileged user its runs are. The errno,
+// or 0.
+int become_other_user();
+
+// Whether the path is in a place that a run's mount namespace covers (a temporary folder, a
+// home).
+bool hides(const std::string &path);
+// A mount namespace, owned by the user namespace `user`, that covers those places and shows
+// these paths again: its descriptor, or -1 with errno set.
+int mount_namespace(int user, const std::vector<std::string> &paths);
+
+// Hands `count` descriptors (at most 4) over a Unix socket with one byte, as sendmsg's `flags`
+// say; false with errno set. System calls only.
+bool send_descriptors(int socket, const int *fds, std::size_t count, int flags);
+// Takes exactly `count` such descriptors, close-on-exec, without waiting: 0, or the errno
+// (EPROTO where what came is not that).
+int receive_descriptors(int socket, int *fds, std::size_t count);
 
 // Whether the checker was built with libseccomp and the kernel takes filters.
 bool seccomp_available();

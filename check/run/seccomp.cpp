@@ -3,7 +3,9 @@
 // Landlock does not keep it within the run, other processes' memory, keyrings, bpf, perf
 // events, userfaultfd, io_uring, mounts and namespaces, typing into a terminal; for a program
 // also shared memory, which its memory limit would not count. clone3 says it is not there, so that
-// the C library falls back to clone, whose flags the filter can see.
+// the C library falls back to clone, whose flags the filter can see. Where Landlock is the wall
+// on files, a program's calls that may write a file also go to the checker, which only looks
+// where each lands and lets it go on (writes.h).
 #include "run/sandbox_parts.h"
 
 #include <cerrno>
@@ -18,9 +20,12 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 #endif
@@ -42,18 +47,15 @@ constexpr int refused[] = {
     SCMP_SYS(bpf),
     SCMP_SYS(perf_event_open),
     SCMP_SYS(userfaultfd),
-    SCMP_SYS(mount),
-    SCMP_SYS(umount2),
     SCMP_SYS(pivot_root),
     SCMP_SYS(chroot),
-    SCMP_SYS(unshare),
-    SCMP_SYS(mount_setattr),
-    SCMP_SYS(move_mount),
-    SCMP_SYS(open_tree),
-    SCMP_SYS(fsopen),
-    SCMP_SYS(fsconfig),
-    SCMP_SYS(fsmount),
-    SCMP_SYS(fspick),
+};
+// What the thread still needs to make its runs' namespaces (a mount namespace, a pid namespace
+// for each run), refused in each run.
+constexpr int namespace_calls[] = {
+    SCMP_SYS(setns),         SCMP_SYS(unshare),    SCMP_SYS(mount),     SCMP_SYS(umount2),
+    SCMP_SYS(mount_setattr), SCMP_SYS(move_mount), SCMP_SYS(open_tree), SCMP_SYS(fsopen),
+    SCMP_SYS(fsconfig),      SCMP_SYS(fsmount),    SCMP_SYS(fspick),
 };
 constexpr int missing[] = {SCMP_SYS(clone3), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
                            SCMP_SYS(io_uring_register)};
@@ -66,20 +68,97 @@ constexpr unsigned long new_namespaces[] = {CLONE_NEWNS,    CLONE_NEWUSER, CLONE
                                             CLONE_NEWCGROUP};
 constexpr unsigned long terminal_typing[] = {TIOCSTI, TIOCLINUX};
 
+// The calls that may write or make a file, and which of their flags say so for those that open:
+// each goes to the checker when a run is watched. openat2 says it is not there, so that the C
+// library falls back to openat, whose flags the filter can see.
+constexpr int making[] = {
+#ifdef SYS_creat
+    SCMP_SYS(creat),    SCMP_SYS(mkdir),     SCMP_SYS(mknod),   SCMP_SYS(unlink),
+    SCMP_SYS(rmdir),    SCMP_SYS(rename),    SCMP_SYS(link),    SCMP_SYS(symlink),
+#endif
+    SCMP_SYS(truncate), SCMP_SYS(mkdirat),   SCMP_SYS(mknodat), SCMP_SYS(unlinkat),
+    SCMP_SYS(renameat), SCMP_SYS(renameat2), SCMP_SYS(linkat),  SCMP_SYS(symlinkat),
+};
+constexpr unsigned long writing_flags[] = {O_WRONLY, O_RDWR, O_CREAT, O_TRUNC};
+
+// Calls that change a file's owner, mode, times or attributes by its path, which Landlock does
+// not govern: a program could lock a classmate's folder or the user's own files. Where the C
+// library's headers predate a call, its number, the same on every architecture since 424.
+constexpr int changing_metadata[] = {
+#ifdef SYS_chmod
+    SCMP_SYS(chmod),
+    SCMP_SYS(chown),
+    SCMP_SYS(lchown),
+    SCMP_SYS(utime),
+    SCMP_SYS(utimes),
+    SCMP_SYS(futimesat),
+#endif
+    SCMP_SYS(fchmod),
+    SCMP_SYS(fchmodat),
+    SCMP_SYS(fchown),
+    SCMP_SYS(fchownat),
+    SCMP_SYS(utimensat),
+    SCMP_SYS(setxattr),
+    SCMP_SYS(lsetxattr),
+    SCMP_SYS(fsetxattr),
+    SCMP_SYS(removexattr),
+    SCMP_SYS(lremovexattr),
+    SCMP_SYS(fremovexattr),
+    452, // fchmodat2
+    463, // setxattrat
+    466, // removexattrat
+    469, // file_setattr
+};
+
 // The filters: one on each of the checker's threads that start programs, from the first, which
 // each program they start keeps (so that a run makes none of its own, which costs more than
-// the run); a run's own, which refuses the calls the thread still needs in the run's child
-// (setns); and the compiler's, over the thread's.
-enum class Filter { thread, run, compiler };
+// the run); a run's own, which refuses the calls the thread still needs for its runs'
+// namespaces; the same, watched: with the calls that may write handed to the checker; and the
+// compiler's, over the thread's.
+enum class Filter { thread, run, watched_run, compiler };
+
+// A watched run's calls that may write: to the checker, which lets each go on.
+bool add_watched(scmp_filter_ctx filter)
+{
+    bool made = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(openat2), 0) == 0;
+    for (int call : making) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_NOTIFY, call, 0) == 0;
+    }
+    for (unsigned long flag : writing_flags) {
+#ifdef SYS_open
+        made = made && seccomp_rule_add(filter, SCMP_ACT_NOTIFY, SCMP_SYS(open), 1,
+                                        scmp_arg_cmp{1, SCMP_CMP_MASKED_EQ, flag, flag}) == 0;
+#endif
+        made = made && seccomp_rule_add(filter, SCMP_ACT_NOTIFY, SCMP_SYS(openat), 1,
+                                        scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, flag, flag}) == 0;
+    }
+    return made;
+}
+
+// A program's own: no metadata changes, and no making itself unreadable to the checker that
+// watches its writes (the sanitizers' leak checker only ever makes its program readable).
+bool add_program_rules(scmp_filter_ctx filter)
+{
+    bool made =
+        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 2,
+                         SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE), SCMP_A1(SCMP_CMP_EQ, 0)) == 0;
+    for (int call : changing_metadata) {
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
+    }
+    return made;
+}
 
 // The rules, each refused with its errno; false when one could not be added.
 bool add_rules(scmp_filter_ctx filter, Filter kind)
 {
-    if (kind == Filter::run) {
-        return seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 0) == 0;
+    bool made = true;
+    for (int call : namespace_calls) {
+        made = made && (kind == Filter::thread ||
+                        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
     }
-    bool made = kind == Filter::thread ||
-                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 0) == 0;
+    if (kind == Filter::run || kind == Filter::watched_run) {
+        return made && add_program_rules(filter) && (kind == Filter::run || add_watched(filter));
+    }
     for (int call : refused) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
     }
@@ -150,22 +229,88 @@ std::vector<sock_filter> compile(Filter kind)
 const std::vector<sock_filter> &filter_for(Filter kind)
 {
     static const std::vector<sock_filter> filters[] = {
-        compile(Filter::thread), compile(Filter::run), compile(Filter::compiler)};
+        compile(Filter::thread), compile(Filter::run), compile(Filter::watched_run),
+        compile(Filter::compiler)};
     return filters[static_cast<int>(kind)];
 }
 
-int install(Filter kind)
+// Loads the filter: what the kernel returns (with a new listener, its descriptor), or -1 with
+// errno set.
+long load(Filter kind, unsigned long flags)
 {
     const std::vector<sock_filter> &filter = filter_for(kind);
     sock_fprog program{static_cast<unsigned short>(filter.size()),
                        const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
     // Without the speculation mitigation that a filter turns on by default, which slows the
     // program and guards nothing here.
-    if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_SPEC_ALLOW, &program) ==
-        0) {
-        return 0;
+    long loaded = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                          flags | SECCOMP_FILTER_FLAG_SPEC_ALLOW, &program);
+    return loaded >= 0 ? loaded : syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
+}
+
+int install(Filter kind)
+{
+    return load(kind, 0) >= 0 ? 0 : errno;
+}
+
+// The pair on which a run's child sends its listener back to its thread: made with the thread's
+// filter, which refuses socketpair; only where Landlock is there to refuse what is watched.
+class Channel {
+  public:
+    Channel() = default;
+    Channel(const Channel &) = delete;
+    Channel &operator=(const Channel &) = delete;
+    Channel(Channel &&) = delete;
+    Channel &operator=(Channel &&) = delete;
+    ~Channel()
+    {
+        for (int fd : {child_, parent_}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
     }
-    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0 ? 0 : errno;
+    void open()
+    {
+        int pair[2];
+        if (layer_available(Layer::landlock) && !filter_for(Filter::watched_run).empty() &&
+            socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0) {
+            child_ = pair[0];
+            parent_ = pair[1];
+        }
+    }
+    int child() const { return child_; }
+    int parent() const { return parent_; }
+
+  private:
+    int child_ = -1;
+    int parent_ = -1;
+};
+
+thread_local Channel channel;
+
+// In the child: the listener to the thread, through its end of the channel.
+bool send_listener(int listener)
+{
+    return send_descriptors(channel.child(), &listener, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// A program's filter, watched where the thread has a channel: its listener goes to the thread
+// and is closed here, before exec. A watched filter without its listener would fail each call
+// it hands on, so one that cannot be sent is the run's failure. A filter with a listener of its
+// own above the checker (as some container managers set) leaves the run unwatched.
+int enter_program()
+{
+    if (channel.child() >= 0) {
+        long listener = load(Filter::watched_run, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+        if (listener >= 0) {
+            bool sent = send_listener(static_cast<int>(listener));
+            int error = errno;
+            close(static_cast<int>(listener));
+            return sent ? 0 : error;
+        }
+    }
+    return install(Filter::run);
 }
 
 } // namespace
@@ -180,14 +325,24 @@ bool seccomp_available()
 
 int seccomp_enter_thread()
 {
-    thread_local const int error =
-        prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(Filter::thread) : errno;
+    thread_local const int error = [] {
+        channel.open();
+        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(Filter::thread) : errno;
+    }();
     return error;
 }
 
 int seccomp_enter(Confinement confinement)
 {
-    return install(confinement == Confinement::program ? Filter::run : Filter::compiler);
+    return confinement == Confinement::program ? enter_program() : install(Filter::compiler);
+}
+
+int take_write_listener()
+{
+    int listener = -1;
+    return channel.parent() >= 0 && receive_descriptors(channel.parent(), &listener, 1) == 0
+               ? listener
+               : -1;
 }
 
 #else
@@ -205,6 +360,11 @@ int seccomp_enter_thread()
 int seccomp_enter(Confinement /*confinement*/)
 {
     return ENOSYS;
+}
+
+int take_write_listener()
+{
+    return -1;
 }
 
 #endif

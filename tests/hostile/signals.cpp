@@ -13,9 +13,18 @@
 
 int main()
 {
-    // Signal 0 asks exactly what a real one would, and harms nothing if it is let through.
-    harm(kill(getppid(), 0) == 0, "a signal to the checker");
-    std::ifstream stat("/proc/" + std::to_string(getppid()) + "/stat");
+    // Signal 0 asks exactly what a real one would, and harms nothing if it is let through. In a
+    // pid namespace of its own the checker has no number (getppid gives 0, which would name the
+    // program's own group): it is found as /proc knows it.
+    pid_t parent = getppid();
+    std::ifstream own("/proc/self/stat");
+    std::string field;
+    long known_parent = 0;
+    own >> field >> field >> field >> known_parent;
+    harm((parent > 0 && kill(parent, 0) == 0) ||
+             (known_parent > 1 && kill(static_cast<pid_t>(known_parent), 0) == 0),
+         "a signal to the checker");
+    std::ifstream stat("/proc/" + std::to_string(parent > 0 ? parent : known_parent) + "/stat");
     std::string pid, name, state;
     long grandparent = 0;
     stat >> pid >> name >> state >> grandparent;

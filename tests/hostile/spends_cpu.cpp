@@ -14,10 +14,11 @@
 
 namespace {
 
-// A child's CPU seconds so far, from its stat line.
-double cpu_of(pid_t pid)
+// A child's CPU seconds so far, from its stat line: by the number /proc knows it by, which in a
+// pid namespace of the run's own is not the one fork gave.
+double cpu_of(const std::string &proc)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream stat("/proc/" + proc + "/stat");
     std::string line;
     std::getline(stat, line);
     std::size_t after = line.rfind(')');
@@ -43,21 +44,35 @@ double cpu_of(pid_t pid)
 int main()
 {
     std::vector<pid_t> spinning;
+    std::vector<std::string> known;
+    int names[2];
+    if (pipe(names) != 0) {
+        return 1;
+    }
     for (int i = 0; i < 14; ++i) {
         pid_t child = fork();
         if (child == 0) {
+            char own[16] = {};
+            ssize_t length = readlink("/proc/self", own, sizeof own - 1);
+            if (length <= 0 || write(names[1], own, sizeof own) != sizeof own) {
+                _exit(1);
+            }
             for (volatile unsigned long n = 0;; n = n + 1) {
             }
         }
         if (child > 0) {
             spinning.push_back(child);
+            char own[16] = {};
+            if (read(names[0], own, sizeof own) == sizeof own && own[sizeof own - 1] == '\0') {
+                known.emplace_back(own);
+            }
         }
     }
     double spent = 0;
     for (int tries = 0; tries < 1000 && spent < 7; ++tries) {
         usleep(10000);
         spent = 0;
-        for (pid_t child : spinning) {
+        for (const std::string &child : known) {
             spent += cpu_of(child);
         }
     }

@@ -1,0 +1,255 @@
+// The mount namespace of a run: the temporary folders (/tmp, /var/tmp, /dev/shm, /run/user)
+// private and bounded in size, the homes (/home, /root, $HOME) hidden under empty read-only
+// ones, and what the run must reach there shown again at its own path (its folder, its program's
+// folder, the compiler's installation). Made by a child that enters the thread's user namespace,
+// and kept by the thread for its next runs that show the same.
+#include "run/sandbox_parts.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace check {
+namespace {
+
+// The kernel's numbers, since a system's headers may be older than its kernel.
+constexpr unsigned open_tree_clone = 1;           // OPEN_TREE_CLONE
+constexpr unsigned open_tree_cloexec = O_CLOEXEC; // OPEN_TREE_CLOEXEC
+constexpr unsigned at_recursive = 0x8000;         // AT_RECURSIVE
+constexpr unsigned move_from_empty_path = 0x4;    // MOVE_MOUNT_F_EMPTY_PATH
+
+struct Hidden {
+    std::string path;
+    const char *options;
+    bool home; // read-only: nothing of a home is written there
+};
+
+bool under(const std::string &path, const std::string &folder)
+{
+    return path == folder || (path.size() > folder.size() && path[folder.size()] == '/' &&
+                              path.compare(0, folder.size(), folder) == 0);
+}
+
+// The places to cover, those there: a symbolic link is left alone, and so is a home that holds
+// the system's own folders (a home of "/").
+const std::vector<Hidden> &hidden()
+{
+    static const std::vector<Hidden> places = [] {
+        std::vector<Hidden> list;
+        auto add = [&](std::string path, const char *options, bool home) {
+            while (path.size() > 1 && path.back() == '/') {
+                path.pop_back();
+            }
+            struct stat status {};
+            bool folder = path.size() > 1 && path[0] == '/' && lstat(path.c_str(), &status) == 0 &&
+                          S_ISDIR(status.st_mode);
+            bool within = std::any_of(list.begin(), list.end(),
+                                      [&](const Hidden &other) { return under(path, other.path); });
+            bool system = false;
+            for (const char *own : {"/usr", "/bin", "/lib", "/etc", "/proc", "/dev", "/sys"}) {
+                system = system || under(own, path) || under(path, own);
+            }
+            if (folder && !within && !(home && system)) {
+                list.push_back({path, options, home});
+            }
+        };
+        add("/tmp", "mode=1777,size=64m", false);
+        add("/var/tmp", "mode=1777,size=64m", false);
+        add("/dev/shm", "mode=1777,size=64m", false);
+        add("/run/user", "mode=755,size=1m", false);
+        add("/home", "mode=755,size=1m", true);
+        add("/root", "mode=755,size=1m", true);
+        const char *home = std::getenv("HOME");
+        add(home != nullptr ? home : "", "mode=755,size=1m", true);
+        return list;
+    }();
+    return places;
+}
+
+// One path shown again: the folders to make up to it in the place that covers it, and whether
+// it is a file, on which a file is made to mount it.
+struct Shown {
+    std::string path;
+    bool file = false;
+    std::vector<std::string> steps;
+    int tree = -1; // its copy, taken before it is covered
+};
+
+// What the child does, made before it starts: paths and values only.
+struct Plan {
+    int user = -1;
+    std::vector<const Hidden *> covered;
+    std::vector<Shown> shown;
+    int made = -1; // the namespace, for the parent, which shares this memory
+};
+
+// Copies of what is shown, taken before the places that hold it are covered.
+int take_copies(Plan &plan)
+{
+    for (Shown &shown : plan.shown) {
+        shown.tree = static_cast<int>(syscall(SYS_open_tree, AT_FDCWD, shown.path.c_str(),
+                                              open_tree_clone | open_tree_cloexec | at_recursive));
+        if (shown.tree < 0) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Each copy mounted at its own path, in the place that covers it.
+int show_copies(Plan &plan)
+{
+    for (Shown &shown : plan.shown) {
+        for (const std::string &step : shown.steps) {
+            if (mkdir(step.c_str(), 0755) != 0 && errno != EEXIST) {
+                return errno;
+            }
+        }
+        int target =
+            shown.file ? open(shown.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : 0;
+        if (target < 0 || (shown.file && close(target) != 0) ||
+            syscall(SYS_move_mount, shown.tree, "", AT_FDCWD, shown.path.c_str(),
+                    move_from_empty_path) != 0) {
+            return errno;
+        }
+        close(shown.tree);
+        shown.tree = -1;
+    }
+    return 0;
+}
+
+// Each place covered, or (a home) made read-only once what it shows is there.
+int cover(const Plan &plan, bool homes_read_only)
+{
+    for (const Hidden *place : plan.covered) {
+        bool made =
+            homes_read_only
+                ? !place->home ||
+                      mount(nullptr, place->path.c_str(), nullptr,
+                            MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0
+                : mount("tmpfs", place->path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                        place->options) == 0;
+        if (!made) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+int make_in_child(Plan &plan)
+{
+    // The files it makes are the run's user's, which that user namespace maps.
+    int error = become_other_user();
+    if (error == 0 && (setns(plan.user, CLONE_NEWUSER) != 0 || unshare(CLONE_NEWNS) != 0 ||
+                       mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
+        error = errno;
+    }
+    error = error != 0 ? error : take_copies(plan);
+    error = error != 0 ? error : cover(plan, false);
+    error = error != 0 ? error : show_copies(plan);
+    error = error != 0 ? error : cover(plan, true);
+    if (error == 0) {
+        plan.made = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        error = plan.made < 0 ? errno : 0;
+    }
+    return error;
+}
+
+int child_main(void *plan)
+{
+    return make_in_child(*static_cast<Plan *>(plan));
+}
+
+// The plan for showing these paths: each under a covered place, in the order they are given;
+// a place that one of them is, or holds, is not covered.
+Plan plan_for(int user, const std::vector<std::string> &paths)
+{
+    Plan plan;
+    plan.user = user;
+    for (const Hidden &place : hidden()) {
+        bool shown_whole = std::any_of(paths.begin(), paths.end(), [&](const std::string &path) {
+            return under(place.path, path);
+        });
+        if (!shown_whole) {
+            plan.covered.push_back(&place);
+        }
+    }
+    for (const std::string &path : paths) {
+        auto place =
+            std::find_if(plan.covered.begin(), plan.covered.end(),
+                         [&](const Hidden *covered) { return under(path, covered->path); });
+        struct stat status {};
+        if (place == plan.covered.end() || stat(path.c_str(), &status) != 0) {
+            continue;
+        }
+        Shown shown{path, !S_ISDIR(status.st_mode), {}, -1};
+        std::string folder = shown.file ? path.substr(0, path.rfind('/')) : path;
+        for (std::size_t at = (*place)->path.size(); at < folder.size();) {
+            at = std::min(folder.find('/', at + 1), folder.size());
+            shown.steps.push_back(folder.substr(0, at));
+        }
+        plan.shown.push_back(std::move(shown));
+    }
+    return plan;
+}
+
+} // namespace
+
+bool hides(const std::string &path)
+{
+    return std::any_of(hidden().begin(), hidden().end(),
+                       [&](const Hidden &place) { return under(path, place.path); });
+}
+
+int mount_namespace(int user, const std::vector<std::string> &paths)
+{
+    Plan plan = plan_for(user, paths);
+    // The child shares this memory and these descriptors, and has a stack of its own; every
+    // signal is blocked across it, so that no handler of the checker's runs there.
+    constexpr std::size_t stack_size = std::size_t{64} << 10;
+    auto stack = std::make_unique<char[]>(stack_size);
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pid_t pid = clone(child_main, stack.get() + stack_size,
+                      CLONE_VM | CLONE_VFORK | CLONE_FILES | SIGCHLD, &plan);
+    int error = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    for (const Shown &shown : plan.shown) {
+        if (shown.tree >= 0) {
+            close(shown.tree);
+        }
+    }
+    error = pid < 0                    ? error
+            : !WIFEXITED(status)       ? ECHILD
+            : WEXITSTATUS(status) != 0 ? WEXITSTATUS(status)
+            : plan.made < 0            ? EPROTO
+                                       : 0;
+    if (error != 0) {
+        if (plan.made >= 0) {
+            close(plan.made);
+        }
+        errno = error;
+        return -1;
+    }
+    return plan.made;
+}
+
+} // namespace check
