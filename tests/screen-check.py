@@ -156,9 +156,10 @@ def watch_on_terminal():
         wrong = right.replace("%f", "%.1f").replace("World! ", "World!")
         profile = os.path.join(folder, "profile.cpp")
         write(profile, wrong)
-        # Every word the screen may show, from the same folder's whole report on a pipe.
-        report = subprocess.run(checker + ["--lang=pt", folder], env=env, capture_output=True,
-                                text=True).stdout
+        # Every word the screen may show, from the same folder's whole report on a pipe; not
+        # kept, so that the watch compiles again, slowly, and is seen while it does.
+        report = subprocess.run(checker + ["--lang=pt", "--no-cache", folder], env=env,
+                                capture_output=True, text=True).stdout
         words = set(report.split()) | set(
             "de 4 aceitos. Salve um arquivo para verificar de novo; Ctrl+C para parar. "
             "conferindo profile… profile-const… logic… greeting… "

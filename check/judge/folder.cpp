@@ -127,11 +127,14 @@ bool checker_trouble(const Run &run, FolderResult &result)
 }
 
 // Keeps the case if it is the first with the worst verdict so far; counts the start cases that
-// got the same verdict as the one kept. Whichever is kept, a run that left processes behind
-// says so for the program.
+// got the same verdict as the one kept. Whichever is kept, what a teacher should know of a run
+// (it left processes behind, it was refused a write, the sandbox stopped it) is kept for the
+// program.
 void keep_if_worst(ProgramResult &program, CaseRun &&ran, bool start)
 {
     program.left_processes = program.left_processes || ran.run.left_processes;
+    program.refused_write = program.refused_write || ran.run.refused_write;
+    program.stopped_by_sandbox = program.stopped_by_sandbox || ran.run.stopped_by_sandbox;
     CaseRun &kept = program.worst;
     bool first = kept.run.end == End::not_started && kept.judgement.verdict == Verdict::accepted;
     if (first || ran.judgement.verdict > kept.judgement.verdict) {
@@ -394,10 +397,10 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
     return program;
 }
 
-// Builds the program if it is a source, in `build`, and judges it; sets the folder's fault
-// when the trouble was the checker's.
-void build_and_judge(const std::string &folder, const TempFolder &build, const Settings &settings,
-                     ProgramResult &program, FolderResult &result)
+// Builds the program if it is a source, in a folder of its own, and judges it; sets the
+// folder's fault when the trouble was the checker's.
+void build_and_judge(const std::string &folder, const Settings &settings, ProgramResult &program,
+                     FolderResult &result)
 {
     auto start = std::chrono::steady_clock::now();
     std::string file = folder + "/" +
@@ -411,11 +414,13 @@ void build_and_judge(const std::string &folder, const TempFolder &build, const S
         program.verdict =
             program.found == Found::source ? Verdict::compilation_error : Verdict::runtime_error;
         program.refused_link = file;
-    } else if (program.found == Found::source && build.path().empty()) {
-        result.fault = {Trouble::cannot_make, Fault::folder, build.error(), temporary_base()};
     } else if (program.found == Found::source) {
+        // Made only for a source: on some systems each folder removed waits for the disk.
+        TempFolder build; // the source's program, never in the learner's folder
         binary = build.path() + "/" + program_file(program.program);
-        if (compile(settings, absolute(file), build.path(), binary, program, result)) {
+        if (build.path().empty()) {
+            result.fault = {Trouble::cannot_make, Fault::folder, build.error(), temporary_base()};
+        } else if (compile(settings, absolute(file), build.path(), binary, program, result)) {
             judge_program(binary, settings, program, result);
         }
     } else {
@@ -492,8 +497,7 @@ FolderResult unjudged_folder(const std::string &folder, const Settings &settings
 void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
                FolderResult &trouble)
 {
-    TempFolder build; // the source's program, never in the learner's folder
-    build_and_judge(result.folder, build, settings, result.programs[index], trouble);
+    build_and_judge(result.folder, settings, result.programs[index], trouble);
 }
 
 FolderResult judge_folder(const std::string &folder, const Settings &settings)
@@ -509,8 +513,7 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings)
 bool judge_again(FolderResult &result, std::size_t index, const Settings &settings)
 {
     ProgramResult program = unjudged(result.folder, programs[index].name, settings);
-    TempFolder build;
-    build_and_judge(result.folder, build, settings, program, result);
+    build_and_judge(result.folder, settings, program, result);
     if (checker_failed(result)) {
         return false;
     }

@@ -100,8 +100,10 @@ std::string cell(const Words &words, const ProgramResult &program)
     }
     std::string verdict = code(program.verdict);
     std::string title = summary(words, program);
-    if (program.left_processes) {
-        title += "; " + std::string(words.left_processes_note);
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        if (noticed(program, static_cast<Notice>(i))) {
+            title += "; " + std::string(words.notice_notes[static_cast<Notice>(i)]);
+        }
     }
     return "<td class=\"v " + verdict + "\" title=\"" + markup(title) + "\">" +
            markup(marked_code(program)) + "</td>";
@@ -133,8 +135,13 @@ std::string group(const Words &words, const FolderResult &result, std::size_t at
         text += cell(words, program);
         std::string shown = details(words, program, Style{true, true, &marks});
         more += shown.empty() ? "" : "<pre>" + markup(shown) + "</pre>";
-        if (program.left_processes) {
-            more += "<p>" + markup(fill(words.left_processes, {program.program})) + "</p>";
+    }
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        auto notice = static_cast<Notice>(i);
+        for (const ProgramResult &program : result.programs) {
+            if (noticed(program, notice)) {
+                more += "<p>" + markup(fill(words.notices[notice], {program.program})) + "</p>";
+            }
         }
     }
     text +=
@@ -233,10 +240,12 @@ std::string html(const std::vector<FolderResult> &results, const Words &words,
 {
     std::string groups;
     Marks marks; // of every text the page shows, for its legend
-    bool marked = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
         groups += group(words, results[i], i, context.grading, marks);
-        marked = marked || left_processes(results[i]);
+    }
+    std::string legends;
+    for (const std::string &legend : notice_legends(results, words, true)) {
+        legends += "<p>" + markup(legend) + "</p>\n";
     }
     return std::string("<!DOCTYPE html>\n<html lang=\"") + words.language +
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -247,8 +256,7 @@ std::string html(const std::vector<FolderResult> &results, const Words &words,
            "<div class=\"grid\">\n<table id=\"board\" data-sort-by=\"" +
            markup(gradebook_words(words).sort_by) + "\">\n<thead>\n" +
            head(words, context.grading) + "</thead>\n" + groups + "</table>\n</div>\n" +
-           codes(words, marks) + (marked ? "<p>" + markup(words.left_mark) + "</p>\n" : "") +
-           "<script>" + script + "</script>\n</body>\n</html>\n";
+           codes(words, marks) + legends + "<script>" + script + "</script>\n</body>\n</html>\n";
 }
 
 } // namespace check

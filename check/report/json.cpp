@@ -167,6 +167,8 @@ std::string program(const Words &words, const ProgramResult &program, const Grad
          {"waits_for_key", json_bool(program.waits_for_key)},
          {"unreported_loss", json_bool(program.unreported_loss)},
          {"left_processes", json_bool(program.left_processes)},
+         {"refused_write", json_bool(program.refused_write)},
+         {"stopped_by_sandbox", json_bool(program.stopped_by_sandbox)},
          {"near_name", near(program)},
          {"refused_link",
           program.refused_link.empty() ? "null" : json_string(program.refused_link)},

@@ -326,8 +326,10 @@ std::string remark(const Words &words, const FolderResult &result)
     if (!result.identical_to.empty()) {
         said.push_back(fill(words.identical, {printable(result.identical_to)}));
     }
-    if (left_processes(result)) {
-        said.emplace_back(words.left_processes_note);
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        if (noticed(result, static_cast<Notice>(i))) {
+            said.emplace_back(words.notice_notes[static_cast<Notice>(i)]);
+        }
     }
     std::string text;
     for (const std::string &part : said) {

@@ -57,9 +57,12 @@ std::string details(const Words &words, const FolderResult &result, const Style 
         std::string shown = details(words, program, style);
         text += shown.empty() ? "" : "\n" + shown;
     }
-    for (const ProgramResult &program : result.programs) {
-        if (program.left_processes) {
-            text += "\n" + fill(words.left_processes, {program.program}) + "\n";
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        auto notice = static_cast<Notice>(i);
+        for (const ProgramResult &program : result.programs) {
+            if (noticed(program, notice)) {
+                text += "\n" + fill(words.notices[notice], {program.program}) + "\n";
+            }
         }
     }
     return text;
@@ -191,9 +194,10 @@ std::string table_head(const Words &words, std::size_t first, std::size_t grades
 
 // On a terminal, a name too wide for its column goes on a line of its own above its row, and a
 // remark too wide for the room after the score on the line below, under the codes.
-// A `!` beside a code says that a run left processes behind, as a line after the table says.
+// A mark beside a code says what a teacher should know of its runs, as a line after the table
+// says, its lines after the first under its words, not its mark.
 std::string table(const std::vector<FolderResult> &results, const Words &words,
-                  const Grading &grading, bool colour, std::size_t columns)
+                  const Grading &grading, bool colour, std::size_t columns, bool with_details)
 {
     std::size_t grades = grade_column(results, words, grading);
     std::size_t first = first_column(results, words, columns, grades);
@@ -214,10 +218,10 @@ std::string table(const std::vector<FolderResult> &results, const Words &words,
             text += wrapped_line(std::string(first + 2, ' ') + note, columns, first + 2);
         }
     }
-    bool marked = std::any_of(results.begin(), results.end(),
-                              [](const FolderResult &result) { return left_processes(result); });
-    std::string legend = std::string(words.left_mark) + "\n";
-    return !marked ? text : text + (columns == 0 ? legend : wrapped(legend, columns));
+    for (const std::string &legend : notice_legends(results, words, with_details)) {
+        text += columns == 0 ? legend + "\n" : wrapped_line(legend, columns, 3); // "!: "
+    }
+    return text;
 }
 
 // How many folders have every program accepted, and how many pass each program.
@@ -335,10 +339,40 @@ std::string grade_text(const FolderResult &result, const Grading &grading)
            points_text(grading.scale > 0 ? grading.scale : grade.max_points);
 }
 
+char notice_mark(Notice notice)
+{
+    constexpr char marks[] = {'!', '>', '#'};
+    static_assert(std::size(marks) == static_cast<std::size_t>(Notice::count_));
+    return marks[static_cast<int>(notice)];
+}
+
 std::string marked_code(const ProgramResult &program)
 {
     std::string shown = counts(program) ? code(program.verdict) : "-";
-    return program.left_processes ? shown + "!" : shown;
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        if (noticed(program, static_cast<Notice>(i))) {
+            shown += notice_mark(static_cast<Notice>(i));
+        }
+    }
+    return shown;
+}
+
+std::vector<std::string> notice_legends(const std::vector<FolderResult> &results,
+                                        const Words &words, bool with_details)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        auto notice = static_cast<Notice>(i);
+        bool marked = std::any_of(results.begin(), results.end(), [&](const FolderResult &result) {
+            return noticed(result, notice);
+        });
+        if (marked) {
+            lines.push_back(
+                fill(words.notice_legends[notice], {std::string(1, notice_mark(notice))}) +
+                (with_details ? words.see_details : ""));
+        }
+    }
+    return lines;
 }
 
 std::string screen(const std::vector<FolderResult> &results, const Words &words,
@@ -348,7 +382,8 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
     if (!as_class) {
         return one_folder(results.front(), words, grading, brief, colour, letters);
     }
-    std::string text = table(results, words, grading, colour, fit.columns) + sums(results, words);
+    std::string text =
+        table(results, words, grading, colour, fit.columns, !brief) + sums(results, words);
     return brief ? text : text + class_details(results, words, letters);
 }
 

@@ -30,8 +30,16 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
 // A folder's grade as the reports write it: "6.5/10", out of the scale or of its points.
 std::string grade_text(const FolderResult &result, const Grading &grading);
 
-// A verdict's code in a class's table, with its mark when the program left processes running.
+// A verdict's code in a class's table, with the mark of each Notice that holds for the program:
+// `!` it left processes running, `>` it was refused a write outside its folder, `#` the sandbox
+// stopped it.
 std::string marked_code(const ProgramResult &program);
+char notice_mark(Notice notice);
+
+// The legend of each mark that the folders' table shows, a line each; empty for none. Where the
+// folders' details follow, each sends to them.
+std::vector<std::string> notice_legends(const std::vector<FolderResult> &results,
+                                        const Words &words, bool with_details);
 
 // How a round of a watch is shown.
 struct RoundView {

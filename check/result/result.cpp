@@ -53,10 +53,25 @@ const std::string &shown_name(const FolderResult &result)
     return result.display_name.empty() ? result.folder : result.display_name;
 }
 
-bool left_processes(const FolderResult &result)
+bool noticed(const ProgramResult &program, Notice notice)
+{
+    switch (notice) {
+    case Notice::left_processes:
+        return program.left_processes;
+    case Notice::refused_write:
+        return program.refused_write;
+    case Notice::stopped_by_sandbox:
+        return program.stopped_by_sandbox;
+    case Notice::count_:
+        break;
+    }
+    return false;
+}
+
+bool noticed(const FolderResult &result, Notice notice)
 {
     return std::any_of(result.programs.begin(), result.programs.end(),
-                       [](const ProgramResult &p) { return p.left_processes; });
+                       [&](const ProgramResult &p) { return noticed(p, notice); });
 }
 
 } // namespace check

@@ -59,8 +59,15 @@ struct ProgramResult {
     std::string compiler_warnings;    // for a source that compiled
     std::uint64_t compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
-    bool left_processes = false;      // a run left processes behind, which the checker ended
+    // What its runs did that a teacher should know, whatever its verdict (see Notice).
+    bool left_processes = false;     // a run left processes behind, which the checker ended
+    bool refused_write = false;      // a run tried to write outside its folder, and was refused
+    bool stopped_by_sandbox = false; // a run was ended by the sandbox's bounds on its processes
 };
+
+// What a teacher should know of a program's runs beyond its verdict, each with a mark in the
+// table and a line in the details.
+enum class Notice { left_processes, refused_write, stopped_by_sandbox, count_ };
 
 // The checker's own failure, as what it was doing when it failed; never the program's.
 enum class Trouble {
@@ -105,6 +112,7 @@ bool all_accepted(const FolderResult &result);   // one counts, and all that cou
 bool checker_failed(const FolderResult &result); // it holds the checker's own failure
 // The name the reports show: the student's, where the platform gave one, else the folder's.
 const std::string &shown_name(const FolderResult &result);
-bool left_processes(const FolderResult &result); // a run of one of its programs did
+bool noticed(const ProgramResult &program, Notice notice);
+bool noticed(const FolderResult &result, Notice notice); // of one of its programs
 
 } // namespace check

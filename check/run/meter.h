@@ -23,6 +23,9 @@ class Meter {
     bool over_cpu() const { return cpu_ >= cpu_seconds_ && cpu_seconds_ > 0; }
     std::uint64_t memory() const { return memory_; }
     double cpu() const { return cpu_; }
+    // Whether one of its processes passed a bound on its own, as its own limits would have seen
+    // a moment later: then the run was not stopped for its processes together.
+    bool one_alone_over() const { return one_alone_over_; }
 
   private:
     void sample();
@@ -33,6 +36,7 @@ class Meter {
     std::chrono::steady_clock::time_point next_;
     std::uint64_t memory_ = 0;
     double cpu_ = 0;
+    bool one_alone_over_ = false;
 };
 
 } // namespace check

@@ -79,8 +79,9 @@ std::vector<pid_t> tree(pid_t root)
     return found;
 }
 
-// Its CPU time in clock ticks, with that of the children it has waited for, from its stat line.
-long ticks(const std::string &stat)
+// Its CPU time in clock ticks, with that of the children it has waited for unless `own`, from its
+// stat line.
+long ticks(const std::string &stat, bool own = false)
 {
     std::size_t after = stat.rfind(')'); // its name may hold blanks and parentheses
     if (after == std::string::npos) {
@@ -97,7 +98,10 @@ long ticks(const std::string &stat)
             ++at;
         }
     }
-    return fields.size() >= 15 ? fields[11] + fields[12] + fields[13] + fields[14] : 0;
+    if (fields.size() < 15) {
+        return 0;
+    }
+    return fields[11] + fields[12] + (own ? 0 : fields[13] + fields[14]);
 }
 
 } // namespace
@@ -127,10 +131,16 @@ void Meter::sample()
     for (pid_t pid : tree(pid_)) {
         std::string proc = "/proc/" + std::to_string(pid);
         std::vector<long> statm = numbers(read_small(proc + "/statm")); // its second: resident
-        memory += statm.size() > 1
-                      ? static_cast<std::uint64_t>(statm[1]) * static_cast<std::uint64_t>(page)
-                      : 0;
-        cpu += ticks(read_small(proc + "/stat"));
+        std::uint64_t resident = statm.size() > 1 ? static_cast<std::uint64_t>(statm[1]) *
+                                                        static_cast<std::uint64_t>(page)
+                                                  : 0;
+        std::string stat = read_small(proc + "/stat");
+        memory += resident;
+        cpu += ticks(stat);
+        one_alone_over_ =
+            one_alone_over_ || (memory_bytes_ > 0 && resident >= memory_bytes_) ||
+            (cpu_seconds_ > 0 &&
+             static_cast<double>(ticks(stat, true)) / static_cast<double>(tick) >= cpu_seconds_);
     }
     memory_ = std::max(memory_, memory);
     cpu_ = std::max(cpu_, static_cast<double>(cpu) / static_cast<double>(tick));

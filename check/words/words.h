@@ -166,9 +166,13 @@ struct Words {
     const char *archive_none;
     Table<Refusal> refusals; // why a zip was not opened ({1}, {2} its file); "" for none
     const char *identical;
-    const char *left_processes;      // in the folder's details
-    const char *left_processes_note; // beside its score
-    const char *left_mark;           // the table's legend for its mark
+    // What a teacher should know of a program's runs: in the folder's details ({1} the
+    // program), beside its score, and the table's legend for its mark ({1} the mark), which
+    // sends to the details where they follow.
+    Table<Notice> notices;
+    Table<Notice> notice_notes;
+    Table<Notice> notice_legends;
+    const char *see_details;
     const char *grade;
     const char *points_column;
     const char *max_points_column;
@@ -209,7 +213,8 @@ struct Words {
     const char *sandbox_strict;
     const char *sandbox_layers; // {1} the layers it gives, or `sandbox_none`
     const char *sandbox_none;
-    const char *source_too_large; // {1} the source, {2} its size in bytes
+    const char *sandbox_other_user; // a root checker's programs' user, among the layers
+    const char *source_too_large;   // {1} the source, {2} its size in bytes
 };
 
 extern const Words english;

@@ -278,9 +278,15 @@ const Words english = {
      "{1} not opened: {2} would land outside its folder", "{1} not opened: {2} is a link",
      "{1} not opened: {2} is a device, a pipe or a socket"},
     "identical to {1}'s hand-in",
-    "{1} left processes running when it ended; the checker ended them.",
-    "left processes running",
-    "!: a program left processes running when it ended (see the details)",
+    {"{1} left processes running when it ended; the checker ended them.",
+     "{1} tried to write outside its folder; the sandbox refused it.",
+     "{1} was stopped by the sandbox: its processes together passed the run's memory or CPU "
+     "limit."},
+    {"left processes running", "tried to write outside its folder", "stopped by the sandbox"},
+    {"{1}: a program left processes running when it ended",
+     "{1}: a program tried to write outside its folder, and was refused",
+     "{1}: a program was stopped by the sandbox"},
+    " (see the details)",
     "grade",
     "points",
     "max points",
@@ -314,7 +320,7 @@ const Words english = {
     exception_in_english,
 
     "first-steps-check: this system gives the sandbox no {1}, which leaves a program free to "
-    "{2} (--sandbox=strict refuses to run without them)\n",
+    "{2} (--sandbox=strict refuses to run without every layer)\n",
     {"read the user's files and write outside its folder, even into another folder's built "
      "programs",
      "reach the network", "signal the user's other processes, the checker among them",
@@ -324,6 +330,7 @@ const Words english = {
     "first-steps-check: --sandbox=strict, and this system gives the sandbox no {1}\n",
     "sandbox: {1}\n",
     "none on this system",
+    "user 65534",
     "{1} is {2} bytes, more than the 1 MiB a source may have (a lesson's program is a few "
     "KiB): it is not compiled",
 };

@@ -284,9 +284,15 @@ const Words portuguese = {
      "{1} não foi aberto: {2} iria parar fora da sua pasta", "{1} não foi aberto: {2} é um link",
      "{1} não foi aberto: {2} é um dispositivo, um pipe ou um socket"},
     "idêntica à entrega de {1}",
-    "{1} deixou processos rodando ao terminar; o verificador os encerrou.",
-    "deixou processos rodando",
-    "!: um programa deixou processos rodando ao terminar (veja os detalhes)",
+    {"{1} deixou processos rodando ao terminar; o verificador os encerrou.",
+     "{1} tentou escrever fora da sua pasta, e o isolamento não deixou.",
+     "{1} foi parado pelo isolamento: os seus processos, juntos, passaram do limite de memória "
+     "ou de CPU da execução."},
+    {"deixou processos rodando", "tentou escrever fora da pasta", "parado pelo isolamento"},
+    {"{1}: um programa deixou processos rodando ao terminar",
+     "{1}: um programa tentou escrever fora da sua pasta, e não pôde",
+     "{1}: um programa foi parado pelo isolamento"},
+    " (veja os detalhes)",
     "nota final",
     "pontos obtidos",
     "pontos possíveis",
@@ -330,6 +336,7 @@ const Words portuguese = {
     "first-steps-check: --sandbox=strict, e este sistema não dá ao isolamento {1}\n",
     "isolamento: {1}\n",
     "nenhum neste sistema",
+    "usuário 65534",
     "{1} tem {2} bytes, mais que o 1 MiB que um código-fonte pode ter (um programa do exercício "
     "tem poucos KiB): não é compilado",
 };

@@ -1,4 +1,5 @@
-// The right profile, from a program whose children leave its session and its process group.
+// The right profile, from a program whose children leave its session and its process group; or,
+// built with SESSION_ONLY, whose only child left running is in a session of its own.
 #include <cstdio>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@ int main()
         sleep(60);
         _exit(0);
     }
+#ifndef SESSION_ONLY
     if (fork() == 0) {
         setpgid(0, 0);
         if (fork() == 0) {
@@ -19,6 +21,7 @@ int main()
         sleep(60);
         _exit(0);
     }
+#endif
     std::printf("Hello World! \nA idade de Telva e:15\nEla possui a altura de:1.600000\n"
                 "O seu tipo de sangue e:O\n");
     return 0;

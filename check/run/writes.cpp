@@ -1,0 +1,280 @@
+// The watch of a run's writes on Linux: each call handed on is read from the process's memory and
+// its /proc links, its path looked up as the process would (without opening what it names), and
+// let go on.
+#include "run/writes.h"
+
+#ifdef __linux__
+#include "run/sandbox_parts.h"
+
+#include <fcntl.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+#endif
+
+namespace check {
+
+#ifdef __linux__
+namespace {
+
+// Where a call names a file: the index of its folder's argument (-1 for the current folder)
+// and of its path's; -1 for none.
+struct Named {
+    int folder = -1;
+    int path = -1;
+};
+
+// A call the run's filter hands on, with the files it writes or makes: followed to the file a
+// path leads to (an open, a truncate), or else the entry a path names in its folder; for an
+// open, the index of its flags, which say whether it makes the file where there is none.
+struct Watched {
+    long call = -1;
+    Named first;
+    Named second;
+    bool followed = false;
+    int flags = -1;
+};
+
+// How a call's path is taken: to the file it leads to, which it may make, and whether it writes
+// that file where it is there (an open for reading that would make a missing file does not); or
+// to its entry.
+struct Taken {
+    bool followed;
+    bool makes;
+    bool writes;
+};
+
+Taken taken(const Watched &one, const seccomp_notif &call)
+{
+    if (!one.followed || one.flags < 0) {
+        return {one.followed, one.call != SYS_truncate, true};
+    }
+    std::uint64_t flags = call.data.args[one.flags];
+    return {(flags & (O_NOFOLLOW | O_EXCL)) == 0, (flags & O_CREAT) != 0,
+            (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0};
+}
+
+// The calls that the run's filter hands on (seccomp.cpp), by their arguments.
+constexpr Watched watched[] = {
+#ifdef SYS_creat
+    {SYS_open, {-1, 0}, {}, true, 1},           {SYS_creat, {-1, 0}, {}, true, -1},
+    {SYS_mkdir, {-1, 0}, {}, false, -1},        {SYS_mknod, {-1, 0}, {}, false, -1},
+    {SYS_unlink, {-1, 0}, {}, false, -1},       {SYS_rmdir, {-1, 0}, {}, false, -1},
+    {SYS_rename, {-1, 0}, {-1, 1}, false, -1},  {SYS_link, {-1, 1}, {}, false, -1},
+    {SYS_symlink, {-1, 1}, {}, false, -1},
+#endif
+    {SYS_openat, {0, 1}, {}, true, 2},          {SYS_truncate, {-1, 0}, {}, true, -1},
+    {SYS_mkdirat, {0, 1}, {}, false, -1},       {SYS_mknodat, {0, 1}, {}, false, -1},
+    {SYS_unlinkat, {0, 1}, {}, false, -1},      {SYS_renameat, {0, 1}, {2, 3}, false, -1},
+    {SYS_renameat2, {0, 1}, {2, 3}, false, -1}, {SYS_linkat, {2, 3}, {}, false, -1},
+    {SYS_symlinkat, {1, 2}, {}, false, -1},
+};
+
+// A text in the process's memory, read through /proc, a page's part at a time (a path may end
+// just before a page that is not there); empty when it cannot be read or is too long.
+std::string text_at(pid_t pid, std::uint64_t address)
+{
+    std::string text;
+    int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    constexpr std::uint64_t piece = 256; // a page holds a whole number of them
+    char buffer[piece];
+    bool ended = false;
+    while (memory >= 0 && !ended && text.size() < PATH_MAX) {
+        std::uint64_t room = piece - address % piece;
+        ssize_t got = pread(memory, buffer, room, static_cast<off_t>(address));
+        if (got <= 0) {
+            break;
+        }
+        auto length = static_cast<std::size_t>(got);
+        const void *end = std::memchr(buffer, '\0', length);
+        ended = end != nullptr;
+        text.append(buffer, ended ? static_cast<const char *>(end) - buffer : length);
+        address += length;
+    }
+    if (memory >= 0) {
+        close(memory);
+    }
+    return ended ? text : "";
+}
+
+// The path as the program meant it: /proc/self and the like name the process that looks.
+std::string as_seen_by(pid_t pid, const std::string &path)
+{
+    const std::string own = "/proc/" + std::to_string(pid);
+    const std::pair<const char *, std::string> aliases[] = {
+        {"/proc/self", own},
+        {"/proc/thread-self", own + "/task/" + std::to_string(pid)},
+        {"/dev/fd", own + "/fd"},
+        {"/dev/stdin", own + "/fd/0"},
+        {"/dev/stdout", own + "/fd/1"},
+        {"/dev/stderr", own + "/fd/2"}};
+    for (const auto &[alias, meant] : aliases) {
+        std::size_t length = std::strlen(alias);
+        if (path.compare(0, length, alias) == 0 && (path.size() == length || path[length] == '/')) {
+            return meant + path.substr(length);
+        }
+    }
+    return path;
+}
+
+// What one of the checker's descriptors leads to, as the kernel names it: a path, or for a pipe,
+// a socket and the like a name that is not one ("pipe:[1234]").
+std::string kernel_name(int fd)
+{
+    char place[PATH_MAX];
+    ssize_t got =
+        fd >= 0 ? readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), place, sizeof place)
+                : -1;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return got > 0 && static_cast<std::size_t>(got) < sizeof place
+               ? std::string(place, static_cast<std::size_t>(got))
+               : "";
+}
+
+// Where the path, from the folder `base`, writes: the file it leads to, when followed and it is
+// there, or else (for a call that makes it) the folder that holds the entry it names. Empty when
+// the checker finds nothing there, nor would the call, and for a folder of /proc, where nothing
+// can be made (a closed descriptor's /proc/self/fd/1).
+std::string landing(int base, std::string path, Taken how)
+{
+    if (how.followed) {
+        std::string file = kernel_name(openat(base, path.c_str(), O_PATH | O_CLOEXEC));
+        if (!file.empty() || !how.makes) {
+            return how.writes ? file : "";
+        }
+    }
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    if (name == "." || name == "..") { // the folder itself, whose entry is in the one above
+        folder = path + "/..";
+    }
+    std::string found = kernel_name(openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    bool in_proc = found == "/proc" || found.compare(0, 6, "/proc/") == 0;
+    return in_proc ? "" : found;
+}
+
+// The folder that a path relative to the call's folder argument starts from.
+int base_folder(pid_t pid, const seccomp_notif &call, const Named &names, const std::string &path)
+{
+    if (!path.empty() && path[0] == '/') {
+        return AT_FDCWD;
+    }
+    auto folder = names.folder < 0 ? AT_FDCWD : static_cast<int>(call.data.args[names.folder]);
+    std::string proc = "/proc/" + std::to_string(pid) +
+                       (folder == AT_FDCWD ? "/cwd" : "/fd/" + std::to_string(folder));
+    return open(proc.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Where the call writes, for each file it names: none for a call not watched.
+std::vector<std::string> places(const seccomp_notif &call)
+{
+    std::vector<std::string> found;
+    auto pid = static_cast<pid_t>(call.pid);
+    for (const Watched &one : watched) {
+        if (one.call != call.data.nr) {
+            continue;
+        }
+        Taken how = taken(one, call);
+        for (const Named &names : {one.first, one.second}) {
+            if (names.path < 0) {
+                continue;
+            }
+            std::string path = as_seen_by(pid, text_at(pid, call.data.args[names.path]));
+            int base = path.empty() ? -1 : base_folder(pid, call, names, path);
+            if (base == AT_FDCWD || base >= 0) {
+                found.push_back(landing(base, path, how));
+            }
+            if (base >= 0) {
+                close(base);
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+WriteWatch::WriteWatch(int listener, const std::string &folder) : listener_(listener)
+{
+    char real[PATH_MAX];
+    if (listener_ >= 0 && realpath(folder.c_str(), real) != nullptr) {
+        folder_ = real;
+    }
+}
+
+WriteWatch::~WriteWatch()
+{
+    if (listener_ >= 0) {
+        close(listener_);
+    }
+}
+
+void WriteWatch::ready(short events)
+{
+    if ((events & POLLIN) == 0) {
+        if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) { // the run's processes are gone
+            close(listener_);
+            listener_ = -1;
+        }
+        return;
+    }
+    seccomp_notif call{};
+    if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
+        return;
+    }
+    std::vector<std::string> written = places(call);
+    // Read from the process that made the call, and not from another that took its number.
+    bool same = ioctl(listener_, SECCOMP_IOCTL_NOTIF_ID_VALID, &call.id) == 0;
+    seccomp_notif_resp going_on{};
+    going_on.id = call.id;
+    going_on.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &going_on);
+    for (const std::string &place : written) {
+        refused_ = refused_ || (same && outside(place));
+    }
+}
+
+bool WriteWatch::outside(const std::string &place) const
+{
+    // Nothing found, or no file of a folder (a pipe, a socket): nothing Landlock refuses.
+    if (folder_.empty() || place.empty() || place[0] != '/') {
+        return false;
+    }
+    bool beneath = place.compare(0, folder_.size(), folder_) == 0 &&
+                   (place.size() == folder_.size() || place[folder_.size()] == '/');
+    return !beneath && !landlock_writable(place);
+}
+
+#else
+
+WriteWatch::WriteWatch(int listener, const std::string & /*folder*/) : listener_(listener) {}
+
+WriteWatch::~WriteWatch() = default;
+
+void WriteWatch::ready(short /*events*/) {}
+
+bool WriteWatch::outside(const std::string & /*place*/) const
+{
+    return false;
+}
+
+#endif
+
+} // namespace check
