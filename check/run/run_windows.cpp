@@ -1,6 +1,6 @@
-// The runner on Windows: CreateProcess with exactly its three handles, a job object for each run
-// that bounds its CPU time and memory and ends every process it started, and a thread for each
-// pipe it reads.
+// The runner on Windows: CreateProcess with exactly its three handles, in its AppContainer where
+// there is one (sandbox_windows.cpp), a job object for each run that bounds its CPU time and
+// memory and ends every process it started, and a thread for each pipe it reads.
 #include "run/run.h"
 #include "system/platform.h"
 
@@ -43,27 +43,6 @@ class Handle {
   private:
     HANDLE handle_ = nullptr;
 };
-
-int errno_for(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-        return EACCES;
-    case ERROR_BAD_EXE_FORMAT:
-    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
-        return ENOEXEC;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return ENOMEM;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    default:
-        return EINVAL;
-    }
-}
 
 bool is_file(const std::string &path)
 {
@@ -280,12 +259,57 @@ bool open_streams(const Launch &launch, Streams &s)
     return ready;
 }
 
-// Starts the program suspended, in `folder`, with exactly its three handles, and closes them
-// here. Returns the run when it could not be started: the checker's failure, or the program's.
-std::optional<Run> start_program(const Launch &launch, const std::string &folder, Streams &streams,
+// The attributes a program starts with: exactly its handles to inherit (2 or 3), and the
+// container to run in, if any.
+class Attributes {
+  public:
+    Attributes(HANDLE *ends, DWORD count, void *container)
+    {
+        DWORD attributes = container != nullptr ? 2 : 1;
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, attributes, 0, &size);
+        storage_.resize(size);
+        made_ = InitializeProcThreadAttributeList(list(), attributes, 0, &size) != 0;
+        if (made_) {
+            ready_ = UpdateProcThreadAttribute(list(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, ends,
+                                               count * sizeof(HANDLE), nullptr, nullptr) != 0 &&
+                     (container == nullptr ||
+                      UpdateProcThreadAttribute(
+                          list(), 0, PROC_THREAD_ATTRIBUTE_SECURITY_CAPABILITIES, container,
+                          sizeof(SECURITY_CAPABILITIES), nullptr, nullptr) != 0);
+        }
+    }
+    Attributes(const Attributes &) = delete;
+    Attributes &operator=(const Attributes &) = delete;
+    Attributes(Attributes &&) = delete;
+    Attributes &operator=(Attributes &&) = delete;
+    ~Attributes()
+    {
+        if (made_) {
+            DeleteProcThreadAttributeList(list());
+        }
+    }
+    bool ready() const { return ready_; }
+    LPPROC_THREAD_ATTRIBUTE_LIST list()
+    {
+        // The list is opaque: the system says only how many bytes it takes.
+        return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data()); // NOLINT
+    }
+
+  private:
+    std::vector<char> storage_;
+    bool made_ = false;
+    bool ready_ = false;
+};
+
+// Starts the program suspended, in `folder`, within its walls, with exactly its three handles,
+// and closes them here. Returns the run when it could not be started: the checker's failure, or
+// the program's.
+std::optional<Run> start_program(const Launch &launch, const Confined &confined,
+                                 const std::string &folder, Streams &streams,
                                  PROCESS_INFORMATION &process)
 {
-    std::wstring application = find_command(launch.command.front());
+    std::wstring application = wide(confined.command().front());
     std::wstring command_line = as_argument(application);
     for (std::size_t i = 1; i < launch.command.size(); ++i) {
         command_line += L" " + as_argument(wide(launch.command[i]));
@@ -293,16 +317,8 @@ std::optional<Run> start_program(const Launch &launch, const std::string &folder
     std::wstring environment = environment_block(launch);
     std::wstring directory = std::filesystem::u8path(folder).wstring();
     HANDLE ends[3] = {streams.in.get(), streams.err.get(), streams.out.get()}; // 2 for no output
-    DWORD count = streams.out.valid() ? 3 : 2;
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::vector<char> storage(size);
-    // The list is opaque: the system says only how many bytes it takes.
-    auto *attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>( // NOLINT
-        storage.data());
-    if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == 0 ||
-        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, ends,
-                                  count * sizeof(HANDLE), nullptr, nullptr) == 0) {
+    Attributes attributes(ends, streams.out.valid() ? 3 : 2, confined.container());
+    if (!attributes.ready()) {
         return failed_run(Fault::process, errno_for(GetLastError()));
     }
     STARTUPINFOEXW startup{};
@@ -311,14 +327,13 @@ std::optional<Run> start_program(const Launch &launch, const std::string &folder
     startup.StartupInfo.hStdInput = streams.in.get();
     startup.StartupInfo.hStdOutput = streams.out.get();
     startup.StartupInfo.hStdError = streams.err.get();
-    startup.lpAttributeList = attributes;
+    startup.lpAttributeList = attributes.list();
     // No new console: it would fill a missing standard output with its own.
     bool started =
         CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
                        environment.data(), directory.c_str(), &startup.StartupInfo, &process) != 0;
     DWORD error = GetLastError();
-    DeleteProcThreadAttributeList(attributes);
     streams.in.reset();
     streams.out.reset();
     streams.err.reset();
@@ -421,6 +436,12 @@ Run execute(const Launch &launch)
     if (folder.empty()) {
         return failed_run(Fault::folder, own.error(), temporary_base());
     }
+    std::vector<std::string> command = launch.command;
+    command.front() = narrow(find_command(command.front()).c_str());
+    Confined confined(launch.confinement, folder, command); // its rights taken back last
+    if (confined.error() != 0) {
+        return failed_run(Fault::process, confined.error());
+    }
     Handle job(CreateJobObjectW(nullptr, nullptr));
     if (!job.valid() || !limit(job.get(), launch.limits)) {
         return failed_run(Fault::process, errno_for(GetLastError()));
@@ -430,7 +451,8 @@ Run execute(const Launch &launch)
         return failed_run(Fault::pipe, errno_for(GetLastError()));
     }
     PROCESS_INFORMATION process{};
-    if (std::optional<Run> not_started = start_program(launch, folder, streams, process)) {
+    if (std::optional<Run> not_started =
+            start_program(launch, confined, folder, streams, process)) {
         return *not_started;
     }
     Child child(job.get(), process);

@@ -14,6 +14,8 @@ std::vector<std::string> arguments(int argc, char **argv);
 // Between UTF-8, in which the checker keeps every text, and the system's UTF-16.
 std::wstring wide(const std::string &text);
 std::string narrow(const wchar_t *text);
+// The errno nearest to a system error code (GetLastError's).
+int errno_for(unsigned long error);
 #endif
 
 // Whether standard output is a terminal, where colour shows; and whether it is there at all.
