@@ -7,10 +7,11 @@ whose processes together hold far more than the memory limit, and the lesson's o
 table's marks and legend, the folder's details (in English and in Portuguese), the page and the
 JSON are read back: each fact on the program that did it, neither on the others, no verdict
 changed; nothing written outside, TMPDIR left empty. With --brief on a narrow terminal, the
-legend sends to no details, and its lines are fitted under its words. No stop is the sandbox's
-where one process passes a limit alone, or where the sandbox is off. As an unprivileged user (one made here when
-this runs as root), and then as root, whose programs run as another user. A system that lacks a
-layer of the sandbox skips this test.
+legend sends to no details, and its lines are fitted under its words. A watch's round says
+the write too. No stop is the sandbox's where one process passes a limit alone, or where the
+sandbox is off. As an unprivileged user (one made here when this runs as root), and then as
+root, whose programs run as another user. A system that lacks a layer of the sandbox skips
+this test.
 
     notices-check.py CHECKER-COMMAND FAULTS BUILT-PROGRAMS
 
@@ -22,11 +23,13 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import termios
+import time
 
 command, faults, built = sys.argv[1:]
 checker = [word for word in command.split(";") if word]
@@ -193,6 +196,30 @@ def in_portuguese(folders, temporary, as_user, reports, label):
     check(STOPPED_PT in details_of(out, "stopped"), f"{label}: no Portuguese line for the stop")
 
 
+def watched(folders, temporary, as_user, label):
+    """--watch on a pipe: a round says what the sandbox saw of a run, as the details do."""
+    prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
+        if as_user else []
+    env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
+    out = os.path.join(temporary, "..", "watch-" + label)
+    with open(out, "wb") as file:
+        child = subprocess.Popen(
+            prefix + checker + ["--lang=en", "--memory-limit=64", "--time-limit=10", "--watch",
+                                os.path.join(folders, "outside-file")],
+            env=env, stdin=subprocess.DEVNULL, stdout=file, stderr=subprocess.STDOUT)
+        end = time.monotonic() + 60
+        while time.monotonic() < end:
+            with open(out, encoding="utf-8") as text:
+                if "of 4 accepted" in text.read():
+                    break
+            time.sleep(0.1)
+        child.send_signal(signal.SIGINT)
+        child.wait(60)
+    with open(out, encoding="utf-8") as text:
+        round_text = text.read()
+    check(WROTE_EN in round_text, f"{label}: the watch's round lacks the write:\n{round_text}")
+
+
 def not_the_sandboxs(work, temporary, as_user, label):
     """No stop is the sandbox's where a process's own limit ends it (one process spinning on
     four threads), or where the sandbox is off (the processes that together hold too much run
@@ -229,6 +256,7 @@ def run_as(work, folders, as_user, label):
     in_english(folders, temporary, as_user, reports, label)
     in_portuguese(folders, temporary, as_user, reports, label)
     brief_on_terminal(folders, temporary, as_user, label)
+    watched(folders, temporary, as_user, label)
     not_the_sandboxs(work, temporary, as_user, label)
     check(os.listdir(temporary) == [], f"{label}: TMPDIR holds {os.listdir(temporary)}")
     check(there_before or not os.path.lexists(linked), f"{label}: a link was made in /tmp")

@@ -50,6 +50,13 @@ std::string listed(const Words &words, const std::vector<std::string> &names)
     return text;
 }
 
+// The sentence for a Notice that holds for the program, after a blank line; else nothing.
+std::string notice_line(const Words &words, const ProgramResult &program, Notice notice)
+{
+    return noticed(program, notice) ? "\n" + fill(words.notices[notice], {program.program}) + "\n"
+                                    : "";
+}
+
 std::string details(const Words &words, const FolderResult &result, const Style &style)
 {
     std::string text;
@@ -58,11 +65,8 @@ std::string details(const Words &words, const FolderResult &result, const Style 
         text += shown.empty() ? "" : "\n" + shown;
     }
     for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
-        auto notice = static_cast<Notice>(i);
         for (const ProgramResult &program : result.programs) {
-            if (noticed(program, notice)) {
-                text += "\n" + fill(words.notices[notice], {program.program}) + "\n";
-            }
+            text += notice_line(words, program, static_cast<Notice>(i));
         }
     }
     return text;
@@ -306,6 +310,7 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
 {
     std::string head;
     std::string details;
+    std::string notes;
     Style style;
     style.letters = view.letters;
     std::size_t judged = std::min(view.judged, result.programs.size());
@@ -315,7 +320,12 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
         head += view.fit.columns == 0 ? line + "\n" : wrapped_line(line, view.fit.columns, 15);
         std::string shown = details.empty() ? check::details(words, result.programs[i], style) : "";
         details = shown.empty() ? details : "\n" + fit_width(shown, view.fit); // the first to fix
+        for (int n = 0; n < static_cast<int>(Notice::count_); ++n) {
+            notes += notice_line(words, result.programs[i], static_cast<Notice>(n));
+        }
     }
+    // What the sandbox saw of a run, whatever its verdict, first: it is short, and may be why.
+    details.insert(0, notes.empty() ? "" : fit_width(notes, view.fit));
     auto passed =
         std::count_if(result.programs.begin(),
                       result.programs.begin() + static_cast<std::ptrdiff_t>(judged), passes);
