@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """What a teacher should know of a run, beyond its verdict, as the sandbox sees it: a class of
 greetings that each try to write outside their folder in one way (a file beside the folder, a
-folder, a file moved out, a file made from a descriptor of the folder above, a link in /tmp), one
-that writes only where a program may (its folder, /dev/null, its own output through /proc), one
-whose processes together hold far more than the memory limit, and the lesson's own programs. The
-table's marks and legend, the folder's details (in English and in Portuguese), the page and the
-JSON are read back: each fact on the program that did it, neither on the others, no verdict
+folder, a file moved out, a file made from a descriptor of the folder above, a link in /tmp),
+one that writes only where a program may (its folder, /dev/null, its own output through /proc),
+one whose processes together hold far more than the memory limit, and the lesson's own programs.
+The table's marks and legend, the folder's details (in English and in Portuguese), the page and
+the JSON are read back: each fact on the program that did it, neither on the others, no verdict
 changed; nothing written outside, TMPDIR left empty. With --brief on a narrow terminal, the
-legend sends to no details, and its lines are fitted under its words. A watch's round says
-the write too. No stop is the sandbox's where one process passes a limit alone, or where the
-sandbox is off. As an unprivileged user (one made here when this runs as root), and then as
-root, whose programs run as another user. A system that lacks a layer of the sandbox skips
-this test.
+legend sends to no details, and its lines are fitted under its words. A watch's round, VPL's
+comments and Gradescope's tests say the write too. No stop is the sandbox's where one process
+passes a limit alone, or where the sandbox is off. As an unprivileged user (one made here when
+this runs as root), and then as root, whose programs run as another user. A system that lacks a
+layer of the sandbox skips this test.
 
     notices-check.py CHECKER-COMMAND FAULTS BUILT-PROGRAMS
 
@@ -220,6 +220,28 @@ def watched(folders, temporary, as_user, label):
     check(WROTE_EN in round_text, f"{label}: the watch's round lacks the write:\n{round_text}")
 
 
+def in_gradebooks(folders, temporary, as_user, reports, label):
+    """What a learner sees in the platform (VPL's comments, Gradescope's test output) says the
+    write too, on the program that tried it, though it was accepted; and nothing of the kind for
+    an honest folder."""
+    prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
+        if as_user else []
+    env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
+    for folder, wrote in [("outside-file", True), ("honest", False)]:
+        path = os.path.join(folders, folder)
+        vpl = subprocess.run(prefix + checker + ["--lang=en", "--vpl", path], env=env,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=120).stdout.splitlines()
+        check(("Comment :=>>>" + WROTE_EN in vpl) == wrote, f"{label}: VPL for {folder}: {vpl}")
+        results = os.path.join(reports, "results.json")
+        subprocess.run(prefix + checker + ["--lang=en", "--gradescope=" + results, path], env=env,
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        with open(results, encoding="utf-8") as file:
+            tests = {test["name"]: test for test in json.load(file)["tests"]}
+        said = [name for name, test in tests.items() if WROTE_EN in test["output"]]
+        check(said == (["greeting"] if wrote else []), f"{label}: Gradescope for {folder}: {tests}")
+
+
 def not_the_sandboxs(work, temporary, as_user, label):
     """No stop is the sandbox's where a process's own limit ends it (one process spinning on
     four threads), or where the sandbox is off (the processes that together hold too much run
@@ -257,6 +279,7 @@ def run_as(work, folders, as_user, label):
     in_portuguese(folders, temporary, as_user, reports, label)
     brief_on_terminal(folders, temporary, as_user, label)
     watched(folders, temporary, as_user, label)
+    in_gradebooks(folders, temporary, as_user, reports, label)
     not_the_sandboxs(work, temporary, as_user, label)
     check(os.listdir(temporary) == [], f"{label}: TMPDIR holds {os.listdir(temporary)}")
     check(there_before or not os.path.lexists(linked), f"{label}: a link was made in /tmp")

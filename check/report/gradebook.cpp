@@ -25,6 +25,17 @@ std::vector<GradedTest> graded_tests(const FolderResult &result, const Words &wo
         test.passed = passes(program);
         test.summary = summary(words, program);
         test.details = details(words, program, in_files);
+        std::string notes;
+        for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+            auto notice = static_cast<Notice>(i);
+            notes +=
+                noticed(program, notice) ? fill(words.notices[notice], {test.name}) + "\n" : "";
+        }
+        if (!notes.empty()) { // a learner sees it too, accepted or not
+            test.details =
+                (test.details.empty() ? test.name + ": " + test.summary + "\n" : test.details) +
+                notes;
+        }
         tests.push_back(test);
     }
     return tests;

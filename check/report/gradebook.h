@@ -17,7 +17,9 @@ struct GradedTest {
     double max_score = 0;
     bool passed = false;
     std::string summary; // the verdict's line
-    std::string details; // why it is not accepted, from that line on; empty for one accepted
+    // Why it is not accepted, from that line on, and what the sandbox saw of its runs; empty
+    // for one accepted of which the sandbox saw nothing.
+    std::string details;
 };
 
 // With a scale, each program's points scaled as the grade is, so that the tests add up to it.
