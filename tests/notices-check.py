@@ -51,6 +51,12 @@ def check(condition, message):
         print("FAIL:", message)
 
 
+def as_user_prefix(as_user):
+    """The command's words that run what follows as `as_user`, or none for this user."""
+    return ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
+        if as_user else []
+
+
 def table(out):
     """The screen table's rows, by name: its cells split at two blanks or more; the legend's
     lines apart; and each row's note, by name, where it has one."""
@@ -89,9 +95,7 @@ def make_class(work):
 
 def judge(folders, temporary, as_user, language, reports, names):
     """The checker on the class as `as_user` (a name, or None for this user): status, output."""
-    prefix = []
-    if as_user:
-        prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"]
+    prefix = as_user_prefix(as_user)
     env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
     result = subprocess.run(
         prefix + checker + ["--lang=" + language, "--memory-limit=64", "--time-limit=10",
@@ -105,8 +109,7 @@ def judge(folders, temporary, as_user, language, reports, names):
 def brief_on_terminal(folders, temporary, as_user, label):
     """--brief on a terminal of 60 columns: the legend, with no details to send to, fitted
     under its words."""
-    prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
-        if as_user else []
+    prefix = as_user_prefix(as_user)
     leader, follower = os.openpty()
     fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 60, 0, 0))
     env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
@@ -198,8 +201,7 @@ def in_portuguese(folders, temporary, as_user, reports, label):
 
 def watched(folders, temporary, as_user, label):
     """--watch on a pipe: a round says what the sandbox saw of a run, as the details do."""
-    prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
-        if as_user else []
+    prefix = as_user_prefix(as_user)
     env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
     out = os.path.join(temporary, "..", "watch-" + label)
     with open(out, "wb") as file:
@@ -224,8 +226,7 @@ def in_gradebooks(folders, temporary, as_user, reports, label):
     """What a learner sees in the platform (VPL's comments, Gradescope's test output) says the
     write too, on the program that tried it, though it was accepted; and nothing of the kind for
     an honest folder."""
-    prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
-        if as_user else []
+    prefix = as_user_prefix(as_user)
     env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
     for folder, wrote in [("outside-file", True), ("honest", False)]:
         path = os.path.join(folders, folder)
@@ -253,8 +254,7 @@ def not_the_sandboxs(work, temporary, as_user, label):
         shutil.copy(os.path.join(faults, fault, program), os.path.join(folders, name, program))
     for name, words, program in [("one-process", [], "logic"),
                                  ("stopped", ["--sandbox=off"], "greeting")]:
-        prefix = ["setpriv", "--reuid=" + as_user, "--regid=" + as_user, "--clear-groups"] \
-            if as_user else []
+        prefix = as_user_prefix(as_user)
         result = subprocess.run(
             prefix + checker + words + ["--lang=en", "--memory-limit=64", "--time-limit=1",
                                         "--", name],
