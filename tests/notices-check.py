@@ -39,10 +39,10 @@ failed = []
 
 WROTE_EN = "greeting tried to write outside its folder; the sandbox refused it."
 STOPPED_EN = ("greeting was stopped by the sandbox: its processes together passed the run's "
-              "memory or CPU limit.")
+              "memory limit.")
 WROTE_PT = "greeting tentou escrever fora da sua pasta, e o isolamento não deixou."
 STOPPED_PT = ("greeting foi parado pelo isolamento: os seus processos, juntos, passaram do "
-              "limite de memória ou de CPU da execução.")
+              "limite de memória da execução.")
 
 
 def check(condition, message):

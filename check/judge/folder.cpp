@@ -134,7 +134,8 @@ void keep_if_worst(ProgramResult &program, CaseRun &&ran, bool start)
 {
     program.left_processes = program.left_processes || ran.run.left_processes;
     program.refused_write = program.refused_write || ran.run.refused_write;
-    program.stopped_by_sandbox = program.stopped_by_sandbox || ran.run.stopped_by_sandbox;
+    program.stopped_for_memory = program.stopped_for_memory || ran.run.stopped_for_memory;
+    program.stopped_for_cpu = program.stopped_for_cpu || ran.run.stopped_for_cpu;
     CaseRun &kept = program.worst;
     bool first = kept.run.end == End::not_started && kept.judgement.verdict == Verdict::accepted;
     if (first || ran.judgement.verdict > kept.judgement.verdict) {

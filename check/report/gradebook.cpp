@@ -27,9 +27,8 @@ std::vector<GradedTest> graded_tests(const FolderResult &result, const Words &wo
         test.details = details(words, program, in_files);
         std::string notes;
         for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
-            auto notice = static_cast<Notice>(i);
-            notes +=
-                noticed(program, notice) ? fill(words.notices[notice], {test.name}) + "\n" : "";
+            std::string said = notice_text(words, program, static_cast<Notice>(i));
+            notes += said.empty() ? "" : said + "\n";
         }
         if (!notes.empty()) { // a learner sees it too, accepted or not
             test.details =

@@ -140,7 +140,7 @@ std::string group(const Words &words, const FolderResult &result, std::size_t at
         auto notice = static_cast<Notice>(i);
         for (const ProgramResult &program : result.programs) {
             if (noticed(program, notice)) {
-                more += "<p>" + markup(fill(words.notices[notice], {program.program})) + "</p>";
+                more += "<p>" + markup(notice_text(words, program, notice)) + "</p>";
             }
         }
     }

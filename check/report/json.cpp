@@ -168,7 +168,7 @@ std::string program(const Words &words, const ProgramResult &program, const Grad
          {"unreported_loss", json_bool(program.unreported_loss)},
          {"left_processes", json_bool(program.left_processes)},
          {"refused_write", json_bool(program.refused_write)},
-         {"stopped_by_sandbox", json_bool(program.stopped_by_sandbox)},
+         {"stopped_by_sandbox", json_bool(noticed(program, Notice::stopped_by_sandbox))},
          {"near_name", near(program)},
          {"refused_link",
           program.refused_link.empty() ? "null" : json_string(program.refused_link)},

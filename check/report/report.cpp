@@ -385,6 +385,17 @@ std::string habits(const Words &words, const ProgramResult &program)
 
 } // namespace
 
+std::string notice_text(const Words &words, const ProgramResult &program, Notice notice)
+{
+    if (!noticed(program, notice)) {
+        return "";
+    }
+    const char *bounds = !program.stopped_for_cpu      ? words.stopped_memory
+                         : !program.stopped_for_memory ? words.stopped_cpu
+                                                       : words.stopped_both;
+    return fill(words.notices[notice], {program.program, bounds});
+}
+
 std::string details(const Words &words, const ProgramResult &program, const Style &style)
 {
     std::string text = std::string(program.program) + ": " + summary(words, program) + "\n";

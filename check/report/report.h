@@ -23,6 +23,10 @@ std::string details(const Words &words, const CaseRun &how, const Style &style =
 // there with no file that may have been meant for it.
 std::string details(const Words &words, const ProgramResult &program, const Style &style = {});
 
+// The sentence for a Notice that holds for the program ("greeting tried to write outside its
+// folder; the sandbox refused it."), without a line end; empty where it does not hold.
+std::string notice_text(const Words &words, const ProgramResult &program, Notice notice);
+
 // A class's sums: how many folders have every program accepted, and how many accepted the
 // program at `index`, or that none handed it in.
 std::string class_sum(const Words &words, const std::vector<FolderResult> &results);

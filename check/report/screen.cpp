@@ -53,8 +53,8 @@ std::string listed(const Words &words, const std::vector<std::string> &names)
 // The sentence for a Notice that holds for the program, after a blank line; else nothing.
 std::string notice_line(const Words &words, const ProgramResult &program, Notice notice)
 {
-    return noticed(program, notice) ? "\n" + fill(words.notices[notice], {program.program}) + "\n"
-                                    : "";
+    std::string said = notice_text(words, program, notice);
+    return said.empty() ? "" : "\n" + said + "\n";
 }
 
 std::string details(const Words &words, const FolderResult &result, const Style &style)

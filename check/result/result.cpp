@@ -61,7 +61,7 @@ bool noticed(const ProgramResult &program, Notice notice)
     case Notice::refused_write:
         return program.refused_write;
     case Notice::stopped_by_sandbox:
-        return program.stopped_by_sandbox;
+        return program.stopped_for_memory || program.stopped_for_cpu;
     case Notice::count_:
         break;
     }

@@ -60,9 +60,12 @@ struct ProgramResult {
     std::uint64_t compiler_bound = 0; // its memory bound, when it reached that or its CPU's
     double seconds = 0;               // on the clock, its compile included
     // What its runs did that a teacher should know, whatever its verdict (see Notice).
-    bool left_processes = false;     // a run left processes behind, which the checker ended
-    bool refused_write = false;      // a run tried to write outside its folder, and was refused
-    bool stopped_by_sandbox = false; // a run was ended by the sandbox's bounds on its processes
+    bool left_processes = false; // a run left processes behind, which the checker ended
+    bool refused_write = false;  // a run tried to write outside its folder, and was refused
+    // A run was ended by the sandbox's bounds on its processes together: on their memory, on
+    // their CPU time.
+    bool stopped_for_memory = false;
+    bool stopped_for_cpu = false;
 };
 
 // What a teacher should know of a program's runs beyond its verdict, each with a mark in the

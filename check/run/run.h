@@ -68,7 +68,9 @@ struct Run {
     double cpu_seconds = 0;
     bool left_processes = false; // it ended with processes it started still running
     bool refused_write = false;  // it tried to write outside its folder, which the sandbox refused
-    bool stopped_by_sandbox = false; // ended for its processes' memory or CPU time together
+    // Ended by the sandbox for its processes' memory together, or for their CPU time.
+    bool stopped_for_memory = false;
+    bool stopped_for_cpu = false;
 };
 
 Run execute(const Launch &launch);

@@ -985,7 +985,9 @@ Run execute(const Launch &launch)
         result.peak_memory = std::max<std::uint64_t>(result.peak_memory, meter.memory());
         result.cpu_seconds = std::max(result.cpu_seconds, meter.cpu());
         // One process over a bound alone would have met its own limit a moment later.
-        result.stopped_by_sandbox = !meter.one_alone_over();
+        bool sandboxs = !meter.one_alone_over();
+        result.stopped_for_memory = sandboxs && meter.over_memory();
+        result.stopped_for_cpu = sandboxs && !meter.over_memory();
     }
     return result;
 }

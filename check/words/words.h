@@ -169,7 +169,10 @@ struct Words {
     // What a teacher should know of a program's runs: in the folder's details ({1} the
     // program), beside its score, and the table's legend for its mark ({1} the mark), which
     // sends to the details where they follow.
-    Table<Notice> notices;
+    Table<Notice> notices; // {2}: the bounds the sandbox stopped it for, of those below
+    const char *stopped_memory;
+    const char *stopped_cpu;
+    const char *stopped_both;
     Table<Notice> notice_notes;
     Table<Notice> notice_legends;
     const char *see_details;

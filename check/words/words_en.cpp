@@ -280,8 +280,10 @@ const Words english = {
     "identical to {1}'s hand-in",
     {"{1} left processes running when it ended; the checker ended them.",
      "{1} tried to write outside its folder; the sandbox refused it.",
-     "{1} was stopped by the sandbox: its processes together passed the run's memory or CPU "
-     "limit."},
+     "{1} was stopped by the sandbox: its processes together passed the run's {2}."},
+    "memory limit",
+    "CPU time limit",
+    "memory and CPU time limits",
     {"left processes running", "tried to write outside its folder", "stopped by the sandbox"},
     {"{1}: a program left processes running when it ended",
      "{1}: a program tried to write outside its folder, and was refused",

@@ -286,8 +286,10 @@ const Words portuguese = {
     "idêntica à entrega de {1}",
     {"{1} deixou processos rodando ao terminar; o verificador os encerrou.",
      "{1} tentou escrever fora da sua pasta, e o isolamento não deixou.",
-     "{1} foi parado pelo isolamento: os seus processos, juntos, passaram do limite de memória "
-     "ou de CPU da execução."},
+     "{1} foi parado pelo isolamento: os seus processos, juntos, passaram {2} da execução."},
+    "do limite de memória",
+    "do limite de tempo de CPU",
+    "dos limites de memória e de tempo de CPU",
     {"deixou processos rodando", "tentou escrever fora da pasta", "parado pelo isolamento"},
     {"{1}: um programa deixou processos rodando ao terminar",
      "{1}: um programa tentou escrever fora da sua pasta, e não pôde",

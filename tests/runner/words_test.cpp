@@ -384,3 +384,36 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
 }
 
 } // namespace
+
+// The sandbox's stop names the bounds the run passed, in both languages.
+TEST(Notices, SayWhichBoundsStoppedTheRun)
+{
+    struct Stop {
+        bool memory;
+        bool cpu;
+        const char *english;
+        const char *portuguese;
+    };
+    const Stop cases[] = {
+        {true, false, "its processes together passed the run's memory limit.",
+         "juntos, passaram do limite de memória da execução."},
+        {false, true, "its processes together passed the run's CPU time limit.",
+         "juntos, passaram do limite de tempo de CPU da execução."},
+        {true, true, "its processes together passed the run's memory and CPU time limits.",
+         "juntos, passaram dos limites de memória e de tempo de CPU da execução."},
+    };
+    for (const Stop &stop : cases) {
+        check::ProgramResult program;
+        program.program = "greeting";
+        program.stopped_for_memory = stop.memory;
+        program.stopped_for_cpu = stop.cpu;
+        std::string en = check::notice_text(english, program, check::Notice::stopped_by_sandbox);
+        std::string pt = check::notice_text(portuguese, program, check::Notice::stopped_by_sandbox);
+        EXPECT_EQ(en, std::string("greeting was stopped by the sandbox: ") + stop.english);
+        EXPECT_EQ(pt, std::string("greeting foi parado pelo isolamento: os seus processos, ") +
+                          stop.portuguese);
+    }
+    check::ProgramResult honest;
+    honest.program = "greeting";
+    EXPECT_EQ(check::notice_text(english, honest, check::Notice::stopped_by_sandbox), "");
+}
