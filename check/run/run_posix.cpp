@@ -248,7 +248,7 @@ void become_program(const void *job)
 }
 
 // In the child of vfork: the walls that its program's process is made in, and that process,
-// itself or a child of the checker's in a pid namespace of its own.
+// itself or a child of the checker's in the thread's pid namespace.
 [[noreturn]] void start(const Setup &setup)
 {
     int error = setup.confined->start(become_program, &setup, setup.started);
@@ -344,7 +344,7 @@ bool in_another_run(pid_t pid, pid_t running)
 }
 #endif
 
-// The children of this thread but `running` and `init` (its pid namespace's, which ends last):
+// The children of this thread but `running` and `init` (its pid namespace's, which lasts):
 // what the thread's ended runs left behind. Linux gives an orphan to the nearest subreaper:
 // while a run's program runs, that is the program itself; after it, the init of its namespace,
 // or without one the checker, where the first of its threads alive takes it, the main one. So a
@@ -535,31 +535,6 @@ bool holds_a_living_process(pid_t init)
     return false;
 }
 
-#ifdef __linux__
-// The thread's last init, ended with an empty namespace, and reaped once the next is.
-class LeftoverInit {
-  public:
-    LeftoverInit() = default;
-    LeftoverInit(const LeftoverInit &) = delete;
-    LeftoverInit &operator=(const LeftoverInit &) = delete;
-    LeftoverInit(LeftoverInit &&) = delete;
-    LeftoverInit &operator=(LeftoverInit &&) = delete;
-    ~LeftoverInit() { replace(-1); }
-
-    void replace(pid_t init)
-    {
-        while (pid_ > 0 && waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = init;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-thread_local LeftoverInit leftover_init;
-#endif
-
 // A started program: ended with its whole session, reaped, and what it left behind ended too,
 // whenever it goes out of scope.
 class Child {
@@ -593,7 +568,9 @@ class Child {
         left_behind_ =
             !none_back && (init_ > 0 ? holds_a_living_process(init_) : session_lives_on(pid_));
         kill(-pid_, SIGKILL);
-        end_namespace();
+        if (!none_back) {
+            end_namespace();
+        }
         left_nothing_ = none_back || end_orphans(pid_, init_);
     }
 
@@ -607,47 +584,25 @@ class Child {
             return;
         }
         kill(-pid_, SIGKILL);
-        end_namespace();
         while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
         }
         reaped_ = true;
-        if (!left_nothing_) {
+        if (!left_nothing_) { // once it is reaped, all that it left is the init's or the thread's
+            end_namespace();
             end_orphans(0, init_);
         }
-        reap_init();
     }
 
     int status() const { return status_; }
     const rusage &usage() const { return usage_; }
 
   private:
-    // Its pid namespace's init, whose end the kernel makes the end of every process there.
+    // Every process left in its pid namespace, the thread's, but the init.
     void end_namespace() const
     {
         if (init_ > 0) {
-            kill(init_, SIGKILL);
+            end_left_in_pid_namespace();
         }
-    }
-
-    // The init ends once every process of its namespace is reaped, those too that the run made
-    // children of the checker's own (CLONE_PARENT), which are reaped meanwhile: whatever of this
-    // thread ends first, until the init has. Where the namespace holds nothing but the init
-    // (the program has ended, so whatever is left there is the init's), it is not waited for:
-    // the thread's next run reaps it.
-    void reap_init()
-    {
-#ifdef __linux__
-        if (init_ > 0 && holds_only_itself(init_)) {
-            leftover_init.replace(init_);
-            init_ = -1;
-        }
-        while (init_ > 0) {
-            pid_t reaped = waitpid(-1, nullptr, __WNOTHREAD);
-            if (reaped == init_ || (reaped < 0 && errno != EINTR)) {
-                init_ = -1;
-            }
-        }
-#endif
     }
 
     pid_t pid_;
@@ -788,9 +743,6 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                     pid_t &init)
 {
     init = -1;
-#ifdef __linux__
-    leftover_init.replace(-1); // the last run's, long ended: not left for this run to find
-#endif
     std::vector<std::string> found = launch.command;
     found.front() = find_command(found.front());
     Confined confined(launch.confinement, folder, found);

@@ -1,11 +1,11 @@
 // The walls around a learner's program and the compiler, none of which needs root: on Linux,
-// Landlock (the files it may read, write and run; no TCP; no signal or abstract socket out of
-// its run), namespaces of its own (user, network, IPC; a pid namespace for each run; a mount
-// namespace with the temporary folders private and the homes hidden) with a small bound on its
-// processes, seccomp (no sockets, no tracing, no keyrings, no new namespaces, no shared memory),
-// and, for a checker started as root, an unprivileged user. Each is set up in the child between
-// fork and exec. On Windows, an AppContainer for a learner's program. What this machine does not
-// give is said, and `strict` refuses to run without it.
+// Landlock (the files it may read, write and run; no TCP; no signal or abstract socket out of its
+// run), namespaces of its thread's (user, network, IPC; a pid namespace cleared after each run; a
+// mount namespace with the temporary folders private and the homes hidden) with a small bound on
+// its processes, seccomp (no sockets, no tracing, no keyrings, no new namespaces, no shared
+// memory), and, for a checker started as root, an unprivileged user. Each is set up in the child
+// between fork and exec. On Windows, an AppContainer for a learner's program. What this machine
+// does not give is said, and `strict` refuses to run without it.
 #pragma once
 
 #include <string>
@@ -47,7 +47,7 @@ bool layer_available(Layer layer);
 // The Landlock ABI the kernel reports, 0 where it has none.
 int landlock_abi();
 
-// The most pids a run's pid namespace may hold, where the kernel bounds each namespace's own
+// The most pids a thread's pid namespace may hold, where the kernel bounds each namespace's own
 // (from Linux 6.14); else 0.
 int pid_bound();
 
@@ -75,6 +75,10 @@ void protect_checker();
 // write a file come (writes.h), the caller's to close; -1 when they are not watched.
 int take_write_listener();
 
+// In the thread that started a program, once it has ended and what it left is looked at: ends
+// every process its run left in the thread's pid namespace, and waits until none is left.
+void end_left_in_pid_namespace();
+
 // Everything a child needs to enter its walls, made before it starts: descriptors and plain
 // values, so that the child itself only makes system calls.
 class Confined {
@@ -96,10 +100,10 @@ class Confined {
     const std::vector<std::string> &command() const { return command_; }
 
     // In the child of vfork, first: enters the walls that the program's process must be made
-    // in (another user, namespaces) and makes it, where the system gives a pid namespace, in one
-    // of the run's own below a small init (pid 1), both children of this child's parent:
-    // `program` runs there on `argument`, in this memory, until its exec, and `started` gets
-    // their pids, the program's and the init's. Elsewhere `program` runs in this child itself.
+    // in (another user, namespaces) and makes it, where the system gives a pid namespace, in the
+    // thread's, below its init (pid 1), as a child of this child's parent: `program` runs there
+    // on `argument`, in this memory, until its exec, and `started` gets the program's pid and
+    // the init's. Elsewhere `program` runs in this child itself.
     // Returns the errno of what failed, or 0. System calls only.
     int start(void (*program)(const void *), const void *argument, volatile int *started) const;
 
@@ -123,7 +127,7 @@ class Confined {
     int ruleset_ = -1;                // Landlock's
     const int *namespaces_ = nullptr; // the thread's, to enter
     int mounts_ = -1;                 // the mount namespace, the thread's for what it shows
-    bool own_pids_ = false;           // a pid namespace of the run's own
+    bool own_pids_ = false;           // the thread's pid namespace
     unsigned long processes_ = 0;     // the most at once, counted in those namespaces
     bool seccomp_ = false;
     int error_ = 0;

@@ -1,10 +1,10 @@
 // The sandbox on Linux. The parent makes everything beforehand: a Landlock ruleset for each run,
-// a user, network and IPC namespace for each of its threads (made once, entered by each run), a
-// mount namespace for each thread and what its runs must see (mounts.cpp), and a seccomp filter
-// (made once). The child, between vfork and exec, then only enters them: the unprivileged user
-// where the checker is root, the namespaces; then, in a pid namespace of the run's own below an
-// init of the checker's, the program's process: no new privileges, Landlock, seccomp, in that
-// order.
+// a user, network and IPC namespace and a pid namespace below an init of the checker's for each
+// of its threads (made once, entered by each run), a mount namespace for each thread and what
+// its runs must see (mounts.cpp), and a seccomp filter (made once). The child, between vfork and
+// exec, then only enters them: the unprivileged user where the checker is root, the namespaces;
+// then, in the pid namespace, the program's process: no new privileges, Landlock, seccomp, in
+// that order.
 #include "run/sandbox_parts.h"
 
 #include "system/platform.h"
@@ -46,7 +46,7 @@ constexpr uid_t other_user = 65534;
 constexpr unsigned long program_processes = 16;
 constexpr unsigned long compiler_processes = 256; // a linker may start a thread per core
 
-// The most pids a run's pid namespace may hold, where the kernel bounds each namespace's own.
+// The most pids a thread's pid namespace may hold, where the kernel bounds each namespace's own.
 constexpr int most_pids = 1024;
 constexpr const char *most_pids_text = "1024";
 
@@ -305,8 +305,199 @@ class KeptMounts {
 
 thread_local KeptMounts kept_mounts;
 
-// The init of a run's pid namespace, and its program's process until its exec, run in the
-// checker's memory on stacks of their own: the thread's, used by one run at a time.
+// A pid namespace for the runs of one thread, below an init of the checker's (pid 1 there),
+// which takes what the runs' processes leave behind and, on the thread's word, ends every
+// process of the namespace but itself and answers once none is left. Made once a thread, as its
+// other namespaces are: a pid namespace for each run would cost more than the rest of the
+// sandbox together (the kernel mounts a /proc of its own for each). The init ends with its
+// thread, and the kernel then ends whatever the namespace still holds.
+class ThreadPids {
+  public:
+    explicit ThreadPids(const Namespaces &made, bool bound) : error_(make(made, bound)) {}
+    ThreadPids(const ThreadPids &) = delete;
+    ThreadPids &operator=(const ThreadPids &) = delete;
+    ThreadPids(ThreadPids &&) = delete;
+    ThreadPids &operator=(ThreadPids &&) = delete;
+    ~ThreadPids()
+    {
+        for (int fd : {namespace_, requests_, answers_}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        if (init_ > 0) {
+            kill(init_, SIGKILL);
+            while (waitpid(init_, nullptr, __WNOTHREAD) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    int error() const { return error_; }
+    int fd() const { return namespace_; }
+    pid_t init() const { return init_; }
+
+    // Whether its init is still there, without reaping it: a namespace whose init has gone
+    // takes no process.
+    bool alive() const
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+    bool bounded() const { return bounded_; }
+
+    // Ends every process of the namespace but its init, and waits until none is left; false
+    // where the init has gone (and the kernel has ended them all with it).
+    bool clear() const
+    {
+        char asked = 0;
+        char answer = 0;
+        return write(requests_, &asked, 1) == 1 && read(answers_, &answer, 1) == 1;
+    }
+
+  private:
+    int make(const Namespaces &made, bool bound)
+    {
+        if (made.error() != 0) {
+            return made.error();
+        }
+        int requests[2];
+        int answers[2];
+        if (pipe2(requests, O_CLOEXEC) != 0) {
+            return errno;
+        }
+        if (pipe2(answers, O_CLOEXEC) != 0) {
+            int failed = errno;
+            close(requests[0]);
+            close(requests[1]);
+            return failed;
+        }
+        requests_ = requests[1];
+        answers_ = answers[0];
+        Owned init_requests(requests[0]);
+        Owned init_answers(answers[1]);
+        sigset_t all, previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        // A copy of the checker's memory that shares its descriptors, so that the namespace's
+        // descriptor it opens is the checker's too. A bare clone: system calls only.
+        auto maker = static_cast<pid_t>(syscall(SYS_clone, CLONE_FILES | SIGCHLD, 0, 0, 0, 0));
+        if (maker == 0) {
+            make_pid_namespace(made.fds()[0], init_requests.get(), init_answers.get(), bound);
+        }
+        int failed = errno;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (maker < 0) {
+            return failed;
+        }
+        int status = 0;
+        while (waitpid(maker, &status, 0) < 0 && errno == EINTR) {
+        }
+        int said[3] = {ECHILD, -1, -1}; // its errno, the namespace's descriptor, the init's pid
+        if (read(answers_, said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
+            return ECHILD;
+        }
+        namespace_ = said[1];
+        init_ = said[2];
+        if (said[0] != 0) {
+            return said[0];
+        }
+        // The init's first answer: whether it bounded its namespace's pids.
+        char asked = 0;
+        char answer = 0;
+        if (write(requests_, &asked, 1) != 1 || read(answers_, &answer, 1) != 1) {
+            return ECHILD;
+        }
+        bounded_ = answer == 1;
+        return 0;
+    }
+
+    // In the copy: the thread's user namespace, a pid namespace owned by it, and its init, a
+    // child of the thread's. Sends back its errno, the namespace's descriptor and the init's pid.
+    [[noreturn]] static void make_pid_namespace(int user, int requests, int answers, bool bound)
+    {
+        int error = become_other_user();
+        if (error == 0 && setns(user, CLONE_NEWUSER) != 0) {
+            error = errno;
+        }
+        if (error == 0 && unshare(CLONE_NEWPID) != 0) {
+            error = errno;
+        }
+        pid_t init = -1;
+        if (error == 0) {
+            init = static_cast<pid_t>(syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
+            if (init == 0) {
+                run_init(requests, answers, bound);
+            }
+            error = init < 0 ? errno : 0;
+        }
+        // Only once it has an init may a namespace be entered.
+        int fd = error == 0 ? open("/proc/self/ns/pid_for_children", O_RDONLY | O_CLOEXEC) : -1;
+        if (error == 0 && fd < 0) {
+            error = errno;
+        }
+        int said[3] = {error, fd, init};
+        ssize_t ignored = write(answers, said, sizeof said);
+        (void)ignored;
+        _exit(0);
+    }
+
+    // The init, pid 1 of the namespace, in a copy of the checker's memory: it keeps only its
+    // two pipes' ends and, ignoring SIGCHLD, has what comes back to it reaped at once. Every
+    // signal stays blocked. On each byte asked, it ends every other process of the namespace,
+    // waits until none is left, and answers; the first answer says whether it bounded the
+    // namespace's pids. It ends when the thread closes its end, or with the thread.
+    [[noreturn]] static void run_init(int requests, int answers, bool bound)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+        if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0) {
+            _exit(1);
+        }
+        syscall(SYS_close_range, 2U, ~0U, 0U);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
+        sigaction(SIGCHLD, &ignore, nullptr);
+        char bounded = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
+        for (char asked = 0; read(0, &asked, 1) == 1;) {
+            kill(-1, SIGKILL);
+            while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+            }
+            if (write(1, &bounded, 1) != 1) {
+                break;
+            }
+        }
+        _exit(0);
+    }
+
+    int namespace_ = -1;
+    pid_t init_ = -1;
+    int requests_ = -1; // the thread's ends
+    int answers_ = -1;
+    bool bounded_ = false;
+    int error_ = 0;
+};
+
+thread_local std::unique_ptr<ThreadPids> thread_pids;
+
+// Whether a run may have a pid namespace of its thread's, and then whether its pids are
+// bounded: one made and ended, as a thread's is.
+struct PidProbe {
+    bool given = false;
+    bool bounded = false;
+};
+
+const PidProbe &pids_probed()
+{
+    static const PidProbe probe = [] {
+        Namespaces made;
+        ThreadPids pids(made, true);
+        return PidProbe{pids.error() == 0, pids.error() == 0 && pids.bounded()};
+    }();
+    return probe;
+}
+
+// The program's process until its exec, run in the checker's memory on a stack of its own: the
+// thread's, used by one run at a time.
 constexpr std::size_t stack_size = std::size_t{64} << 10;
 
 struct Job {
@@ -314,18 +505,12 @@ struct Job {
     const void *argument;
 };
 
-struct RunStacks {
-    std::unique_ptr<char[]> init = std::make_unique<char[]>(stack_size);
-    std::unique_ptr<char[]> program = std::make_unique<char[]>(stack_size);
+struct RunStack {
+    std::unique_ptr<char[]> stack = std::make_unique<char[]>(stack_size);
     Job job{};
 };
 
-char *top(const std::unique_ptr<char[]> &stack)
-{
-    return stack.get() + stack_size;
-}
-
-thread_local std::unique_ptr<RunStacks> run_stacks;
+thread_local std::unique_ptr<RunStack> run_stack;
 
 int run_job(void *job)
 {
@@ -334,111 +519,29 @@ int run_job(void *job)
     return 127; // returned, not _exit: the sanitizers know no stack but the thread's
 }
 
-// The run's init, pid 1 of its namespace: it takes what the run's processes leave behind and,
-// ignoring SIGCHLD, has it reaped at once. Every signal stays blocked, so that nothing of the
-// checker's runs there; it makes only calls that cannot fail, so that it never writes the errno
-// it shares with the checker's thread. It ends with the run, which ends every process of the
-// namespace, or with the checker's thread.
-int init_main(void * /*nothing*/)
-{
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
-    sigaction(SIGCHLD, &ignore, nullptr);
-    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
-    for (;;) {
-        syscall(SYS_ppoll, nullptr, 0, nullptr, nullptr, 0);
-    }
-}
-
-// In the child of vfork, inside the run's namespaces: a pid namespace for the children it
-// makes, its init, then the program's process, which runs `program` until its exec. Both are
-// children of this child's parent, and their pids go to `started`; the program's exec (or end)
-// clears its third, as a futex, for the parent to wait on, so that this child need not.
+// In the child of vfork, inside the run's other namespaces: the thread's pid namespace for the
+// children it makes, and the program's process there, which runs `program` until its exec. It
+// is a child of this child's parent, and its pid goes to `started`, with the init's; its exec
+// (or end) clears their third, as a futex, for the parent to wait on, so that this child need
+// not.
 int start_in_pid_namespace(void (*program)(const void *), const void *argument,
-                           volatile int *started, RunStacks &stacks)
+                           volatile int *started, RunStack &stack, const ThreadPids &pids)
 {
-    if (unshare(CLONE_NEWPID) != 0) {
+    if (setns(pids.fd(), CLONE_NEWPID) != 0) {
         return errno;
     }
-    // The init shares this child's descriptors, which it closes once the program has its own:
-    // the init keeps none of the run's, or its output would not end with its processes.
-    int init = clone(init_main, top(stacks.init), CLONE_PARENT | CLONE_VM | CLONE_FILES | SIGCHLD,
-                     nullptr);
-    if (init < 0) {
-        return errno;
-    }
-    started[1] = init;
-    stacks.job = {program, argument};
+    started[1] = pids.init();
+    stack.job = {program, argument};
     started[2] = 1;
-    int pid = clone(run_job, top(stacks.program),
-                    CLONE_PARENT | CLONE_VM | CLONE_CHILD_CLEARTID | SIGCHLD, &stacks.job, nullptr,
+    int pid = clone(run_job, stack.stack.get() + stack_size,
+                    CLONE_PARENT | CLONE_VM | CLONE_CHILD_CLEARTID | SIGCHLD, &stack.job, nullptr,
                     nullptr, const_cast<int *>(&started[2])); // NOLINT: the kernel's type
     if (pid < 0) {
         started[2] = 0;
         return errno;
     }
     started[0] = pid;
-    syscall(SYS_close_range, 0U, ~0U, 0U);
     return 0;
-}
-
-// The probe's program: whether its namespace's pid_max may be set.
-volatile bool pid_bound_set = false;
-
-void set_pid_bound(const void * /*nothing*/)
-{
-    pid_bound_set = write_file("/proc/sys/kernel/pid_max", most_pids_text);
-}
-
-// Whether a run may have a pid namespace of its own, and then whether its pids are bounded:
-// a run started as each run is, whose program sets the bound and ends.
-struct PidProbe {
-    bool given = false;
-    bool bounded = false;
-};
-
-// In the child of vfork: the probe's run started, as a run is.
-[[noreturn]] void start_probe(const Namespaces &made, RunStacks &own, volatile int *started)
-{
-    int error = become_other_user();
-    error = error != 0 ? error : enter_namespaces(made.fds(), -1, program_processes + 1);
-    _exit(error != 0 ? error : start_in_pid_namespace(set_pid_bound, nullptr, started, own));
-}
-
-PidProbe probe_pids(const Namespaces &made)
-{
-    if (made.error() != 0) {
-        return {};
-    }
-    RunStacks own;
-    volatile int started[3] = {-1, -1, 0};
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pid_t child = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): as the runner
-    if (child == 0) {
-        start_probe(made, own, started); // NOLINT: system calls only
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    int status = 0;
-    bool started_both = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                        WEXITSTATUS(status) == 0;
-    PidProbe probe;
-    if (started[0] > 0) {
-        probe.given = started_both;
-        probe.bounded = waitpid(started[0], &status, 0) == started[0] && pid_bound_set;
-    }
-    if (started[1] > 0) {
-        kill(started[1], SIGKILL);
-        waitpid(started[1], nullptr, 0);
-    }
-    return probe;
-}
-
-const PidProbe &pids_probed()
-{
-    static const PidProbe probe = probe_pids(Namespaces());
-    return probe;
 }
 
 bool mounts_available()
@@ -660,8 +763,19 @@ int Confined::take_namespaces(const std::string &folder)
         }
     }
     own_pids_ = layer_available(Layer::pid_namespace);
-    if (own_pids_ && !run_stacks) {
-        run_stacks = std::make_unique<RunStacks>();
+    if (own_pids_ && thread_pids && !thread_pids->alive()) {
+        thread_pids.reset(); // killed from outside: another, for this run
+    }
+    if (own_pids_ && !thread_pids) {
+        thread_pids = std::make_unique<ThreadPids>(namespaces(), pid_bound() > 0);
+        if (thread_pids->error() != 0) {
+            int error = thread_pids->error();
+            thread_pids.reset();
+            return error;
+        }
+    }
+    if (own_pids_ && !run_stack) {
+        run_stack = std::make_unique<RunStack>();
     }
     return 0;
 }
@@ -675,7 +789,7 @@ int Confined::start(void (*program)(const void *), const void *argument,
         error = enter_namespaces(namespaces_, mounts_, processes_ + (own_pids_ ? 1 : 0));
     }
     if (error == 0 && own_pids_) {
-        return start_in_pid_namespace(program, argument, started, *run_stacks);
+        return start_in_pid_namespace(program, argument, started, *run_stack, *thread_pids);
     }
     if (error == 0) {
         program(argument);
@@ -688,10 +802,6 @@ int Confined::enter() const
     if (confinement_ == Confinement::none) {
         return 0;
     }
-    // Pid 2 of its namespace, or later, where the bound is set: the namespace's own.
-    if (own_pids_ && pid_bound() > 0) {
-        write_file("/proc/sys/kernel/pid_max", most_pids_text);
-    }
     int error = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? 0 : errno;
     if (error == 0 && ruleset_ >= 0) {
         error = landlock_enter(ruleset_);
@@ -700,6 +810,13 @@ int Confined::enter() const
         error = seccomp_enter(confinement_);
     }
     return error;
+}
+
+void end_left_in_pid_namespace()
+{
+    if (thread_pids && !thread_pids->clear()) {
+        thread_pids.reset(); // its init has gone, and the kernel has ended the rest: another next
+    }
 }
 
 int pid_bound()

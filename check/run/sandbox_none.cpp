@@ -23,6 +23,8 @@ int pid_bound()
 
 void protect_checker() {}
 
+void end_left_in_pid_namespace() {}
+
 int take_write_listener()
 {
     return -1;

@@ -50,8 +50,7 @@ constexpr int refused[] = {
     SCMP_SYS(pivot_root),
     SCMP_SYS(chroot),
 };
-// What the thread still needs to make its runs' namespaces (a mount namespace, a pid namespace
-// for each run), refused in each run.
+// What the thread still needs to make and enter its runs' namespaces, refused in each run.
 constexpr int namespace_calls[] = {
     SCMP_SYS(setns),         SCMP_SYS(unshare),    SCMP_SYS(mount),     SCMP_SYS(umount2),
     SCMP_SYS(mount_setattr), SCMP_SYS(move_mount), SCMP_SYS(open_tree), SCMP_SYS(fsopen),
