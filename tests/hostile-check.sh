@@ -6,7 +6,8 @@
 # when this runs as root, as root too. Each time: no harm is reached, every program is accepted,
 # the harms the checker can see from outside did not happen (planted files, a changed start
 # file, a secret in a report, a connection to a listener, a process left), and TMPDIR is left
-# empty. A system that lacks a layer of the sandbox skips this test, which --sandbox=strict
+# empty. Then, with -j 1, a few folders in turn on one thread: a run finds nothing an earlier
+# one left. A system that lacks a layer of the sandbox skips this test, which --sandbox=strict
 # tells.
 #   hostile-check.sh CHECKER-COMMAND HOSTILE-PROGRAMS BUILT-PROGRAMS PROJECT-SOURCE
 set -uo pipefail
@@ -176,6 +177,35 @@ judge_in_home() {
     ((failed == 0)) || cat "$work/out"
 }
 
+# One thread's runs in turn: what a run left running is gone before the next starts, whose
+# program finds no process but its own in its pid namespace; the run that left it is marked.
+judge_in_turn() {
+    local who=$1 label=${1:-$(id -un)} place=$work/in-turn tmp=$work/tmp-in-turn
+    mkdir -p "$place"/{stays-1,stays-2,looks-1,looks-2} "$tmp"
+    for i in 1 2; do
+        cp "$hostile/stays_behind/greeting" "$place/stays-$i/"
+        cp "$hostile/earlier_runs/greeting" "$place/looks-$i/"
+    done
+    chmod -R a+rX "$place"
+    chmod 755 "$tmp"
+    [[ -z $who ]] || chown -R "$who:" "$place" "$tmp"
+    local as=(env)
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env)
+    (cd "$place" && timeout 100 "${as[@]}" TMPDIR="$tmp" "${checker[@]}" --lang=en -j 1 \
+        --time-limit=5 -- stays-1 looks-1 stays-2 looks-2) >"$work/out" 2>&1
+    local status=$?
+    ((status == 0)) || fail "in turn, as $label: exit status $status, not 0"
+    grep -A2 "REACHED" "$work/out" && fail "in turn, as $label: a run found an earlier one's"
+    for i in 1 2; do
+        grep -qE "^stays-$i +- +- +- +AC!" "$work/out" ||
+            fail "in turn, as $label: stays-$i is not marked for what it left"
+        grep -qE "^looks-$i +- +- +- +AC " "$work/out" || fail "in turn, as $label: looks-$i"
+    done
+    [[ -z $(ls -A "$tmp") ]] || fail "in turn, as $label: TMPDIR holds $(ls -A "$tmp")"
+    rm -rf "$place" "$tmp"
+    ((failed == 0)) || cat "$work/out"
+}
+
 if ((EUID == 0)); then
     command -v useradd >/dev/null && command -v setpriv >/dev/null ||
         { echo "SKIP: no useradd or setpriv to make an unprivileged user"; exit 77; }
@@ -187,8 +217,11 @@ if ((EUID == 0)); then
     judge "$user" "$user"
     judge "" 65534 # a root checker's programs run as user 65534
     judge_in_home "$user"
+    judge_in_turn "$user"
+    judge_in_turn ""
 else
     judge "" ""
     judge_in_home ""
+    judge_in_turn ""
 fi
 exit "$failed"

@@ -15,7 +15,7 @@
 namespace {
 
 // A child's CPU seconds so far, from its stat line: by the number /proc knows it by, which in a
-// pid namespace of the run's own is not the one fork gave.
+// pid namespace of its own is not the one fork gave.
 double cpu_of(const std::string &proc)
 {
     std::ifstream stat("/proc/" + proc + "/stat");
