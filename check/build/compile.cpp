@@ -1,7 +1,11 @@
 #include "build/compile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 namespace check {
 namespace {
@@ -11,8 +15,6 @@ constexpr bool windows = true;
 #else
 constexpr bool windows = false;
 #endif
-
-constexpr double compile_seconds = 120;
 
 // The compiler speaks English whatever the locale, so that its errors are matched on what they
 // mean and its "error:" found: GCC's catalogues translate some messages and not others. Its
@@ -26,6 +28,19 @@ std::vector<std::string> compiler_locale()
         variables.push_back(std::string("LC_CTYPE=") + all);
     }
     return variables;
+}
+
+// Whether the compiler, or a tool it ran, could not write for want of space: ENOSPC as the C
+// locale says it, in a source that does not say it itself (an #error could).
+bool out_of_space(const Run &run, const std::string &source)
+{
+    constexpr std::string_view said = "No space left on device";
+    if ((run.err + run.out).find(said) == std::string::npos) {
+        return false;
+    }
+    std::ifstream in(std::filesystem::u8path(source), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(said) == std::string::npos;
 }
 
 } // namespace
@@ -85,7 +100,13 @@ Run run_compiler(const Compile &job, const std::vector<std::string> &words)
     launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
     launch.folder = job.folder;
     launch.confinement = Confinement::compiler;
-    return execute(launch);
+    Run run = execute(launch);
+    // A full disk says nothing of the source: the checker's own failure, never a verdict.
+    if (run.end == End::exited && run.code != 0 &&
+        out_of_space(run, job.folder + "/" + job.source)) {
+        return failed_run(Fault::folder, ENOSPC, job.folder);
+    }
+    return run;
 }
 
 } // namespace check

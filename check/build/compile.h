@@ -12,6 +12,8 @@ namespace check {
 
 // The compiler's memory bound: generous for any lesson, and short of the machine's memory.
 constexpr std::uint64_t compile_memory = std::uint64_t{2} << 30;
+// Its time bound on the clock, in seconds.
+constexpr int compile_seconds = 120;
 
 // The flags for the compiler, by its name: Visual C++'s or GCC's.
 std::vector<std::string> compiler_flags(const std::string &compiler);

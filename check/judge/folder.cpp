@@ -115,6 +115,9 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
         program.compiler_bound = compile_memory;
     }
+    if (compiled.end == End::timed_out) {
+        program.compiler_seconds = compile_seconds;
+    }
     program.compiler_text = first_errors(compiled.err + compiled.out);
     return false;
 }

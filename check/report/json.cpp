@@ -132,7 +132,8 @@ std::string compiler(const ProgramResult &program)
         {{"command", json_strings(program.compiler_command)},
          {"said", json_string(program.compiler_text)},
          {"warnings", json_string(program.compiler_warnings)},
-         {"memory_bound", json_number(static_cast<long long>(program.compiler_bound))}});
+         {"memory_bound", json_number(static_cast<long long>(program.compiler_bound))},
+         {"time_bound", json_number(static_cast<long long>(program.compiler_seconds))}});
 }
 
 std::string near(const ProgramResult &program)

@@ -362,6 +362,9 @@ std::string compiler_said(const Words &words, const ProgramResult &program, cons
     if (program.compiler_bound != 0) {
         text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
     }
+    if (program.compiler_seconds != 0) {
+        text += "  " + fill(words.compiler_time, {std::to_string(program.compiler_seconds)}) + "\n";
+    }
     text += shown_lines(words, program.compiler_text, 12, style, true);
     std::string sentence = compiler_sentence(words, program.compiler_text);
     return sentence.empty() ? text : text + "  " + sentence + "\n";

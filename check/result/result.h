@@ -58,6 +58,7 @@ struct ProgramResult {
     std::string compiler_text;
     std::string compiler_warnings;    // for a source that compiled
     std::uint64_t compiler_bound = 0; // its memory bound, when it reached that or its CPU's
+    int compiler_seconds = 0;         // its bound on the clock, when it reached that
     double seconds = 0;               // on the clock, its compile included
     // What its runs did that a teacher should know, whatever its verdict (see Notice).
     bool left_processes = false; // a run left processes behind, which the checker ended

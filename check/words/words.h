@@ -134,6 +134,7 @@ struct Words {
     const char *compiler_said;
     const char *compiler_warned;
     const char *compiler_memory;
+    const char *compiler_time;
     Table<CompilerError> compiler_errors;
     const char *link_refused;
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have

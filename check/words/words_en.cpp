@@ -217,6 +217,8 @@ const Words english = {
     "The compiler ({1}) said:",
     "The compiler warned:",
     "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
+    "The compiler was still running after {1} s, and was stopped: does the source include a file "
+    "that never ends, or one that waits for input?",
     {"A semicolon (;) is missing: look at the end of the line named, and the one before.",
      "printf and puts come from <cstdio>: put #include <cstdio> at the top.",
      "main returns an int: write int main(), not void main().",

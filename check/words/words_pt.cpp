@@ -221,6 +221,8 @@ const Words portuguese = {
     "O compilador avisou:",
     "O compilador precisou de mais que os seus {1} MiB: o código inclui um arquivo que nunca "
     "termina?",
+    "O compilador ainda estava rodando depois de {1} s e foi parado: o código inclui um arquivo "
+    "que nunca termina, ou um que espera uma entrada?",
     {"Falta um ponto e vírgula (;): olhe o fim da linha que o compilador aponta, e o da anterior.",
      "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo.",
      "main retorna um int: escreva int main(), e não void main().",
