@@ -246,10 +246,10 @@ const Words english = {
      "profile-const's last line has no line end: printf writes only what it is given.",
      R"(greeting ends with no line end: printf writes only what it is given, and adds no \n.)",
      "greeting has no exclamation mark: Hello World, unlike profile and profile-const.",
-     "logic's last line ends with a line end: puts adds one after its text.",
+     R"(logic's last line ends with a line end too: its printf ends with \n.)",
      R"(logic's first two results end with a blank ("1 "); the third does not.)",
-     "logic's results come from a and b: with a = 5 they are 0, 1 and 1; check that a = 6 and "
-     "b = 3."},
+     "logic's results come from a and b, which are 6 and 3: check both, and each operator (&&, "
+     "||, !)."},
 
     "folder",
     "score",

@@ -251,10 +251,10 @@ const Words portuguese = {
      R"(A última linha do profile-const fica sem \n: o printf só escreve o que recebe.)",
      R"(O greeting termina sem quebra de linha: o printf só escreve o que recebe, sem pôr \n.)",
      "O greeting não tem ponto de exclamação, ao contrário do profile e do profile-const.",
-     R"(A última linha do logic termina com \n: o puts já acrescenta a quebra de linha.)",
+     R"(A última linha do logic também termina com quebra de linha: o seu printf termina com \n.)",
      R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)",
-     "Os resultados do logic vêm de a e b: com a = 5 eles saem 0, 1 e 1; confira se a = 6 e "
-     "b = 3."},
+     "Os resultados do logic vêm de a e b, que valem 6 e 3: confira os dois e cada operador "
+     "(&&, ||, !)."},
 
     "pasta",
     "pontos",

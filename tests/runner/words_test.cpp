@@ -184,13 +184,16 @@ const Slip lesson_slips[] = {
     {"greeting_no_exclamation", "greeting", "Hello World!", "greeting has no exclamation mark",
      "O greeting não tem ponto de exclamação"},
     {"logic_last_line_end", "logic", "E:\n1 \nOu:\n1 \nNao:\n0",
-     "logic's last line ends with a line end", "A última linha do logic termina"},
+     "logic's last line ends with a line end", "A última linha do logic também termina"},
     {"logic_results_blank", "logic", "E:\n1\nOu:\n1 \nNao:\n0\n",
      "logic's first two results end with a blank", "Os dois primeiros resultados do logic"},
     {"logic_third_has_no_blank", "logic", "E:\n1 \nOu:\n1 \nNao:\n0 \n",
      "logic's first two results end with a blank", "Os dois primeiros resultados do logic"},
     {"logic_other_values", "logic", "E:\n0 \nOu:\n1 \nNao:\n1\n",
      "logic's results come from a and b", "Os resultados do logic vêm de a e b"},
+    // || typed as &&: the same hint, which names the operators and no particular result.
+    {"logic_other_operator", "logic", "E:\n1 \nOu:\n0 \nNao:\n0\n",
+     "check both, and each operator", "confira os dois e cada operador"},
     {"no_hint_for_another_slip", "profile",
      "Hello World!\nA idade de Telva e:15\nEla possui a altura de:1.600000\n"
      "O seu tipo de sangue e:O\n",
@@ -308,7 +311,7 @@ TEST(Differences, LegendExplainsEachMarkUsed)
 TEST(Differences, SayEachThingOnce)
 {
     std::string logic = check::details(english, judged("logic", "E:\n0 \nOu:\n1 \nNao:\n0"));
-    EXPECT_NE(logic.find("logic's last line ends with a line end: puts adds one"),
+    EXPECT_NE(logic.find(R"(logic's last line ends with a line end too: its printf ends with \n.)"),
               std::string::npos)
         << logic;
     EXPECT_EQ(logic.find("The last line has no line end"), std::string::npos) << logic;
