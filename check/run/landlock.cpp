@@ -299,6 +299,12 @@ int landlock_ruleset(Confinement confinement, const std::string &folder,
     return ruleset;
 }
 
+int landlock_allow_folder(int ruleset, int fd)
+{
+    int abi = landlock_abi();
+    return allow_opened(ruleset, fd, true, handled_fs(abi), abi) ? 0 : errno;
+}
+
 bool landlock_writable(const std::string &path)
 {
     return std::find(std::begin(devices), std::end(devices), path) != std::end(devices);

@@ -94,7 +94,10 @@ struct Plan {
     int user = -1;
     std::vector<const Hidden *> covered;
     std::vector<Shown> shown;
-    int made = -1; // the namespace, for the parent, which shares this memory
+    std::string own;         // a folder that gets a bounded one in memory instead; or none
+    std::string own_options; // its size, its files, its owner
+    int made = -1;           // the namespace, for the parent, which shares this memory
+    int own_root = -1;       // and that folder
 };
 
 // Copies of what is shown, taken before the places that hold it are covered.
@@ -161,6 +164,15 @@ int make_in_child(Plan &plan)
     error = error != 0 ? error : take_copies(plan);
     error = error != 0 ? error : cover(plan, false);
     error = error != 0 ? error : show_copies(plan);
+    if (error == 0 && !plan.own.empty()) {
+        if (mount("tmpfs", plan.own.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                  plan.own_options.c_str()) != 0) {
+            error = errno;
+        } else {
+            plan.own_root = open(plan.own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            error = plan.own_root < 0 ? errno : 0;
+        }
+    }
     error = error != 0 ? error : cover(plan, true);
     if (error == 0) {
         plan.made = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
@@ -215,9 +227,18 @@ bool hides(const std::string &path)
                        [&](const Hidden &place) { return under(path, place.path); });
 }
 
-int mount_namespace(int user, const std::vector<std::string> &paths)
+int mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
+                    int &own_root)
 {
     Plan plan = plan_for(user, paths);
+    own_root = -1;
+    if (!own.path.empty()) {
+        plan.own = own.path;
+        plan.own_options = "mode=0700,size=" + std::to_string(own.bytes) +
+                           ",nr_inodes=" + std::to_string(own.files) +
+                           ",uid=" + std::to_string(own.owner) +
+                           ",gid=" + std::to_string(own.group);
+    }
     // The child shares this memory and these descriptors, and has a stack of its own; every
     // signal is blocked across it, so that no handler of the checker's runs there.
     constexpr std::size_t stack_size = std::size_t{64} << 10;
@@ -243,12 +264,15 @@ int mount_namespace(int user, const std::vector<std::string> &paths)
             : plan.made < 0            ? EPROTO
                                        : 0;
     if (error != 0) {
-        if (plan.made >= 0) {
-            close(plan.made);
+        for (int fd : {plan.made, plan.own_root}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
         errno = error;
         return -1;
     }
+    own_root = plan.own_root;
     return plan.made;
 }
 

@@ -440,22 +440,32 @@ class RunFolder {
         return folder_->path();
     }
 
-    // After a run: one that left anything in it, or changed it, has it removed.
+    // After a run: one that left anything in it, or changed it, has it removed; and so has the
+    // sandbox's folder in memory that stands in its place, where there is one.
     void renew_if_changed()
     {
-        struct stat status {};
-        bool as_made = folder_ && lstat(folder_->path().c_str(), &status) == 0 &&
-                       S_ISDIR(status.st_mode) && (status.st_mode & 07777) == 0700 && empty();
-        if (!as_made) {
+        if (!folder_ || !as_made(open(folder_->path().c_str(),
+                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))) {
             folder_.reset();
+        }
+        int own = own_run_folder();
+        if (own >= 0 && !as_made(openat(own, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))) {
+            renew_own_run_folder();
         }
     }
 
   private:
-    bool empty() const
+    // Whether the folder open on `fd` (which it closes) is empty, with its rights as made.
+    static bool as_made(int fd)
     {
-        DIR *listing = opendir(folder_->path().c_str());
+        struct stat status {};
+        DIR *listing = fd >= 0 && fstat(fd, &status) == 0 && (status.st_mode & 07777) == 0700
+                           ? fdopendir(fd)
+                           : nullptr;
         if (listing == nullptr) {
+            if (fd >= 0) {
+                close(fd);
+            }
             return false;
         }
         bool none = true;

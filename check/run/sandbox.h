@@ -75,6 +75,13 @@ void protect_checker();
 // write a file come (writes.h), the caller's to close; -1 when they are not watched.
 int take_write_listener();
 
+// Where the thread's runs of a program have a folder of their own in memory, which their mount
+// namespace holds in place of their run folder: a descriptor of it, to look at after a run;
+// else -1.
+int own_run_folder();
+// After a run that changed that folder: the next run gets an empty one, in another namespace.
+void renew_own_run_folder();
+
 // In the thread that started a program, once it has ended and what it left is looked at: ends
 // every process its run left in the thread's pid namespace, and waits until none is left.
 void end_left_in_pid_namespace();

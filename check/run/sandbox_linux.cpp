@@ -46,6 +46,10 @@ constexpr uid_t other_user = 65534;
 constexpr unsigned long program_processes = 16;
 constexpr unsigned long compiler_processes = 256; // a linker may start a thread per core
 
+// What a program's folder may hold, in memory: the lesson's programs write nothing there.
+constexpr std::uint64_t own_folder_bytes = std::uint64_t{64} << 20;
+constexpr unsigned own_folder_files = 4096;
+
 // The most pids a thread's pid namespace may hold, where the kernel bounds each namespace's own.
 constexpr int most_pids = 1024;
 constexpr const char *most_pids_text = "1024";
@@ -265,7 +269,7 @@ class KeptMounts {
     KeptMounts &operator=(const KeptMounts &) = delete;
     KeptMounts(KeptMounts &&) = delete;
     KeptMounts &operator=(KeptMounts &&) = delete;
-    ~KeptMounts() { keep({}, -1); }
+    ~KeptMounts() { forget(); }
 
     // Its descriptor for such a run, or -1 with errno set.
     int get(int user, Confinement confinement, const std::string &folder,
@@ -277,30 +281,52 @@ class KeptMounts {
             return fd_;
         }
         std::vector<std::string> shown = to_show(confinement, folder, command);
-        if (fd_ < 0 || shown != shown_) {
-            int made = mount_namespace(user, shown);
+        // A program's folder is one in memory, bounded in size and files, which only the
+        // namespace holds: what a run writes there takes nothing of the machine's disk.
+        OwnFolder own;
+        if (confinement == Confinement::program) {
+            uid_t owner = is_root() ? other_user : getuid();
+            own = {folder, own_folder_bytes, own_folder_files, owner,
+                   is_root() ? other_user : getgid()};
+        }
+        if (fd_ < 0 || shown != shown_ || own.path != own_) {
+            int own_root = -1;
+            int made = mount_namespace(user, shown, own, own_root);
             if (made < 0) {
                 return -1;
             }
-            keep(std::move(shown), made);
+            keep(std::move(shown), own.path, made, own_root);
         }
         asked_ = std::move(asked);
         return fd_;
     }
 
+    // The program's folder it holds in memory, or -1.
+    int own_root() const { return own_root_; }
+
+    // Forgets the namespace, whose folder a run changed: the next run gets another.
+    void forget() { keep({}, "", -1, -1); }
+
   private:
-    void keep(std::vector<std::string> shown, int fd)
+    void keep(std::vector<std::string> shown, std::string own, int fd, int own_root)
     {
-        if (fd_ >= 0) {
-            close(fd_);
+        for (int old : {fd_, own_root_}) {
+            if (old >= 0) {
+                close(old);
+            }
         }
         shown_ = std::move(shown);
+        own_ = std::move(own);
+        asked_.clear();
         fd_ = fd;
+        own_root_ = own_root;
     }
 
     std::vector<std::string> asked_;
     std::vector<std::string> shown_;
+    std::string own_;
     int fd_ = -1;
+    int own_root_ = -1;
 };
 
 thread_local KeptMounts kept_mounts;
@@ -548,7 +574,8 @@ bool mounts_available()
 {
     static const bool given = [] {
         Namespaces made;
-        int fd = made.error() == 0 ? mount_namespace(made.fds()[0], {}) : -1;
+        int own = -1;
+        int fd = made.error() == 0 ? mount_namespace(made.fds()[0], {}, {}, own) : -1;
         if (fd >= 0) {
             close(fd);
         }
@@ -741,6 +768,12 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     if (error_ == 0 && layer_available(Layer::namespaces)) {
         error_ = take_namespaces(folder);
     }
+    // The folder in memory that stands in place of a program's, a mount over it, which hides
+    // the folder's own rule.
+    if (error_ == 0 && ruleset_ >= 0 && confinement_ == Confinement::program &&
+        own_run_folder() >= 0) {
+        error_ = landlock_allow_folder(ruleset_, own_run_folder());
+    }
     // The thread's own filter, once its namespaces are made, which need calls it refuses.
     if (error_ == 0 && seccomp_) {
         error_ = seccomp_enter_thread();
@@ -810,6 +843,16 @@ int Confined::enter() const
         error = seccomp_enter(confinement_);
     }
     return error;
+}
+
+int own_run_folder()
+{
+    return kept_mounts.own_root();
+}
+
+void renew_own_run_folder()
+{
+    kept_mounts.forget();
 }
 
 void end_left_in_pid_namespace()

@@ -25,6 +25,13 @@ void protect_checker() {}
 
 void end_left_in_pid_namespace() {}
 
+int own_run_folder()
+{
+    return -1;
+}
+
+void renew_own_run_folder() {}
+
 int take_write_listener()
 {
     return -1;

@@ -5,6 +5,7 @@
 #include "run/sandbox.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace check {
 // descriptor, or -1 with errno set.
 int landlock_ruleset(Confinement confinement, const std::string &folder,
                      const std::vector<std::string> &command);
+// Adds to it a folder open on `fd` that a run may read and write, as its own; the errno, or 0.
+int landlock_allow_folder(int ruleset, int fd);
 // In the child, once it may gain no privilege; the errno, or 0.
 int landlock_enter(int ruleset);
 // Whether a program's ruleset lets it write the file outside its folder (/dev/null and the like).
@@ -28,9 +31,20 @@ int become_other_user();
 // Whether the path is in a place that a run's mount namespace covers (a temporary folder, a
 // home).
 bool hides(const std::string &path);
+// A folder that a mount namespace holds in memory, bounded, in place of the one at its path.
+struct OwnFolder {
+    std::string path; // none for no such folder
+    std::uint64_t bytes = 0;
+    unsigned files = 0;
+    unsigned owner = 0; // its user and group, as the namespace's user namespace maps them
+    unsigned group = 0;
+};
+
 // A mount namespace, owned by the user namespace `user`, that covers those places and shows
-// these paths again: its descriptor, or -1 with errno set.
-int mount_namespace(int user, const std::vector<std::string> &paths);
+// these paths again, and holds `own` in memory: its descriptor, or -1 with errno set; and in
+// `own_root` a descriptor of `own`, or -1.
+int mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
+                    int &own_root);
 
 // Hands `count` descriptors (at most 4) over a Unix socket with one byte, as sendmsg's `flags`
 // say; false with errno set. System calls only.
