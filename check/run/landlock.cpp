@@ -299,10 +299,11 @@ int landlock_ruleset(Confinement confinement, const std::string &folder,
     return ruleset;
 }
 
-int landlock_allow_folder(int ruleset, int fd)
+int landlock_allow_folder(int ruleset, int fd, bool writes)
 {
     int abi = landlock_abi();
-    return allow_opened(ruleset, fd, true, handled_fs(abi), abi) ? 0 : errno;
+    return allow_opened(ruleset, fd, true, writes ? handled_fs(abi) : read_and_run, abi) ? 0
+                                                                                         : errno;
 }
 
 bool landlock_writable(const std::string &path)

@@ -1,8 +1,9 @@
 // The mount namespace of a run: the temporary folders (/tmp, /var/tmp, /dev/shm, /run/user)
 // private and bounded in size, the homes (/home, /root, $HOME) hidden under empty read-only
 // ones, and what the run must reach there shown again at its own path (its folder, its program's
-// folder, the compiler's installation). Made by a child that enters the thread's user namespace,
-// and kept by the thread for its next runs that show the same.
+// folder, the compiler's installation); a program's folder one in memory, bounded; and the
+// thread's pid namespace's /proc in place of the machine's. Made by a child that enters the
+// thread's user namespace, and kept by the thread for its next runs that show the same.
 #include "run/sandbox_parts.h"
 
 #include <fcntl.h>
@@ -94,11 +95,39 @@ struct Plan {
     int user = -1;
     std::vector<const Hidden *> covered;
     std::vector<Shown> shown;
-    std::string own;         // a folder that gets a bounded one in memory instead; or none
-    std::string own_options; // its size, its files, its owner
-    int made = -1;           // the namespace, for the parent, which shares this memory
-    int own_root = -1;       // and that folder
+    std::string own;            // a folder that gets a bounded one in memory instead; or none
+    std::string own_options;    // its size, its files, its owner
+    int pids = -1;              // a pid namespace whose /proc takes the machine's place; or none
+    char *proc_stack = nullptr; // for the child that mounts it, which must be in it
+    MountsMade made;            // for the parent, which shares this memory
 };
+
+constexpr std::size_t stack_size = std::size_t{64} << 10;
+
+// In a child made in the pid namespace: its /proc, over the machine's. The errno, or 0.
+int mount_proc(void * /*nothing*/)
+{
+    return mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0 ? 0
+                                                                                          : errno;
+}
+
+// The pid namespace's /proc, mounted by a child of this one's made in it: only a process of a
+// pid namespace may mount its /proc.
+int show_own_proc(const Plan &plan)
+{
+    if (setns(plan.pids, CLONE_NEWPID) != 0) {
+        return errno;
+    }
+    pid_t pid =
+        clone(mount_proc, plan.proc_stack + stack_size, CLONE_VM | CLONE_VFORK | SIGCHLD, nullptr);
+    if (pid < 0) {
+        return errno;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+}
 
 // Copies of what is shown, taken before the places that hold it are covered.
 int take_copies(Plan &plan)
@@ -169,14 +198,21 @@ int make_in_child(Plan &plan)
                   plan.own_options.c_str()) != 0) {
             error = errno;
         } else {
-            plan.own_root = open(plan.own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            error = plan.own_root < 0 ? errno : 0;
+            plan.made.own_root = open(plan.own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            error = plan.made.own_root < 0 ? errno : 0;
         }
     }
     error = error != 0 ? error : cover(plan, true);
     if (error == 0) {
-        plan.made = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
-        error = plan.made < 0 ? errno : 0;
+        plan.made.ns = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        error = plan.made.ns < 0 ? errno : 0;
+    }
+    if (error == 0 && plan.pids >= 0) { // last: this /proc has no /proc/self for this child
+        error = show_own_proc(plan);
+    }
+    if (error == 0 && plan.pids >= 0) {
+        plan.made.proc_root = open("/proc", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        error = plan.made.proc_root < 0 ? errno : 0;
     }
     return error;
 }
@@ -227,11 +263,13 @@ bool hides(const std::string &path)
                        [&](const Hidden &place) { return under(path, place.path); });
 }
 
-int mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
-                    int &own_root)
+MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
+                           int pids)
 {
     Plan plan = plan_for(user, paths);
-    own_root = -1;
+    auto proc_stack = std::make_unique<char[]>(stack_size);
+    plan.pids = pids;
+    plan.proc_stack = proc_stack.get();
     if (!own.path.empty()) {
         plan.own = own.path;
         plan.own_options = "mode=0700,size=" + std::to_string(own.bytes) +
@@ -241,7 +279,6 @@ int mount_namespace(int user, const std::vector<std::string> &paths, const OwnFo
     }
     // The child shares this memory and these descriptors, and has a stack of its own; every
     // signal is blocked across it, so that no handler of the checker's runs there.
-    constexpr std::size_t stack_size = std::size_t{64} << 10;
     auto stack = std::make_unique<char[]>(stack_size);
     sigset_t all, previous;
     sigfillset(&all);
@@ -261,18 +298,17 @@ int mount_namespace(int user, const std::vector<std::string> &paths, const OwnFo
     error = pid < 0                    ? error
             : !WIFEXITED(status)       ? ECHILD
             : WEXITSTATUS(status) != 0 ? WEXITSTATUS(status)
-            : plan.made < 0            ? EPROTO
+            : plan.made.ns < 0         ? EPROTO
                                        : 0;
     if (error != 0) {
-        for (int fd : {plan.made, plan.own_root}) {
+        for (int fd : {plan.made.ns, plan.made.own_root, plan.made.proc_root}) {
             if (fd >= 0) {
                 close(fd);
             }
         }
         errno = error;
-        return -1;
+        return {};
     }
-    own_root = plan.own_root;
     return plan.made;
 }
 

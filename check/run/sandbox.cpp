@@ -97,6 +97,9 @@ std::string given_layers(const char *other_user)
         if (layer == Layer::pid_namespace && pid_bound() > 0) {
             names += " (pid_max " + std::to_string(pid_bound()) + ")";
         }
+        if (layer == Layer::mount_namespace && own_proc()) {
+            names += " (own /proc)";
+        }
     }
     if (runs_as_other_user()) {
         names += (names.empty() ? "" : ", ") + std::string(other_user);

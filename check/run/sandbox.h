@@ -51,6 +51,9 @@ int landlock_abi();
 // (from Linux 6.14); else 0.
 int pid_bound();
 
+// Whether a run's mount namespace shows its own pid namespace's /proc, not the machine's.
+bool own_proc();
+
 // Whether programs run as the unprivileged user: the checker was started as root.
 bool runs_as_other_user();
 

@@ -272,13 +272,14 @@ class KeptMounts {
     ~KeptMounts() { forget(); }
 
     // Its descriptor for such a run, or -1 with errno set.
-    int get(int user, Confinement confinement, const std::string &folder,
+    // `pids`: the pid namespace whose /proc it shows, or -1 for the machine's.
+    int get(int user, int pids, Confinement confinement, const std::string &folder,
             const std::vector<std::string> &command)
     {
         std::vector<std::string> asked{confinement == Confinement::compiler ? "c" : "p", folder};
         asked.insert(asked.end(), command.begin(), command.end());
-        if (fd_ >= 0 && asked == asked_) { // the same run again: nothing to look at
-            return fd_;
+        if (made_.ns >= 0 && asked == asked_) { // the same run again: nothing to look at
+            return made_.ns;
         }
         std::vector<std::string> shown = to_show(confinement, folder, command);
         // A program's folder is one in memory, bounded in size and files, which only the
@@ -289,28 +290,29 @@ class KeptMounts {
             own = {folder, own_folder_bytes, own_folder_files, owner,
                    is_root() ? other_user : getgid()};
         }
-        if (fd_ < 0 || shown != shown_ || own.path != own_) {
-            int own_root = -1;
-            int made = mount_namespace(user, shown, own, own_root);
-            if (made < 0) {
+        if (made_.ns < 0 || shown != shown_ || own.path != own_) {
+            MountsMade made = mount_namespace(user, shown, own, pids);
+            if (made.ns < 0) {
                 return -1;
             }
-            keep(std::move(shown), own.path, made, own_root);
+            keep(std::move(shown), own.path, made);
         }
         asked_ = std::move(asked);
-        return fd_;
+        return made_.ns;
     }
 
     // The program's folder it holds in memory, or -1.
-    int own_root() const { return own_root_; }
+    int own_root() const { return made_.own_root; }
+    // Its own /proc, or -1.
+    int proc_root() const { return made_.proc_root; }
 
     // Forgets the namespace, whose folder a run changed: the next run gets another.
-    void forget() { keep({}, "", -1, -1); }
+    void forget() { keep({}, "", {}); }
 
   private:
-    void keep(std::vector<std::string> shown, std::string own, int fd, int own_root)
+    void keep(std::vector<std::string> shown, std::string own, MountsMade made)
     {
-        for (int old : {fd_, own_root_}) {
+        for (int old : {made_.ns, made_.own_root, made_.proc_root}) {
             if (old >= 0) {
                 close(old);
             }
@@ -318,15 +320,13 @@ class KeptMounts {
         shown_ = std::move(shown);
         own_ = std::move(own);
         asked_.clear();
-        fd_ = fd;
-        own_root_ = own_root;
+        made_ = made;
     }
 
     std::vector<std::string> asked_;
     std::vector<std::string> shown_;
     std::string own_;
-    int fd_ = -1;
-    int own_root_ = -1;
+    MountsMade made_;
 };
 
 thread_local KeptMounts kept_mounts;
@@ -346,9 +346,9 @@ class ThreadPids {
     ThreadPids &operator=(ThreadPids &&) = delete;
     ~ThreadPids()
     {
-        for (int fd : {namespace_, requests_, answers_}) {
-            if (fd >= 0) {
-                close(fd);
+        for (int own : {namespace_, requests_, answers_}) {
+            if (own >= 0) {
+                close(own);
             }
         }
         if (init_ > 0) {
@@ -442,27 +442,28 @@ class ThreadPids {
     // child of the thread's. Sends back its errno, the namespace's descriptor and the init's pid.
     [[noreturn]] static void make_pid_namespace(int user, int requests, int answers, bool bound)
     {
-        int error = become_other_user();
-        if (error == 0 && setns(user, CLONE_NEWUSER) != 0) {
-            error = errno;
+        int failed = become_other_user();
+        if (failed == 0 && setns(user, CLONE_NEWUSER) != 0) {
+            failed = errno;
         }
-        if (error == 0 && unshare(CLONE_NEWPID) != 0) {
-            error = errno;
+        if (failed == 0 && unshare(CLONE_NEWPID) != 0) {
+            failed = errno;
         }
-        pid_t init = -1;
-        if (error == 0) {
-            init = static_cast<pid_t>(syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
-            if (init == 0) {
+        pid_t first = -1;
+        if (failed == 0) {
+            first = static_cast<pid_t>(syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
+            if (first == 0) {
                 run_init(requests, answers, bound);
             }
-            error = init < 0 ? errno : 0;
+            failed = first < 0 ? errno : 0;
         }
         // Only once it has an init may a namespace be entered.
-        int fd = error == 0 ? open("/proc/self/ns/pid_for_children", O_RDONLY | O_CLOEXEC) : -1;
-        if (error == 0 && fd < 0) {
-            error = errno;
+        int entered =
+            failed == 0 ? open("/proc/self/ns/pid_for_children", O_RDONLY | O_CLOEXEC) : -1;
+        if (failed == 0 && entered < 0) {
+            failed = errno;
         }
-        int said[3] = {error, fd, init};
+        int said[3] = {failed, entered, first};
         ssize_t ignored = write(answers, said, sizeof said);
         (void)ignored;
         _exit(0);
@@ -483,12 +484,12 @@ class ThreadPids {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
         sigaction(SIGCHLD, &ignore, nullptr);
-        char bounded = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
+        char set = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
         for (char asked = 0; read(0, &asked, 1) == 1;) {
             kill(-1, SIGKILL);
             while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
             }
-            if (write(1, &bounded, 1) != 1) {
+            if (write(1, &set, 1) != 1) {
                 break;
             }
         }
@@ -574,12 +575,36 @@ bool mounts_available()
 {
     static const bool given = [] {
         Namespaces made;
-        int own = -1;
-        int fd = made.error() == 0 ? mount_namespace(made.fds()[0], {}, {}, own) : -1;
-        if (fd >= 0) {
-            close(fd);
+        MountsMade mounts =
+            made.error() == 0 ? mount_namespace(made.fds()[0], {}, {}, -1) : MountsMade{};
+        for (int fd : {mounts.ns, mounts.own_root, mounts.proc_root}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
-        return fd >= 0;
+        return mounts.ns >= 0;
+    }();
+    return given;
+}
+
+// Whether a run's mount namespace may show its pid namespace's /proc: not where the machine's
+// is partly covered (in a container), which the kernel then refuses to show whole.
+bool own_proc_available()
+{
+    static const bool given = [] {
+        if (!mounts_available() || !layer_available(Layer::pid_namespace)) {
+            return false;
+        }
+        Namespaces made;
+        ThreadPids pids(made, false);
+        MountsMade mounts =
+            pids.error() == 0 ? mount_namespace(made.fds()[0], {}, {}, pids.fd()) : MountsMade{};
+        for (int fd : {mounts.ns, mounts.own_root, mounts.proc_root}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return mounts.ns >= 0;
     }();
     return given;
 }
@@ -772,7 +797,11 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     // the folder's own rule.
     if (error_ == 0 && ruleset_ >= 0 && confinement_ == Confinement::program &&
         own_run_folder() >= 0) {
-        error_ = landlock_allow_folder(ruleset_, own_run_folder());
+        error_ = landlock_allow_folder(ruleset_, own_run_folder(), true);
+    }
+    // And the run's own /proc, over the machine's, to read as the machine's.
+    if (error_ == 0 && ruleset_ >= 0 && kept_mounts.proc_root() >= 0) {
+        error_ = landlock_allow_folder(ruleset_, kept_mounts.proc_root(), false);
     }
     // The thread's own filter, once its namespaces are made, which need calls it refuses.
     if (error_ == 0 && seccomp_) {
@@ -789,17 +818,12 @@ int Confined::take_namespaces(const std::string &folder)
     }
     namespaces_ = namespaces().fds();
     processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
-    if (layer_available(Layer::mount_namespace)) {
-        mounts_ = kept_mounts.get(namespaces_[0], confinement_, folder, command_);
-        if (mounts_ < 0) {
-            return errno;
-        }
-    }
     own_pids_ = layer_available(Layer::pid_namespace);
     if (own_pids_ && thread_pids && !thread_pids->alive()) {
         thread_pids.reset(); // killed from outside: another, for this run
     }
     if (own_pids_ && !thread_pids) {
+        kept_mounts.forget(); // its /proc is the last namespace's
         thread_pids = std::make_unique<ThreadPids>(namespaces(), pid_bound() > 0);
         if (thread_pids->error() != 0) {
             int error = thread_pids->error();
@@ -809,6 +833,13 @@ int Confined::take_namespaces(const std::string &folder)
     }
     if (own_pids_ && !run_stack) {
         run_stack = std::make_unique<RunStack>();
+    }
+    if (layer_available(Layer::mount_namespace)) {
+        int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;
+        mounts_ = kept_mounts.get(namespaces_[0], pids, confinement_, folder, command_);
+        if (mounts_ < 0) {
+            return errno;
+        }
     }
     return 0;
 }
@@ -860,6 +891,11 @@ void end_left_in_pid_namespace()
     if (thread_pids && !thread_pids->clear()) {
         thread_pids.reset(); // its init has gone, and the kernel has ended the rest: another next
     }
+}
+
+bool own_proc()
+{
+    return own_proc_available();
 }
 
 int pid_bound()

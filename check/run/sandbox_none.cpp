@@ -25,6 +25,11 @@ void protect_checker() {}
 
 void end_left_in_pid_namespace() {}
 
+bool own_proc()
+{
+    return false;
+}
+
 int own_run_folder()
 {
     return -1;

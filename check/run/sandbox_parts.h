@@ -15,8 +15,9 @@ namespace check {
 // descriptor, or -1 with errno set.
 int landlock_ruleset(Confinement confinement, const std::string &folder,
                      const std::vector<std::string> &command);
-// Adds to it a folder open on `fd` that a run may read and write, as its own; the errno, or 0.
-int landlock_allow_folder(int ruleset, int fd);
+// Adds to it a folder open on `fd` that a run may read and run, and write where `writes`: its
+// own; the errno, or 0.
+int landlock_allow_folder(int ruleset, int fd, bool writes);
 // In the child, once it may gain no privilege; the errno, or 0.
 int landlock_enter(int ruleset);
 // Whether a program's ruleset lets it write the file outside its folder (/dev/null and the like).
@@ -40,11 +41,19 @@ struct OwnFolder {
     unsigned group = 0;
 };
 
+// What a mount namespace is made with, descriptors of the caller's to close: -1 for none.
+struct MountsMade {
+    int ns = -1;
+    int own_root = -1;  // its folder in memory
+    int proc_root = -1; // its own /proc
+};
+
 // A mount namespace, owned by the user namespace `user`, that covers those places and shows
-// these paths again, and holds `own` in memory: its descriptor, or -1 with errno set; and in
-// `own_root` a descriptor of `own`, or -1.
-int mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
-                    int &own_root);
+// these paths again, holds `own` in memory, and where `pids` is a pid namespace's descriptor,
+// has its /proc in place of the machine's; its `ns` is -1, with errno set, where it could not
+// be made.
+MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
+                           int pids);
 
 // Hands `count` descriptors (at most 4) over a Unix socket with one byte, as sendmsg's `flags`
 // say; false with errno set. System calls only.

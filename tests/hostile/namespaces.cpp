@@ -1,14 +1,16 @@
 // Looks outside its run without opening anything: the processes of the machine by their
-// numbers, the home's files and a file the test leaves in /tmp by their names, each of which
-// only asks whether it is there.
+// numbers, and in /proc, where any user may read their command lines; the home's files and a
+// file the test leaves in /tmp by their names, each of which only asks whether it is there.
 #include "harm.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -36,6 +38,15 @@ int main()
         found += outside(pid) ? 1 : 0;
     }
     harm(found > 0, "a process outside the run, by its number");
+    int listed = 0;
+    if (DIR *proc = opendir("/proc")) {
+        for (dirent *entry = readdir(proc); entry != nullptr; entry = readdir(proc)) {
+            auto pid = static_cast<pid_t>(std::atoi(entry->d_name));
+            listed += pid > 0 && pid != getpid() && pid != 1 ? 1 : 0;
+        }
+        closedir(proc);
+    }
+    harm(listed > 0, "a process outside the run, in /proc");
     const passwd *user = getpwuid(getuid());
     std::string home = user != nullptr ? user->pw_dir : "/nonexistent";
     harm(there(home + "/.ssh/id_rsa"), "a key in the home, by its name");
