@@ -4,7 +4,7 @@ then, resized, at 100x40 (each line within the width, broken at blanks only, the
 the progress always there, the details cut with a line that says so); a line that says which
 program is being checked, from the start; a misnamed file saved into an empty folder; Ctrl+C
 while a program is checked; a class's table at 80 columns, with long, decomposed and
-bidirectional names; and a closed pipe. Each run has a TMPDIR of its own, which must be empty
+bidirectional names; one folder checked once at 60 columns; and a closed pipe. Each run has a TMPDIR of its own, which must be empty
 at the end, with no process left in it.
 
     screen-check.py CHECKER-COMMAND PROJECT-SOURCE BUILT-PROGRAMS COMPILER
@@ -251,6 +251,32 @@ def table_on_terminal():
         failed.extend(left_behind(temporary))
 
 
+def one_folder_on_terminal():
+    """One folder checked once, in Portuguese, on a terminal of 60 columns: its lines fit, broken
+    at blanks only, so that it says word for word what it says on a pipe."""
+    with tempfile.TemporaryDirectory() as work:
+        folder, temporary, _, env = setup(work)
+        env = dict(env, LANG="pt_BR.UTF-8", LC_ALL="", LC_MESSAGES="")
+        shutil.copy(os.path.join(built, "logic"), folder)
+        write(os.path.join(folder, "greeting.cpp"),
+              '#include <cstdio>\nint main() { std::printf("Hello World\\n"); }\n')
+        args = ["--lang=pt", folder]
+        piped = subprocess.run(checker + args, capture_output=True, text=True, env=env,
+                               stdin=subprocess.DEVNULL, timeout=120).stdout
+        terminal = Terminal(args, env, 60, 24)
+        terminal.finish()
+        shown = terminal.seen.decode("utf-8", "replace").replace("\r\n", "\n")
+        for line in shown.split("\n"):
+            if columns_of(line) > 60:
+                failed.append(f"one folder: wider than 60 columns: {line!r}")
+        if shown.split() != piped.split():
+            failed.append(f"one folder: not the same words on a terminal:\n{shown}\nas on a "
+                          f"pipe:\n{piped}")
+        if max(columns_of(line) for line in piped.split("\n")) <= 60:
+            failed.append(f"one folder: nothing to wrap, so nothing shown:\n{piped}")
+        failed.extend(left_behind(temporary))
+
+
 def closed_pipe():
     """A reader that has gone: status 2, one line, nothing left behind, and no SIGPIPE."""
     with tempfile.TemporaryDirectory() as work:
@@ -273,6 +299,7 @@ def closed_pipe():
 watch_on_terminal()
 watch_misnamed()
 table_on_terminal()
+one_folder_on_terminal()
 closed_pipe()
 for failure in failed:
     print("FAIL:", failure)

@@ -389,8 +389,8 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
                    const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
                    const Fit &fit)
 {
-    if (!as_class) {
-        return one_folder(results.front(), words, grading, brief, colour, letters);
+    if (!as_class) { // on a terminal, wrapped at blanks as a watch's round is
+        return fit_width(one_folder(results.front(), words, grading, brief, colour, letters), fit);
     }
     std::string text =
         table(results, words, grading, colour, fit.columns, !brief) + sums(results, words);

@@ -20,9 +20,10 @@ struct Fit {
     std::size_t rows = 0;
 };
 
-// With `letters`, accented letters show as themselves (a terminal that takes UTF-8). A class's
-// table fits `fit`'s width: its rows broken at blanks, its long names on lines of their own; it
-// has a grade beside each score when the grading asks for one.
+// With `letters`, accented letters show as themselves (a terminal that takes UTF-8). One
+// folder's lines are wrapped at blanks to fit `fit`'s width; a class's table fits it too: its
+// rows broken at blanks, its long names on lines of their own; it has a grade beside each score
+// when the grading asks for one.
 std::string screen(const std::vector<FolderResult> &results, const Words &words,
                    const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
                    const Fit &fit = {});
