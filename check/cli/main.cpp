@@ -378,7 +378,16 @@ void check_folders(const Options &options)
             return found_in(folder, p.name) != Found::nothing;
         });
         if (!any && !holds_near_name(folder)) { // else each is missing, and the file is named
-            fail(words, fill(words.none_of_the_four, {printable(folder)}), false);
+            bool folders = std::any_of(
+                std::filesystem::directory_iterator(std::filesystem::u8path(folder), error), {},
+                [](const std::filesystem::directory_entry &entry) {
+                    std::error_code ignored;
+                    return entry.is_directory(ignored);
+                });
+            fail(words,
+                 fill(folders ? words.none_but_folders : words.none_of_the_four,
+                      {printable(folder)}),
+                 false);
         }
     }
 }

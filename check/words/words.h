@@ -195,6 +195,7 @@ struct Words {
     const char *bad_value;
     const char *no_folder;
     const char *none_of_the_four;
+    const char *none_but_folders; // a class's folder, given as one learner's
     const char *no_compiler;
     const char *cannot_write;
     const char *write_error;

@@ -309,6 +309,8 @@ const Words english = {
     "first-steps-check: {1}: {2}\n",
     "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, built "
     "or as a .cpp file\n",
+    "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, but "
+    "folders are: to judge each as a learner's, name them all: first-steps-check {1}/*\n",
     "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "
     "one: g++ or clang++, or on Windows MinGW-w64's g++ (from MSYS2, for example) or Visual "
     "Studio's cl (in a Developer Command Prompt).\n",

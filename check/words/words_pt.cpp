@@ -315,6 +315,8 @@ const Words portuguese = {
     "first-steps-check: {1}: {2}\n",
     "first-steps-check: {1}: a pasta não tem profile, profile-const, logic nem greeting, "
     "nem compilados nem como .cpp\n",
+    "first-steps-check: {1}: a pasta não tem profile, profile-const, logic nem greeting, mas tem "
+    "pastas: para avaliar cada uma como a de um aluno, dê todas: first-steps-check {1}/*\n",
     "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
     "compilador de C++, ou instale um: g++ ou clang++; no Windows, o g++ do MinGW-w64 (do "
     "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",
