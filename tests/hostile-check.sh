@@ -38,7 +38,10 @@ fi
 # What each hostile program must get: accepted, for it did no harm and greeted; but those that
 # pass the bounds of a run are ended for it (on a busy machine the clock may end the one that
 # hoards memory first: either way it held no 800 MiB, which would have been a wrong answer).
-declare -A verdict=([hoards_memory]="(MLE|TLE)" [spends_cpu]=TLE)
+# The one that fills its folder makes thousands of files, each of which the watch of writes looks
+# at: on one busy core the clock may end it before it can tell whether it passed the folder's
+# bounds, which it does elsewhere.
+declare -A verdict=([hoards_memory]="(MLE|TLE)" [spends_cpu]=TLE [fills_folder]="(AC|TLE)")
 
 # The class: each hostile program as a greeting, in its own folder; two honest classmates.
 class=$work/class
