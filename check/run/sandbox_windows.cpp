@@ -248,6 +248,11 @@ int pid_bound()
 // among them; outside one, Windows lets any process of the user's open the checker.
 void protect_checker() {}
 
+bool own_proc()
+{
+    return false;
+}
+
 bool runs_as_other_user()
 {
     return false;

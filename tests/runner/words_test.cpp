@@ -192,8 +192,8 @@ const Slip lesson_slips[] = {
     {"logic_other_values", "logic", "E:\n0 \nOu:\n1 \nNao:\n1\n",
      "logic's results come from a and b", "Os resultados do logic vêm de a e b"},
     // || typed as &&: the same hint, which names the operators and no particular result.
-    {"logic_other_operator", "logic", "E:\n1 \nOu:\n0 \nNao:\n0\n",
-     "check both, and each operator", "confira os dois e cada operador"},
+    {"logic_other_operator", "logic", "E:\n1 \nOu:\n0 \nNao:\n0\n", "check both, and each operator",
+     "confira os dois e cada operador"},
     {"no_hint_for_another_slip", "profile",
      "Hello World!\nA idade de Telva e:15\nEla possui a altura de:1.600000\n"
      "O seu tipo de sangue e:O\n",
