@@ -567,7 +567,7 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
 
 int main(int argc, char **argv)
 {
-    protect_checker();
+    protect_checker(argc, argv);
     static Console console; // static, so that it is restored on exit() too
     catch_interruptions();
     Options options = parse(arguments(argc, argv));

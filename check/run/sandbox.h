@@ -71,8 +71,10 @@ std::vector<Guard> open_guards();
 std::string given_layers(const char *other_user);
 
 // Makes the checker itself out of reach of the processes of its user: no tracing, no reading
-// or writing its memory, its environment or its descriptors through /proc. First thing.
-void protect_checker();
+// or writing its memory, its environment or its descriptors through /proc; and its command
+// line, which names a class's folders, out of the copies of it that its runs can see (their pid
+// namespaces' inits). First thing.
+void protect_checker(int argc, char **argv);
 
 // In the thread that has just started a program: the descriptor on which its calls that may
 // write a file come (writes.h), the caller's to close; -1 when they are not watched.

@@ -331,6 +331,11 @@ class KeptMounts {
 
 thread_local KeptMounts kept_mounts;
 
+// The checker's command line, which an init blanks in its own copy of the checker's memory: a run
+// may read its init's /proc/1/cmdline.
+char *command_line = nullptr;
+std::size_t command_line_size = 0;
+
 // A pid namespace for the runs of one thread, below an init of the checker's (pid 1 there),
 // which takes what the runs' processes leave behind and, on the thread's word, ends every
 // process of the namespace but itself and answers once none is left. Made once a thread, as its
@@ -351,9 +356,17 @@ class ThreadPids {
                 close(own);
             }
         }
-        if (init_ > 0) {
-            kill(init_, SIGKILL);
-            while (waitpid(init_, nullptr, __WNOTHREAD) < 0 && errno == EINTR) {
+        if (init_ <= 0) {
+            return;
+        }
+        // An init ends once every process of its namespace is reaped, those too that are this
+        // thread's children (a run's program, what it made with CLONE_PARENT): whatever of this
+        // thread ends first, until the init has. No run of the thread's is going on.
+        kill(init_, SIGKILL);
+        for (;;) {
+            pid_t reaped = waitpid(-1, nullptr, __WNOTHREAD);
+            if (reaped == init_ || (reaped < 0 && errno != EINTR)) {
+                break;
             }
         }
     }
@@ -373,13 +386,17 @@ class ThreadPids {
     bool bounded() const { return bounded_; }
 
     // Ends every process of the namespace but its init, and waits until none is left; false
-    // where the init has gone (and the kernel has ended them all with it).
-    bool clear() const
+    // where the init has gone (and the kernel ends them all with it), which makes it broken.
+    bool clear()
     {
         char asked = 0;
         char answer = 0;
-        return write(requests_, &asked, 1) == 1 && read(answers_, &answer, 1) == 1;
+        broken_ = broken_ || write(requests_, &asked, 1) != 1 || read(answers_, &answer, 1) != 1;
+        return !broken_;
     }
+
+    // Whether its init has gone, or is going: the thread's next run needs another.
+    bool broken() const { return broken_ || !alive(); }
 
   private:
     int make(const Namespaces &made, bool bound)
@@ -477,6 +494,9 @@ class ThreadPids {
     [[noreturn]] static void run_init(int requests, int answers, bool bound)
     {
         prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+        if (command_line != nullptr) {
+            std::memset(command_line, 0, command_line_size);
+        }
         if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0) {
             _exit(1);
         }
@@ -501,6 +521,7 @@ class ThreadPids {
     int requests_ = -1; // the thread's ends
     int answers_ = -1;
     bool bounded_ = false;
+    bool broken_ = false;
     int error_ = 0;
 };
 
@@ -626,9 +647,14 @@ int become_other_user()
     return 0;
 }
 
-void protect_checker()
+void protect_checker(int argc, char **argv)
 {
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    if (argc > 0) { // the strings the kernel shows as /proc/PID/cmdline, one after the other
+        command_line = argv[0];
+        command_line_size =
+            static_cast<std::size_t>(argv[argc - 1] - argv[0]) + std::strlen(argv[argc - 1]) + 1;
+    }
 }
 
 bool runs_as_other_user()
@@ -819,8 +845,8 @@ int Confined::take_namespaces(const std::string &folder)
     namespaces_ = namespaces().fds();
     processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
     own_pids_ = layer_available(Layer::pid_namespace);
-    if (own_pids_ && thread_pids && !thread_pids->alive()) {
-        thread_pids.reset(); // killed from outside: another, for this run
+    if (own_pids_ && thread_pids && thread_pids->broken()) {
+        thread_pids.reset(); // its init has gone, or was ended from outside: another, for this run
     }
     if (own_pids_ && !thread_pids) {
         kept_mounts.forget(); // its /proc is the last namespace's
@@ -888,8 +914,10 @@ void renew_own_run_folder()
 
 void end_left_in_pid_namespace()
 {
-    if (thread_pids && !thread_pids->clear()) {
-        thread_pids.reset(); // its init has gone, and the kernel has ended the rest: another next
+    // Where its init has gone, the run's program may not be reaped yet, which the init's end
+    // waits for: the thread's next run makes another.
+    if (thread_pids) {
+        thread_pids->clear();
     }
 }
 

@@ -21,7 +21,7 @@ int pid_bound()
     return 0;
 }
 
-void protect_checker() {}
+void protect_checker(int /*argc*/, char ** /*argv*/) {}
 
 void end_left_in_pid_namespace() {}
 

@@ -246,7 +246,7 @@ int pid_bound()
 
 // Nothing to do: a program in a container may open no process of the user's, the checker's
 // among them; outside one, Windows lets any process of the user's open the checker.
-void protect_checker() {}
+void protect_checker(int /*argc*/, char ** /*argv*/) {}
 
 bool own_proc()
 {

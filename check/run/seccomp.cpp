@@ -134,13 +134,17 @@ bool add_watched(scmp_filter_ctx filter)
     return made;
 }
 
-// A program's own: no metadata changes, and no making itself unreadable to the checker that
-// watches its writes (the sanitizers' leak checker only ever makes its program readable).
+// A program's own: no metadata changes, no making itself unreadable to the checker that
+// watches its writes (the sanitizers' leak checker only ever makes its program readable), and no
+// limits of another process's (of the same user, which the kernel allows: its pid namespace's
+// init, which a CPU limit of 0 would end).
 bool add_program_rules(scmp_filter_ctx filter)
 {
     bool made =
         seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 2,
-                         SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE), SCMP_A1(SCMP_CMP_EQ, 0)) == 0;
+                         SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE), SCMP_A1(SCMP_CMP_EQ, 0)) == 0 &&
+        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prlimit64), 1,
+                         SCMP_A0(SCMP_CMP_NE, 0)) == 0;
     for (int call : changing_metadata) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
     }
