@@ -356,8 +356,10 @@ class ThreadPids {
                 close(own);
             }
         }
-        if (init_ <= 0) {
-            return;
+        siginfo_t info{};
+        if (init_ <= 0 ||
+            waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+            return; // not a child of this thread's: its number may be another process's now
         }
         // An init ends once every process of its namespace is reaped, those too that are this
         // thread's children (a run's program, what it made with CLONE_PARENT): whatever of this
