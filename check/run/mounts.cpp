@@ -263,6 +263,15 @@ bool hides(const std::string &path)
                        [&](const Hidden &place) { return under(path, place.path); });
 }
 
+void close_mounts(const MountsMade &made)
+{
+    for (int fd : {made.ns, made.own_root, made.proc_root}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
 MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
                            int pids)
 {
@@ -301,11 +310,7 @@ MountsMade mount_namespace(int user, const std::vector<std::string> &paths, cons
             : plan.made.ns < 0         ? EPROTO
                                        : 0;
     if (error != 0) {
-        for (int fd : {plan.made.ns, plan.made.own_root, plan.made.proc_root}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        close_mounts(plan.made);
         errno = error;
         return {};
     }

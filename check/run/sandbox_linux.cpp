@@ -312,11 +312,7 @@ class KeptMounts {
   private:
     void keep(std::vector<std::string> shown, std::string own, MountsMade made)
     {
-        for (int old : {made_.ns, made_.own_root, made_.proc_root}) {
-            if (old >= 0) {
-                close(old);
-            }
-        }
+        close_mounts(made_);
         shown_ = std::move(shown);
         own_ = std::move(own);
         asked_.clear();
@@ -377,14 +373,6 @@ class ThreadPids {
     int fd() const { return namespace_; }
     pid_t init() const { return init_; }
 
-    // Whether its init is still there, without reaping it: a namespace whose init has gone
-    // takes no process.
-    bool alive() const
-    {
-        siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               info.si_pid == 0;
-    }
     bool bounded() const { return bounded_; }
 
     // Ends every process of the namespace but its init, and waits until none is left; false
@@ -397,8 +385,15 @@ class ThreadPids {
         return !broken_;
     }
 
-    // Whether its init has gone, or is going: the thread's next run needs another.
-    bool broken() const { return broken_ || !alive(); }
+    // Whether its init has gone, or is going, without reaping it (a namespace whose init has
+    // gone takes no process): the thread's next run needs another.
+    bool broken() const
+    {
+        siginfo_t info{};
+        return broken_ ||
+               waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+               info.si_pid != 0;
+    }
 
   private:
     int make(const Namespaces &made, bool bound)
@@ -435,8 +430,7 @@ class ThreadPids {
         if (maker < 0) {
             return failed;
         }
-        int status = 0;
-        while (waitpid(maker, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(maker, nullptr, 0) < 0 && errno == EINTR) {
         }
         int said[3] = {ECHILD, -1, -1}; // its errno, the namespace's descriptor, the init's pid
         if (read(answers_, said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
@@ -594,18 +588,19 @@ int start_in_pid_namespace(void (*program)(const void *), const void *argument,
     return 0;
 }
 
+// Whether a mount namespace, with that pid namespace's /proc or the machine's, may be made.
+bool mounts_given(int user, int pids)
+{
+    MountsMade mounts = mount_namespace(user, {}, {}, pids);
+    close_mounts(mounts);
+    return mounts.ns >= 0;
+}
+
 bool mounts_available()
 {
     static const bool given = [] {
         Namespaces made;
-        MountsMade mounts =
-            made.error() == 0 ? mount_namespace(made.fds()[0], {}, {}, -1) : MountsMade{};
-        for (int fd : {mounts.ns, mounts.own_root, mounts.proc_root}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
-        return mounts.ns >= 0;
+        return made.error() == 0 && mounts_given(made.fds()[0], -1);
     }();
     return given;
 }
@@ -620,14 +615,7 @@ bool own_proc_available()
         }
         Namespaces made;
         ThreadPids pids(made, false);
-        MountsMade mounts =
-            pids.error() == 0 ? mount_namespace(made.fds()[0], {}, {}, pids.fd()) : MountsMade{};
-        for (int fd : {mounts.ns, mounts.own_root, mounts.proc_root}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
-        return mounts.ns >= 0;
+        return pids.error() == 0 && mounts_given(made.fds()[0], pids.fd());
     }();
     return given;
 }

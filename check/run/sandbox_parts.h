@@ -54,6 +54,8 @@ struct MountsMade {
 // be made.
 MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
                            int pids);
+// Closes what it holds.
+void close_mounts(const MountsMade &made);
 
 // Hands `count` descriptors (at most 4) over a Unix socket with one byte, as sendmsg's `flags`
 // say; false with errno set. System calls only.
