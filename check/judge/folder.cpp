@@ -2,7 +2,7 @@
 // lesson starts them, and judged; or, for one not there, a file that may have been meant for it.
 #include "judge/folder.h"
 
-#include "build/build.h"
+#include "compile/build.h"
 #include "system/platform.h"
 
 #include <algorithm>

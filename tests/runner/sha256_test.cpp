@@ -1,6 +1,6 @@
 // SHA-256 against the standard's own examples and the usual test vectors, at every padding
 // boundary.
-#include "build/sha256.h"
+#include "compile/sha256.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "build/compile.h"
+#include "compile/compile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "build/build.h"
+#include "compile/build.h"
 
-#include "build/cache.h"
-#include "build/header.h"
-#include "build/identity.h"
-#include "build/sha256.h"
+#include "compile/cache.h"
+#include "compile/header.h"
+#include "compile/identity.h"
+#include "compile/sha256.h"
 #include "run/sandbox.h"
 
 #include <cerrno>

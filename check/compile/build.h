@@ -4,7 +4,7 @@
 // compile gave them.
 #pragma once
 
-#include "build/compile.h"
+#include "compile/compile.h"
 
 namespace check {
 

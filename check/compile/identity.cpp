@@ -1,6 +1,6 @@
-#include "build/identity.h"
+#include "compile/identity.h"
 
-#include "build/compile.h"
+#include "compile/compile.h"
 #include "run/run.h"
 
 #include <cstdlib>

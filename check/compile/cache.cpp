@@ -1,6 +1,6 @@
-#include "build/cache.h"
+#include "compile/cache.h"
 
-#include "build/sha256.h"
+#include "compile/sha256.h"
 
 #include <algorithm>
 #include <chrono>

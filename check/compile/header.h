@@ -6,8 +6,8 @@
 // the same either way.
 #pragma once
 
-#include "build/cache.h"
-#include "build/compile.h"
+#include "compile/cache.h"
+#include "compile/compile.h"
 
 #include <string>
 

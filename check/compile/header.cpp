@@ -1,6 +1,6 @@
-#include "build/header.h"
+#include "compile/header.h"
 
-#include "build/sha256.h"
+#include "compile/sha256.h"
 #include "system/platform.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "build/sha256.h"
+#include "compile/sha256.h"
 
 #include <algorithm>
 
