@@ -1,5 +1,6 @@
 #include "cli/gradebooks.h"
 
+#include "base/text.h"
 #include "report/classroom.h"
 #include "report/feedback.h"
 #include "report/gradescope.h"

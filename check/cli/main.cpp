@@ -1,4 +1,5 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
+#include "base/text.h"
 #include "cli/gradebooks.h"
 #include "cli/grading.h"
 #include "cli/watch.h"

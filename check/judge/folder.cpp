@@ -3,6 +3,7 @@
 #include "judge/folder.h"
 
 #include "compile/build.h"
+#include "judge/judge.h"
 #include "system/platform.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The CSV report: a row per folder, a column per program.
 #include "report/csv.h"
 
+#include "base/text.h"
 #include "judge/lesson.h"
 #include "report/report.h"
 

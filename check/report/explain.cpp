@@ -2,7 +2,7 @@
 // lesson's classic slips, and the commonest compiler errors.
 #include "report/explain.h"
 
-#include "judge/judge.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <array>

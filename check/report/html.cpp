@@ -1,6 +1,7 @@
 // The HTML report: the class's scoreboard as one web page.
 #include "report/html.h"
 
+#include "base/text.h"
 #include "judge/lesson.h"
 #include "report/json_text.h"
 #include "report/report.h"

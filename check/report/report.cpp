@@ -2,7 +2,7 @@
 // say them; and the checker's own failure.
 #include "report/report.h"
 
-#include "judge/judge.h"
+#include "base/text.h"
 #include "report/explain.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // What the checker prints on standard output: a folder's lines and details, a class's table.
 #include "report/screen.h"
 
+#include "base/text.h"
 #include "judge/lesson.h"
 #include "report/report.h"
 #include "report/width.h"

@@ -1,7 +1,7 @@
 // Texts shown line by line, with their invisible bytes made visible, and the legend of marks.
 #include "report/shown.h"
 
-#include "judge/judge.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <vector>

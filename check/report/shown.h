@@ -2,7 +2,7 @@
 // visible, cut where a loop made it endless; and the legend of the marks that it then uses.
 #pragma once
 
-#include "judge/judge.h"
+#include "base/text.h"
 #include "words/words.h"
 
 #include <cstddef>

@@ -1,8 +1,9 @@
 // What a check found, as facts and no words: the screen and every report are written from it.
 #pragma once
 
-#include "judge/judge.h"
+#include "base/verdict.h"
 #include "result/taken.h"
+#include "run/run.h"
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 // a translator finds them all. {1}, {2}... stand for what `fill` puts in.
 #pragma once
 
+#include "base/verdict.h"
 #include "result/result.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 // The judge's verdicts on known pairs of texts: the kind of difference, where it starts, and
 // which usual mistake it is.
+#include "base/text.h"
 #include "judge/judge.h"
 
 #include <gtest/gtest.h>

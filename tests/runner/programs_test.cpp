@@ -1,5 +1,6 @@
 // Runs each program as a process, through the checker's runner and judge: its exact bytes, exit
 // status and error stream, in every way the checker starts it.
+#include "base/text.h"
 #include "judge/judge.h"
 #include "judge/lesson.h"
 #include "report/report.h"

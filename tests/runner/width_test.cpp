@@ -1,5 +1,5 @@
 // Widths on a terminal, lines broken at blanks, and bidirectional controls shown by number.
-#include "judge/judge.h"
+#include "base/text.h"
 #include "report/width.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The checker's sentences: both languages hold every one with the same placeholders, and each
 // lesson hint, slip and compiler sentence is said where it belongs, and only there.
+#include "base/text.h"
 #include "judge/judge.h"
 #include "judge/lesson.h"
 #include "report/explain.h"
