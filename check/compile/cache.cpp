@@ -88,7 +88,7 @@ std::string serialise(const std::string &key, const Entry &entry)
     return bytes;
 }
 
-bool parse(std::string_view bytes, const std::string &key, Entry &entry)
+bool deserialise(std::string_view bytes, const std::string &key, Entry &entry)
 {
     if (bytes.size() < magic.size() + digest_size || bytes.substr(0, magic.size()) != magic) {
         return false;
@@ -164,7 +164,7 @@ bool Cache::find(const std::string &key, Entry &entry)
     if (!fs::is_regular_file(path, error)) {
         return false;
     }
-    if (!parse(read_file(path), key, entry)) {
+    if (!deserialise(read_file(path), key, entry)) {
         entry = Entry();
         fs::remove(path, error); // damaged: built again, and kept anew
         return false;
