@@ -1,7 +1,7 @@
 #include "intake/intake.h"
 
-#include "intake/archive.h"
 #include "intake/names.h"
+#include "intake/unzip.h"
 #include "judge/folder.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "intake/archive.h"
+#include "intake/unzip.h"
 
 #include "judge/lesson.h"
 
