@@ -182,7 +182,7 @@ Run build(const Compile &job, bool cached)
         return keepable(slot->entry) ? place(job, slot->entry) : run_compiler(job);
     }
     Entry entry;
-    bool hit = cache != nullptr && cache->find(key, entry);
+    bool hit = cache != nullptr && cache->recall(key, entry);
     if (!hit) {
         entry = compile_now(job, source, cache);
     }

@@ -157,7 +157,7 @@ Cache::Cache(std::string folder, std::uintmax_t bound) : folder_(std::move(folde
 {
 }
 
-bool Cache::find(const std::string &key, Entry &entry)
+bool Cache::recall(const std::string &key, Entry &entry)
 {
     fs::path path = fs::u8path(folder_) / key;
     std::error_code error;

@@ -27,7 +27,7 @@ class Cache {
   public:
     Cache(std::string folder, std::uintmax_t bound);
     // The entry kept under `key`, when there is a sound one; a damaged one is removed.
-    bool find(const std::string &key, Entry &entry);
+    bool recall(const std::string &key, Entry &entry);
     // Keeps the entry, when it can: a cache that cannot be written is only not used.
     void keep(const std::string &key, const Entry &entry);
     // Counts what was added beside its entries (a precompiled header), and keeps to the bound.
