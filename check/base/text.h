@@ -1,5 +1,5 @@
 // Text shown as it is, with what would hide in it or drive a terminal made visible: for the
-// screen, the reports and the words alike.
+// screen, the reports and the command's own messages.
 #pragma once
 
 #include <cstddef>
