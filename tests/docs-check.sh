@@ -17,7 +17,7 @@ help=$("$checker" --lang=en --help)
 listed=$(sed -n 's/^ \{1,3\}\(-.*\)/\1/p' <<<"$help" | sed 's/  .*//' |
     grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' | tr -d ' ,' | sort -u)
 [[ $(wc -l <<<"$listed") -ge 20 ]] || fail "--help lists only: $listed"
-[[ -n $(grep -x -- '--sandbox' <<<"$listed") ]] || fail "--help's options are not read: $listed"
+grep -qx -- '--sandbox' <<<"$listed" || fail "--help's options are not read: $listed"
 
 # In the page, each is an entry of its list: `.It Fl -time-limit ...` or `.It Fl j ...`.
 entries=$(grep '^\.It Fl' "$page")
