@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the manual page stays the reference of every option and that no guide drifts from
-# them: each option `first-steps-check --help` lists has an entry in the page's list of options,
-# and every long option a README or a page of docs/ names is one --help lists, or another tool's.
+# them: each option `first-steps-check --help` lists (the same in both languages) has an entry in
+# the page's list of options, and every long option a README or a page of docs/ names is one
+# --help lists, or another tool's.
 #   docs-check.sh CHECKER PAGE SOURCE_DIR
 set -euo pipefail
 checker=$1 page=$2 source=$3
@@ -13,9 +14,12 @@ fail() { echo "FAIL: $*"; status=1; }
 others=" --preset --workflow --build --install --prefix --as-needed --add-architecture "
 
 # The options are the words that start with a dash on the lines that start with one.
-help=$("$checker" --lang=en --help)
-listed=$(sed -n 's/^ \{1,3\}\(-.*\)/\1/p' <<<"$help" | sed 's/  .*//' |
-    grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' | tr -d ' ,' | sort -u)
+options() {
+    "$checker" --lang="$1" --help | sed -n 's/^ \{1,3\}\(-.*\)/\1/p' | sed 's/  .*//' |
+        grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' | tr -d ' ,' | sort -u
+}
+listed=$(options en)
+[[ $(options pt) == "$listed" ]] || fail "--help lists other options in Portuguese:"$'\n'"$(options pt)"
 [[ $(wc -l <<<"$listed") -ge 20 ]] || fail "--help lists only: $listed"
 grep -qx -- '--sandbox' <<<"$listed" || fail "--help's options are not read: $listed"
 
