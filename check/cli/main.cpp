@@ -451,7 +451,7 @@ std::string missing_names()
 
 // Once, before any run: the layers of the sandbox this system lacks, and what that leaves
 // open; under --sandbox=strict, a refusal to run without them. Said on Linux and Windows only:
-// elsewhere the checker has no sandbox of its own, which the README says, and --version.
+// elsewhere the checker has no sandbox of its own, which docs/sandbox.md says, and --version.
 void say_sandbox(const Words &words)
 {
     std::string layers = missing_names();
