@@ -4,7 +4,7 @@
 #include "build/header.h"
 #include "build/identity.h"
 #include "build/sha256.h"
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <cerrno>
 #include <condition_variable>

@@ -10,7 +10,7 @@
 #include "report/report.h"
 #include "report/screen.h"
 #include "report/vpl.h"
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 #include "system/platform.h"
 #include "words/gradebook_words.h"
 

@@ -4,7 +4,7 @@
 // against mistakes; the sandbox (sandbox.h) against malice.
 #pragma once
 
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
 // on Linux the checker as the subreaper of every process a run leaves behind.
-#include "run/meter.h"
 #include "run/run.h"
-#include "run/writes.h"
+#include "sandbox/meter.h"
+#include "sandbox/writes.h"
 #include "system/platform.h"
 
 #include <dirent.h>

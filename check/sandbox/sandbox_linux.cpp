@@ -5,7 +5,7 @@
 // exec, then only enters them: the unprivileged user where the checker is root, the namespaces;
 // then, in the pid namespace, the program's process: no new privileges, Landlock, seccomp, in
 // that order.
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include "system/platform.h"
 

@@ -1,6 +1,6 @@
 // Where there is no sandbox of the checker's own (Windows, where the job object is the only
 // wall, and macOS): every layer is missing, and a confinement costs nothing.
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 // folder, the compiler's installation); a program's folder one in memory, bounded; and the
 // thread's pid namespace's /proc in place of the machine's. Made by a child that enters the
 // thread's user namespace, and kept by the thread for its next runs that show the same.
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include <fcntl.h>
 #include <sched.h>

@@ -6,7 +6,7 @@
 // the C library falls back to clone, whose flags the filter can see. Where Landlock is the wall
 // on files, a program's calls that may write a file also go to the checker, which only looks
 // where each lands and lets it go on (writes.h).
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include <cerrno>
 

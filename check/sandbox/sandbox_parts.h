@@ -2,7 +2,7 @@
 // the mount namespace.
 #pragma once
 
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <cstddef>
 #include <cstdint>
