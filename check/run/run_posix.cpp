@@ -3,6 +3,7 @@
 #include "run/run.h"
 #include "sandbox/meter.h"
 #include "sandbox/writes.h"
+#include "system/fd.h"
 #include "system/platform.h"
 
 #include <dirent.h>
@@ -40,29 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// A descriptor that closes itself.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd(Fd &&) = delete;
-    Fd &operator=(Fd &&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        fd_ = fd;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 // The child closes every descriptor but its three, so another run's child inherits none of
 // these; close-on-exec keeps them from the checker's other tools.

@@ -13,6 +13,8 @@
 
 namespace check {
 
+class Fd;
+
 // Which walls a launch gets: a learner's program's, the compiler's, or none (a trusted tool).
 enum class Confinement { program, compiler, none };
 
@@ -136,11 +138,11 @@ class Confined {
 
     Confinement confinement_;
     std::vector<std::string> command_;
-    int ruleset_ = -1;                // Landlock's
-    const int *namespaces_ = nullptr; // the thread's, to enter
-    int mounts_ = -1;                 // the mount namespace, the thread's for what it shows
-    bool own_pids_ = false;           // the thread's pid namespace
-    unsigned long processes_ = 0;     // the most at once, counted in those namespaces
+    int ruleset_ = -1;               // Landlock's
+    const Fd *namespaces_ = nullptr; // the thread's, to enter
+    int mounts_ = -1;                // the mount namespace, the thread's for what it shows
+    bool own_pids_ = false;          // the thread's pid namespace
+    unsigned long processes_ = 0;    // the most at once, counted in those namespaces
     bool seccomp_ = false;
     int error_ = 0;
 #ifdef _WIN32

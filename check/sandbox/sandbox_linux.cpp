@@ -59,26 +59,6 @@ bool is_root()
     return geteuid() == 0;
 }
 
-// A descriptor that closes itself.
-class Owned {
-  public:
-    explicit Owned(int fd = -1) : fd_(fd) {}
-    Owned(const Owned &) = delete;
-    Owned &operator=(const Owned &) = delete;
-    Owned(Owned &&) = delete;
-    Owned &operator=(Owned &&) = delete;
-    ~Owned()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // Namespaces: made once a thread, by a child that sends them back and ends.
 
 constexpr int namespace_kinds = 3;
@@ -148,16 +128,9 @@ class Namespaces {
     Namespaces &operator=(const Namespaces &) = delete;
     Namespaces(Namespaces &&) = delete;
     Namespaces &operator=(Namespaces &&) = delete;
-    ~Namespaces()
-    {
-        for (int fd : fds_) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
-    }
+    ~Namespaces() = default;
     int error() const { return error_; }
-    const int *fds() const { return fds_; }
+    const Fd *fds() const { return fds_; }
 
   private:
     int make()
@@ -166,8 +139,8 @@ class Namespaces {
         if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) {
             return errno;
         }
-        Owned reader(pair[0]);
-        Owned writer(pair[1]);
+        Fd reader(pair[0]);
+        Fd writer(pair[1]);
         uid_t uid = is_root() ? other_user : getuid();
         gid_t gid = is_root() ? other_user : getgid();
         Maps maps{};
@@ -197,10 +170,15 @@ class Namespaces {
         if (WEXITSTATUS(status) != 0) {
             return WEXITSTATUS(status);
         }
-        return receive_namespaces(reader.get(), fds_);
+        int fds[namespace_kinds] = {-1, -1, -1};
+        int error = receive_namespaces(reader.get(), fds);
+        for (int i = 0; i < namespace_kinds; ++i) {
+            fds_[i].reset(fds[i]);
+        }
+        return error;
     }
 
-    int fds_[namespace_kinds] = {-1, -1, -1};
+    Fd fds_[namespace_kinds];
     int error_ = 0;
 };
 
@@ -214,10 +192,10 @@ const Namespaces &namespaces()
     return *thread_namespaces;
 }
 
-int enter_namespaces(const int *fds, int mounts, unsigned long processes)
+int enter_namespaces(const Fd *fds, int mounts, unsigned long processes)
 {
     for (int i = 0; i < namespace_kinds; ++i) {
-        if (setns(fds[i], namespace_flags[i]) != 0) {
+        if (setns(fds[i].get(), namespace_flags[i]) != 0) {
             return errno;
         }
     }
@@ -278,8 +256,8 @@ class KeptMounts {
     {
         std::vector<std::string> asked{confinement == Confinement::compiler ? "c" : "p", folder};
         asked.insert(asked.end(), command.begin(), command.end());
-        if (made_.ns >= 0 && asked == asked_) { // the same run again: nothing to look at
-            return made_.ns;
+        if (made_.ns.get() >= 0 && asked == asked_) { // the same run again: nothing to look at
+            return made_.ns.get();
         }
         std::vector<std::string> shown = to_show(confinement, folder, command);
         // A program's folder is one in memory, bounded in size and files, which only the
@@ -290,21 +268,21 @@ class KeptMounts {
             own = {folder, own_folder_bytes, own_folder_files, owner,
                    is_root() ? other_user : getgid()};
         }
-        if (made_.ns < 0 || shown != shown_ || own.path != own_) {
+        if (made_.ns.get() < 0 || shown != shown_ || own.path != own_) {
             MountsMade made = mount_namespace(user, shown, own, pids);
-            if (made.ns < 0) {
+            if (made.ns.get() < 0) {
                 return -1;
             }
-            keep(std::move(shown), own.path, made);
+            keep(std::move(shown), own.path, std::move(made));
         }
         asked_ = std::move(asked);
-        return made_.ns;
+        return made_.ns.get();
     }
 
     // The program's folder it holds in memory, or -1.
-    int own_root() const { return made_.own_root; }
+    int own_root() const { return made_.own_root.get(); }
     // Its own /proc, or -1.
-    int proc_root() const { return made_.proc_root; }
+    int proc_root() const { return made_.proc_root.get(); }
 
     // Forgets the namespace, whose folder a run changed: the next run gets another.
     void forget() { keep({}, "", {}); }
@@ -312,11 +290,10 @@ class KeptMounts {
   private:
     void keep(std::vector<std::string> shown, std::string own, MountsMade made)
     {
-        close_mounts(made_);
+        made_ = std::move(made);
         shown_ = std::move(shown);
         own_ = std::move(own);
         asked_.clear();
-        made_ = made;
     }
 
     std::vector<std::string> asked_;
@@ -347,11 +324,9 @@ class ThreadPids {
     ThreadPids &operator=(ThreadPids &&) = delete;
     ~ThreadPids()
     {
-        for (int own : {namespace_, requests_, answers_}) {
-            if (own >= 0) {
-                close(own);
-            }
-        }
+        namespace_.reset();
+        requests_.reset();
+        answers_.reset();
         siginfo_t info{};
         if (init_ <= 0 ||
             waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
@@ -370,7 +345,7 @@ class ThreadPids {
     }
 
     int error() const { return error_; }
-    int fd() const { return namespace_; }
+    int fd() const { return namespace_.get(); }
     pid_t init() const { return init_; }
 
     bool bounded() const { return bounded_; }
@@ -381,7 +356,8 @@ class ThreadPids {
     {
         char asked = 0;
         char answer = 0;
-        broken_ = broken_ || write(requests_, &asked, 1) != 1 || read(answers_, &answer, 1) != 1;
+        broken_ = broken_ || write(requests_.get(), &asked, 1) != 1 ||
+                  read(answers_.get(), &answer, 1) != 1;
         return !broken_;
     }
 
@@ -406,16 +382,13 @@ class ThreadPids {
         if (pipe2(requests, O_CLOEXEC) != 0) {
             return errno;
         }
+        requests_.reset(requests[1]);
+        Fd init_requests(requests[0]);
         if (pipe2(answers, O_CLOEXEC) != 0) {
-            int failed = errno;
-            close(requests[0]);
-            close(requests[1]);
-            return failed;
+            return errno;
         }
-        requests_ = requests[1];
-        answers_ = answers[0];
-        Owned init_requests(requests[0]);
-        Owned init_answers(answers[1]);
+        answers_.reset(answers[0]);
+        Fd init_answers(answers[1]);
         sigset_t all, previous;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
@@ -423,7 +396,7 @@ class ThreadPids {
         // descriptor it opens is the checker's too. A bare clone: system calls only.
         auto maker = static_cast<pid_t>(syscall(SYS_clone, CLONE_FILES | SIGCHLD, 0, 0, 0, 0));
         if (maker == 0) {
-            make_pid_namespace(made.fds()[0], init_requests.get(), init_answers.get(), bound);
+            make_pid_namespace(made.fds()[0].get(), init_requests.get(), init_answers.get(), bound);
         }
         int failed = errno;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -433,10 +406,10 @@ class ThreadPids {
         while (waitpid(maker, nullptr, 0) < 0 && errno == EINTR) {
         }
         int said[3] = {ECHILD, -1, -1}; // its errno, the namespace's descriptor, the init's pid
-        if (read(answers_, said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
+        if (read(answers_.get(), said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
             return ECHILD;
         }
-        namespace_ = said[1];
+        namespace_.reset(said[1]);
         init_ = said[2];
         if (said[0] != 0) {
             return said[0];
@@ -444,7 +417,7 @@ class ThreadPids {
         // The init's first answer: whether it bounded its namespace's pids.
         char asked = 0;
         char answer = 0;
-        if (write(requests_, &asked, 1) != 1 || read(answers_, &answer, 1) != 1) {
+        if (write(requests_.get(), &asked, 1) != 1 || read(answers_.get(), &answer, 1) != 1) {
             return ECHILD;
         }
         bounded_ = answer == 1;
@@ -512,10 +485,10 @@ class ThreadPids {
         _exit(0);
     }
 
-    int namespace_ = -1;
+    Fd namespace_;
     pid_t init_ = -1;
-    int requests_ = -1; // the thread's ends
-    int answers_ = -1;
+    Fd requests_; // the thread's ends
+    Fd answers_;
     bool bounded_ = false;
     bool broken_ = false;
     int error_ = 0;
@@ -591,16 +564,14 @@ int start_in_pid_namespace(void (*program)(const void *), const void *argument,
 // Whether a mount namespace, with that pid namespace's /proc or the machine's, may be made.
 bool mounts_given(int user, int pids)
 {
-    MountsMade mounts = mount_namespace(user, {}, {}, pids);
-    close_mounts(mounts);
-    return mounts.ns >= 0;
+    return mount_namespace(user, {}, {}, pids).ns.get() >= 0;
 }
 
 bool mounts_available()
 {
     static const bool given = [] {
         Namespaces made;
-        return made.error() == 0 && mounts_given(made.fds()[0], -1);
+        return made.error() == 0 && mounts_given(made.fds()[0].get(), -1);
     }();
     return given;
 }
@@ -615,7 +586,7 @@ bool own_proc_available()
         }
         Namespaces made;
         ThreadPids pids(made, false);
-        return pids.error() == 0 && mounts_given(made.fds()[0], pids.fd());
+        return pids.error() == 0 && mounts_given(made.fds()[0].get(), pids.fd());
     }();
     return given;
 }
@@ -852,7 +823,7 @@ int Confined::take_namespaces(const std::string &folder)
     }
     if (layer_available(Layer::mount_namespace)) {
         int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;
-        mounts_ = kept_mounts.get(namespaces_[0], pids, confinement_, folder, command_);
+        mounts_ = kept_mounts.get(namespaces_[0].get(), pids, confinement_, folder, command_);
         if (mounts_ < 0) {
             return errno;
         }
