@@ -2,6 +2,7 @@
 
 #include "build/compile.h"
 #include "run/run.h"
+#include "system/path_search.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include "report/screen.h"
 #include "report/vpl.h"
 #include "sandbox/sandbox.h"
+#include "system/interrupt.h"
 #include "system/platform.h"
 #include "words/gradebook_words.h"
 

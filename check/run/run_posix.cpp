@@ -4,6 +4,8 @@
 #include "sandbox/meter.h"
 #include "sandbox/writes.h"
 #include "system/fd.h"
+#include "system/interrupt.h"
+#include "system/path_search.h"
 #include "system/platform.h"
 
 #include <dirent.h>
