@@ -7,6 +7,7 @@
 #include "system/interrupt.h"
 #include "system/path_search.h"
 #include "system/platform.h"
+#include "system/process_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -264,29 +265,28 @@ const std::vector<int> &signals_to_reset()
 // `init` (or -1); the child that made them has ended then, and is reaped here.
 pid_t spawn(const Setup &setup, pid_t &init)
 {
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    std::shared_lock<std::shared_mutex> starting(start_lock()); // until the child's exec
-    pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
-    if (pid == 0) {
-        start(setup); // NOLINT: system calls only
-    }
-    int error = errno;
-    init = setup.started[1];
-    if (pid > 0 && setup.started[0] > 0) {
+    pid_t pid = -1;
+    int error = 0;
+    {
+        SignalsBlocked blocked;
+        std::shared_lock<std::shared_mutex> starting(start_lock()); // until the child's exec
+        pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
+        if (pid == 0) {
+            start(setup); // NOLINT: system calls only
+        }
+        error = errno;
+        init = setup.started[1];
+        if (pid > 0 && setup.started[0] > 0) {
 #ifdef __linux__
-        // The program's process shares this memory until its exec, which clears this.
-        while (setup.started[2] != 0) {
-            syscall(SYS_futex, &setup.started[2], FUTEX_WAIT, 1, nullptr, nullptr, 0);
-        }
+            // The program's process shares this memory until its exec, which clears this.
+            while (setup.started[2] != 0) {
+                syscall(SYS_futex, &setup.started[2], FUTEX_WAIT, 1, nullptr, nullptr, 0);
+            }
 #endif
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            wait_for(pid, nullptr);
+            pid = setup.started[0];
         }
-        pid = setup.started[0];
     }
-    starting.unlock();
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return pid;
 }
@@ -399,8 +399,7 @@ bool end_orphans(pid_t running, pid_t init = -1)
             kill(pid, SIGKILL);
         }
         for (pid_t pid : left) {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
+            wait_for(pid, nullptr);
         }
     }
     return none;

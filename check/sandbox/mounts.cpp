@@ -6,6 +6,8 @@
 // thread's user namespace, and kept by the thread for its next runs that show the same.
 #include "sandbox/sandbox_parts.h"
 
+#include "system/helper_linux.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -277,25 +279,12 @@ MountsMade mount_namespace(int user, const std::vector<std::string> &paths, cons
                            ",uid=" + std::to_string(own.owner) +
                            ",gid=" + std::to_string(own.group);
     }
-    // The child shares this memory and these descriptors, and has a stack of its own; every
-    // signal is blocked across it, so that no handler of the checker's runs there.
-    auto stack = std::make_unique<char[]>(stack_size);
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pid_t pid = clone(child_main, stack.get() + stack_size,
-                      CLONE_VM | CLONE_VFORK | CLONE_FILES | SIGCHLD, &plan);
-    int error = errno;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    // The helper writes what it made into the plan, and opens it in the checker's descriptors.
+    int error = run_helper(child_main, &plan, Shares::everything);
     plan.shown.clear(); // the copies still open, where it failed
-    error = pid < 0                    ? error
-            : !WIFEXITED(status)       ? ECHILD
-            : WEXITSTATUS(status) != 0 ? WEXITSTATUS(status)
-            : plan.made.ns.get() < 0   ? EPROTO
-                                       : 0;
+    if (error == 0 && plan.made.ns.get() < 0) {
+        error = EPROTO;
+    }
     if (error != 0) {
         errno = error;
         return {};

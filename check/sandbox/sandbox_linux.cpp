@@ -7,7 +7,9 @@
 // that order.
 #include "sandbox/sandbox_parts.h"
 
+#include "system/helper_linux.h"
 #include "system/platform.h"
+#include "system/process_posix.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -79,14 +81,17 @@ bool write_file(const char *path, const char *text)
 }
 
 struct Maps {
+    int channel;
     char uid[64];
     char gid[64];
 };
 
-// In the child: new namespaces, its own user mapped to itself, and their descriptors sent
-// back through `channel`. Exits with 0, or with the errno of what failed.
-[[noreturn]] void make_namespaces(int channel, const Maps &maps)
+// In the helper: new namespaces, its own user mapped to itself, and their descriptors sent
+// back through `channel`. Returns 0, or the errno of what failed.
+int make_namespaces(void *asked)
 {
+    const Maps &maps = *static_cast<const Maps *>(asked);
+    int channel = maps.channel;
     int error = become_other_user();
     // Its /proc files are its own again (a change of user, and the checker, made them root's),
     // so that it may write its maps.
@@ -109,7 +114,7 @@ struct Maps {
     if (error == 0) {
         error = send_descriptors(channel, fds, namespace_kinds, 0) ? 0 : errno;
     }
-    _exit(error);
+    return error;
 }
 
 // The namespaces' descriptors, received from the child that made them.
@@ -143,32 +148,13 @@ class Namespaces {
         Fd writer(pair[1]);
         uid_t uid = is_root() ? other_user : getuid();
         gid_t gid = is_root() ? other_user : getgid();
-        Maps maps{};
+        Maps maps{writer.get(), {}, {}};
         std::snprintf(maps.uid, sizeof maps.uid, "%u %u 1", uid, uid);
         std::snprintf(maps.gid, sizeof maps.gid, "%u %u 1", gid, gid);
-        sigset_t all, previous;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &previous);
-        // A copy of the checker's memory, not the checker's own as with vfork: the child makes
-        // itself dumpable to write its maps, which in shared memory would make the checker so
-        // too. A bare clone, without the C library's fork handlers: system calls only.
-        auto pid = static_cast<pid_t>(syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
-        if (pid == 0) {
-            make_namespaces(writer.get(), maps); // NOLINT: system calls only
-        }
-        int failed = errno;
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        if (pid < 0) {
-            return failed;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status)) {
-            return ECHILD;
-        }
-        if (WEXITSTATUS(status) != 0) {
-            return WEXITSTATUS(status);
+        // Sharing no memory: the helper makes itself dumpable to write its maps, which in shared
+        // memory would make the checker so too.
+        if (int error = run_helper(make_namespaces, &maps, Shares::nothing); error != 0) {
+            return error;
         }
         int fds[namespace_kinds] = {-1, -1, -1};
         int error = receive_namespaces(reader.get(), fds);
@@ -389,21 +375,11 @@ class ThreadPids {
         }
         answers_.reset(answers[0]);
         Fd init_answers(answers[1]);
-        sigset_t all, previous;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &previous);
-        // A copy of the checker's memory that shares its descriptors, so that the namespace's
-        // descriptor it opens is the checker's too. A bare clone: system calls only.
-        auto maker = static_cast<pid_t>(syscall(SYS_clone, CLONE_FILES | SIGCHLD, 0, 0, 0, 0));
-        if (maker == 0) {
-            make_pid_namespace(made.fds()[0].get(), init_requests.get(), init_answers.get(), bound);
-        }
-        int failed = errno;
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        if (maker < 0) {
-            return failed;
-        }
-        while (waitpid(maker, nullptr, 0) < 0 && errno == EINTR) {
+        // Sharing the checker's descriptors, so that the namespace's descriptor it opens is the
+        // checker's too.
+        PidHelper helper{made.fds()[0].get(), init_requests.get(), init_answers.get(), bound};
+        if (int error = run_helper(make_pid_namespace, &helper, Shares::descriptors); error != 0) {
+            return error;
         }
         int said[3] = {ECHILD, -1, -1}; // its errno, the namespace's descriptor, the init's pid
         if (read(answers_.get(), said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
@@ -424,10 +400,22 @@ class ThreadPids {
         return 0;
     }
 
-    // In the copy: the thread's user namespace, a pid namespace owned by it, and its init, a
+    struct PidHelper {
+        int user;
+        int requests;
+        int answers;
+        bool bound;
+    };
+
+    // In the helper: the thread's user namespace, a pid namespace owned by it, and its init, a
     // child of the thread's. Sends back its errno, the namespace's descriptor and the init's pid.
-    [[noreturn]] static void make_pid_namespace(int user, int requests, int answers, bool bound)
+    static int make_pid_namespace(void *asked)
     {
+        const PidHelper &helper = *static_cast<const PidHelper *>(asked);
+        int user = helper.user;
+        int requests = helper.requests;
+        int answers = helper.answers;
+        bool bound = helper.bound;
         int failed = become_other_user();
         if (failed == 0 && setns(user, CLONE_NEWUSER) != 0) {
             failed = errno;
@@ -452,7 +440,7 @@ class ThreadPids {
         int said[3] = {failed, entered, first};
         ssize_t ignored = write(answers, said, sizeof said);
         (void)ignored;
-        _exit(0);
+        return 0;
     }
 
     // The init, pid 1 of the namespace, in a copy of the checker's memory: it keeps only its
@@ -678,7 +666,8 @@ int copy_file(const char *from, const char *to)
         copy_and_exit(from, to); // NOLINT: system calls only
     }
     int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (pid > 0) {
+        wait_for(pid, &status);
     }
     return pid < 0 ? errno : WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
 }
