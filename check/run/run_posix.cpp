@@ -1,5 +1,6 @@
 // The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
 // on Linux the checker as the subreaper of every process a run leaves behind.
+#include "run/child_posix.h"
 #include "run/run.h"
 #include "sandbox/meter.h"
 #include "sandbox/writes.h"
@@ -141,21 +142,6 @@ std::vector<std::string> environment(const Launch &launch)
     return variables;
 }
 
-// All a child needs, made before vfork: between vfork and exec it may only make system calls.
-struct Setup {
-    const char *path;
-    char *const *argv;
-    char *const *envp;
-    const char *folder;
-    int in, out, err, report;
-    const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
-    std::vector<std::pair<int, rlimit>> limits;
-    int most_descriptors; // to close, where close_range is missing
-    const Confined *confined;
-    volatile int *started; // the program's pid and its init's, where it has a pid namespace; and
-                           // a word its exec clears
-};
-
 std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
 {
     rlim_t cpu = cpu_seconds(limits);
@@ -177,68 +163,6 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
         list.push_back({RLIMIT_NOFILE, {limits.descriptors, limits.descriptors}});
     }
     return list;
-}
-
-// In the program's process, between vfork and exec: plain system calls only, which touch
-// nothing of the parent's memory that it shares until then. On a failure the reason goes back
-// through `report`, whose end closes on a successful exec, and it returns.
-void become_program(const void *job)
-{
-    const Setup &setup = *static_cast<const Setup *>(job);
-    setsid(); // a session, and so a process group, that every process it starts belongs to
-#ifdef __linux__
-    // What its children leave behind comes back to it, not to the checker, while it runs.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-#endif
-    if (int walled = setup.confined->enter(); walled != 0) { // before its descriptors move
-        ssize_t ignored = write(setup.report, &walled, sizeof walled);
-        (void)ignored;
-        return;
-    }
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    for (int sig : *setup.to_reset) {
-        sigaction(sig, &standard, nullptr);
-    }
-    bool ready = dup2(setup.in, 0) == 0 && dup2(setup.err, 2) == 2 &&
-                 (setup.out < 0 ? close(1) == 0 || errno == EBADF : dup2(setup.out, 1) == 1) &&
-                 dup2(setup.report, 3) == 3 && fcntl(3, F_SETFD, FD_CLOEXEC) == 0;
-    if (ready) {
-#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
-        if (close_range(4, ~0U, 0) != 0)
-#endif
-        {
-            for (int fd = 4; fd < setup.most_descriptors; ++fd) {
-                close(fd);
-            }
-        }
-    }
-    ready = ready && chdir(setup.folder) == 0;
-    for (const auto &[resource, limit] : setup.limits) {
-        ready = ready && setrlimit(resource, &limit) == 0;
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (ready) {
-        execve(setup.path, setup.argv, setup.envp);
-    }
-    int error = errno;
-    ssize_t ignored = write(3, &error, sizeof error);
-    (void)ignored;
-}
-
-// In the child of vfork: the walls that its program's process is made in, and that process,
-// itself or a child of the checker's in the thread's pid namespace.
-[[noreturn]] void start(const Setup &setup)
-{
-    int error = setup.confined->start(become_program, &setup, setup.started);
-    if (error != 0) {
-        ssize_t ignored = write(setup.report, &error, sizeof error);
-        (void)ignored;
-    }
-    // Here once its program's process is made, or once this one, which was to be it, failed.
-    _exit(error == 0 && setup.started[0] > 0 ? 0 : 127);
 }
 
 // The signals a child must set back to their default: those the checker ignores, which exec
@@ -272,7 +196,7 @@ pid_t spawn(const Setup &setup, pid_t &init)
         std::shared_lock<std::shared_mutex> starting(start_lock()); // until the child's exec
         pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
         if (pid == 0) {
-            start(setup); // NOLINT: system calls only
+            start_child(setup); // NOLINT: system calls only
         }
         error = errno;
         init = setup.started[1];

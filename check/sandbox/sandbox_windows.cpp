@@ -298,7 +298,7 @@ void *Confined::container() const
 }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
-int Confined::enter() const
+int Confined::enter_walls() const
 {
     return 0;
 }
