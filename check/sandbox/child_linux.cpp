@@ -73,6 +73,7 @@ int Confined::enter_namespaces() const
 // The thread's pid namespace for the children it makes, and the program's process there. Its
 // exec (or end) clears the third of `started`, as a futex, for the parent to wait on, so that
 // this child need not.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): a step, as the others
 int Confined::start_in_pid_namespace(void (*program)(const void *), const void *argument,
                                      volatile int *started) const
 {
