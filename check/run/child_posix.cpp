@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <iterator>
 
 namespace check {
 namespace {
@@ -131,7 +132,15 @@ constexpr Step steps[] = {
     {limits, true},           // its time, memory, file size, descriptors
     {exec, true},             // the program
 };
-constexpr std::size_t after_program_process = 3;
+
+// The steps that the program's process takes where it was made apart from the child of vfork.
+constexpr std::size_t after_program_process = [] {
+    std::size_t at = 0;
+    while (steps[at].take != program_process) {
+        ++at;
+    }
+    return at + 1;
+}();
 
 void tell(int fd, int error)
 {
