@@ -1,7 +1,7 @@
 // The DLLs of a Windows program as the checker reads them, for its tests: `dlls FILE` lists the
 // names its import table gives, `dlls --outside FILE` the files of those, and of theirs, that
 // it loads from outside the system's folders; one a line.
-#include "run/dlls.h"
+#include "sandbox/dlls.h"
 #include "system/platform.h"
 
 #include <cstdio>

@@ -11,7 +11,8 @@
 #include "report/report.h"
 #include "report/screen.h"
 #include "report/vpl.h"
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
+#include "system/interrupt.h"
 #include "system/platform.h"
 #include "words/gradebook_words.h"
 

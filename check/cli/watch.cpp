@@ -4,6 +4,7 @@
 
 #include "report/report.h"
 #include "report/screen.h"
+#include "system/interrupt.h"
 #include "system/platform.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "compile/header.h"
 #include "compile/identity.h"
 #include "compile/sha256.h"
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <cerrno>
 #include <condition_variable>

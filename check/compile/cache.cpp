@@ -1,13 +1,13 @@
 #include "compile/cache.h"
 
 #include "compile/sha256.h"
+#include "system/random_name.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -119,16 +119,6 @@ std::string read_file(const fs::path &path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return in ? bytes.str() : std::string();
-}
-
-std::string random_name()
-{
-    static std::mutex mutex;
-    static std::mt19937_64 numbers{std::random_device{}()};
-    std::lock_guard<std::mutex> lock(mutex);
-    std::ostringstream name;
-    name << ".new-" << std::hex << numbers();
-    return name.str();
 }
 
 #ifdef _WIN32

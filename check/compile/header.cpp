@@ -2,6 +2,7 @@
 
 #include "compile/sha256.h"
 #include "system/platform.h"
+#include "system/random_name.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <random>
-#include <sstream>
 
 namespace check {
 namespace {
@@ -72,14 +71,6 @@ std::string digest_of(const fs::path &file)
         hash.add(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
     }
     return in.bad() ? std::string() : hash.hex();
-}
-
-std::string random_name()
-{
-    static std::mt19937_64 numbers{std::random_device{}()};
-    std::ostringstream name;
-    name << ".new-" << std::hex << numbers();
-    return name.str();
 }
 
 // A kept header: its form under include/, and in `digest` the hash of that form and the file it

@@ -2,6 +2,7 @@
 
 #include "compile/compile.h"
 #include "run/run.h"
+#include "system/path_search.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -29,7 +29,7 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
         }
     };
     // The main thread runs nothing itself: what the runs leave behind comes back to it (see
-    // run_posix.cpp), where each worker finds it.
+    // run/processes_linux.cpp), where each worker finds it.
     std::vector<std::thread> workers;
     for (std::size_t n = 0; n < std::min<std::size_t>(jobs, tasks); ++n) {
         workers.emplace_back(work);

@@ -4,7 +4,7 @@
 // against mistakes; the sandbox (sandbox.h) against malice.
 #pragma once
 
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -93,10 +93,5 @@ bool ended_by_watch(Run &run, bool over, bool late, const Limits &limits);
 // /dev/full, are not everywhere.
 bool available(Input input);
 bool available(Output output);
-
-// Where a command with no folder in its name is found: in the folders of PATH (parted by
-// `separator`), in order, never an empty one, which would mean the current folder, a learner's.
-std::vector<std::string> path_candidates(const std::string &path, char separator,
-                                         const std::string &name);
 
 } // namespace check

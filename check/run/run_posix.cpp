@@ -1,9 +1,15 @@
 // The runner on POSIX systems: vfork and exec, a session of its own for each run, rlimits, and
 // on Linux the checker as the subreaper of every process a run leaves behind.
-#include "run/meter.h"
+#include "run/child_posix.h"
+#include "run/processes.h"
 #include "run/run.h"
-#include "run/writes.h"
+#include "sandbox/meter.h"
+#include "sandbox/writes.h"
+#include "system/fd.h"
+#include "system/interrupt.h"
+#include "system/path_search.h"
 #include "system/platform.h"
+#include "system/process_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,8 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -40,29 +44,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// A descriptor that closes itself.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd(Fd &&) = delete;
-    Fd &operator=(Fd &&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        fd_ = fd;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 // The child closes every descriptor but its three, so another run's child inherits none of
 // these; close-on-exec keeps them from the checker's other tools.
@@ -160,21 +141,6 @@ std::vector<std::string> environment(const Launch &launch)
     return variables;
 }
 
-// All a child needs, made before vfork: between vfork and exec it may only make system calls.
-struct Setup {
-    const char *path;
-    char *const *argv;
-    char *const *envp;
-    const char *folder;
-    int in, out, err, report;
-    const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
-    std::vector<std::pair<int, rlimit>> limits;
-    int most_descriptors; // to close, where close_range is missing
-    const Confined *confined;
-    volatile int *started; // the program's pid and its init's, where it has a pid namespace; and
-                           // a word its exec clears
-};
-
 std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
 {
     rlim_t cpu = cpu_seconds(limits);
@@ -196,68 +162,6 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
         list.push_back({RLIMIT_NOFILE, {limits.descriptors, limits.descriptors}});
     }
     return list;
-}
-
-// In the program's process, between vfork and exec: plain system calls only, which touch
-// nothing of the parent's memory that it shares until then. On a failure the reason goes back
-// through `report`, whose end closes on a successful exec, and it returns.
-void become_program(const void *job)
-{
-    const Setup &setup = *static_cast<const Setup *>(job);
-    setsid(); // a session, and so a process group, that every process it starts belongs to
-#ifdef __linux__
-    // What its children leave behind comes back to it, not to the checker, while it runs.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-#endif
-    if (int walled = setup.confined->enter(); walled != 0) { // before its descriptors move
-        ssize_t ignored = write(setup.report, &walled, sizeof walled);
-        (void)ignored;
-        return;
-    }
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    for (int sig : *setup.to_reset) {
-        sigaction(sig, &standard, nullptr);
-    }
-    bool ready = dup2(setup.in, 0) == 0 && dup2(setup.err, 2) == 2 &&
-                 (setup.out < 0 ? close(1) == 0 || errno == EBADF : dup2(setup.out, 1) == 1) &&
-                 dup2(setup.report, 3) == 3 && fcntl(3, F_SETFD, FD_CLOEXEC) == 0;
-    if (ready) {
-#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
-        if (close_range(4, ~0U, 0) != 0)
-#endif
-        {
-            for (int fd = 4; fd < setup.most_descriptors; ++fd) {
-                close(fd);
-            }
-        }
-    }
-    ready = ready && chdir(setup.folder) == 0;
-    for (const auto &[resource, limit] : setup.limits) {
-        ready = ready && setrlimit(resource, &limit) == 0;
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (ready) {
-        execve(setup.path, setup.argv, setup.envp);
-    }
-    int error = errno;
-    ssize_t ignored = write(3, &error, sizeof error);
-    (void)ignored;
-}
-
-// In the child of vfork: the walls that its program's process is made in, and that process,
-// itself or a child of the checker's in the thread's pid namespace.
-[[noreturn]] void start(const Setup &setup)
-{
-    int error = setup.confined->start(become_program, &setup, setup.started);
-    if (error != 0) {
-        ssize_t ignored = write(setup.report, &error, sizeof error);
-        (void)ignored;
-    }
-    // Here once its program's process is made, or once this one, which was to be it, failed.
-    _exit(error == 0 && setup.started[0] > 0 ? 0 : 127);
 }
 
 // The signals a child must set back to their default: those the checker ignores, which exec
@@ -284,127 +188,30 @@ const std::vector<int> &signals_to_reset()
 // `init` (or -1); the child that made them has ended then, and is reaped here.
 pid_t spawn(const Setup &setup, pid_t &init)
 {
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    std::shared_lock<std::shared_mutex> starting(start_lock()); // until the child's exec
-    pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
-    if (pid == 0) {
-        start(setup); // NOLINT: system calls only
-    }
-    int error = errno;
-    init = setup.started[1];
-    if (pid > 0 && setup.started[0] > 0) {
+    pid_t pid = -1;
+    int error = 0;
+    {
+        SignalsBlocked blocked;
+        std::shared_lock<std::shared_mutex> starting(start_lock()); // until the child's exec
+        pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
+        if (pid == 0) {
+            start_child(setup); // NOLINT: system calls only
+        }
+        error = errno;
+        init = setup.started[1];
+        if (pid > 0 && setup.started[0] > 0) {
 #ifdef __linux__
-        // The program's process shares this memory until its exec, which clears this.
-        while (setup.started[2] != 0) {
-            syscall(SYS_futex, &setup.started[2], FUTEX_WAIT, 1, nullptr, nullptr, 0);
-        }
+            // The program's process shares this memory until its exec, which clears this.
+            while (setup.started[2] != 0) {
+                syscall(SYS_futex, &setup.started[2], FUTEX_WAIT, 1, nullptr, nullptr, 0);
+            }
 #endif
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            wait_for(pid, nullptr);
+            pid = setup.started[0];
         }
-        pid = setup.started[0];
     }
-    starting.unlock();
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return pid;
-}
-
-#ifdef __linux__
-// The pids a /proc children list names.
-std::vector<pid_t> children_in(const std::string &list)
-{
-    Fd children(open(list.c_str(), O_RDONLY | O_CLOEXEC));
-    std::string pids;
-    char buffer[4096];
-    for (ssize_t n = sizeof buffer; children.get() >= 0 && n == sizeof buffer;) {
-        n = read(children.get(), buffer, sizeof buffer); // a short read is the whole list
-        pids.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-    }
-    std::vector<pid_t> found;
-    for (const char *at = pids.c_str(); *at != '\0';) {
-        char *end = nullptr;
-        auto pid = static_cast<pid_t>(std::strtol(at, &end, 10));
-        if (end == at) {
-            break;
-        }
-        found.push_back(pid);
-        at = end;
-    }
-    return found;
-}
-
-// Whether the process is in the session of another run whose program is not reaped yet: that
-// run first says whether its session lives on, and then ends it.
-bool in_another_run(pid_t pid, pid_t running)
-{
-    pid_t session = getsid(pid);
-    return session > 0 && session != pid && session != running && kill(session, 0) == 0;
-}
-#endif
-
-// The children of this thread but `running` and `init` (its pid namespace's, which lasts):
-// what the thread's ended runs left behind. Linux gives an orphan to the nearest subreaper:
-// while a run's program runs, that is the program itself; after it, the init of its namespace,
-// or without one the checker, where the first of its threads alive takes it, the main one. So a
-// run on another thread looks there too, where the main thread makes no run meanwhile (a
-// class's runs are all made on threads of their own).
-std::vector<pid_t> orphans(pid_t running, pid_t init)
-{
-    std::vector<pid_t> found;
-#ifdef __linux__
-    std::vector<pid_t> own = children_in("/proc/thread-self/children");
-    std::copy_if(own.begin(), own.end(), std::back_inserter(found),
-                 [&](pid_t pid) { return pid != running && pid != init; });
-    if (syscall(SYS_gettid) != getpid()) { // not the main thread
-        std::vector<pid_t> main_thread =
-            children_in("/proc/self/task/" + std::to_string(getpid()) + "/children");
-        std::copy_if(main_thread.begin(), main_thread.end(), std::back_inserter(found),
-                     [&](pid_t pid) { return pid != running && !in_another_run(pid, running); });
-    }
-#else
-    (void)running;
-    (void)init;
-#endif
-    return found;
-}
-
-// Whether a process other than `leader` is still running in its session: what a program that
-// has just ended left behind. Orphans go to the checker's first thread, whichever thread started
-// their run, so the session, not the sweep, says which run left them.
-bool session_lives_on(pid_t leader)
-{
-    bool found = false;
-#ifdef __linux__
-    std::unique_ptr<DIR, int (*)(DIR *)> proc(opendir("/proc"), closedir);
-    for (dirent *entry = proc ? readdir(proc.get()) : nullptr; entry != nullptr && !found;
-         entry = readdir(proc.get())) {
-        char *end = nullptr;
-        long pid = std::strtol(entry->d_name, &end, 10);
-        if (*end != '\0' || pid <= 0 || pid == leader) {
-            continue;
-        }
-        Fd stat(
-            open(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
-        char text[512];
-        ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
-        text[std::max<ssize_t>(got, 0)] = '\0';
-        // pid (name) state ppid pgrp session: the name may hold blanks and parentheses.
-        const char *after = std::strrchr(text, ')');
-        if (after == nullptr || after[1] != ' ' || after[2] == '\0') {
-            continue;
-        }
-        char state = after[2];
-        char *field = nullptr;
-        std::strtol(after + 3, &field, 10); // the parent
-        std::strtol(field, &field, 10);     // the group
-        found = std::strtol(field, nullptr, 10) == leader && state != 'Z' && state != 'X';
-    }
-#else
-    (void)leader;
-#endif
-    return found;
 }
 
 // Ends and reaps whatever this thread's runs left behind, and what that left in turn. Returns
@@ -419,8 +226,7 @@ bool end_orphans(pid_t running, pid_t init = -1)
             kill(pid, SIGKILL);
         }
         for (pid_t pid : left) {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
+            wait_for(pid, nullptr);
         }
     }
     return none;
@@ -500,50 +306,6 @@ class FolderRenewal {
   private:
     bool own_;
 };
-
-// A descriptor that becomes readable once the process has ended, where the system gives one
-// (Linux 5.3 on; not under every emulator); else -1. It is close-on-exec.
-int open_end_descriptor(pid_t pid)
-{
-#if defined(__linux__) && defined(SYS_pidfd_open)
-    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
-// Whether a pid namespace's init has no child: once the run's program has ended, that is none
-// of the run's processes left in it. Not where its children cannot be read.
-bool holds_only_itself(pid_t init)
-{
-    std::string self = std::to_string(init);
-    Fd children(
-        open(("/proc/" + self + "/task/" + self + "/children").c_str(), O_RDONLY | O_CLOEXEC));
-    char byte = 0;
-    return children.get() >= 0 && read(children.get(), &byte, 1) == 0;
-}
-
-// Whether a pid namespace's init has a child still running, not one that has just ended and
-// waits for the init to collect it: once the run's program has ended, a process it left,
-// whichever session it made.
-bool holds_a_living_process(pid_t init)
-{
-    std::string self = std::to_string(init);
-    std::string list = "/proc/" + self;
-    list += "/task/" + self + "/children";
-    for (pid_t pid : children_in(list)) {
-        Fd stat(open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
-        char text[512];
-        ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
-        text[std::max<ssize_t>(got, 0)] = '\0';
-        const char *after = std::strrchr(text, ')'); // its name may hold blanks and parentheses
-        if (after != nullptr && after[1] == ' ' && after[2] != 'Z' && after[2] != 'X') {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A started program: ended with its whole session, reaped, and what it left behind ended too,
 // whenever it goes out of scope.

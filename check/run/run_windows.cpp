@@ -2,6 +2,8 @@
 // there is one (sandbox_windows.cpp), a job object for each run that bounds its CPU time and
 // memory and ends every process it started, and a thread for each pipe it reads.
 #include "run/run.h"
+#include "system/interrupt.h"
+#include "system/path_search.h"
 #include "system/platform.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 // What differs by platform besides the runner: the arguments as UTF-8, the console, the
-// temporary folders, the compiler's default, and being told to stop.
+// temporary folders and the compiler's default. Being told to stop is interrupt.h's.
 #pragma once
 
 #include <cstddef>
@@ -89,15 +89,5 @@ void on_removal_failure(RemovalNote note);
 
 // The compiler for a learner's sources, as a command line: $CXX, or else the system's usual one.
 std::string default_compiler();
-
-// From the first call on, an interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break or the
-// console closed on Windows) only sets a flag, which every run watches. A closed pipe does not
-// end the checker (SIGPIPE is ignored), so that its write fails and is said.
-void catch_interruptions();
-// The signal that asked to stop, or 0; and the status to exit with for it.
-int interruption();
-int interruption_status();
-// What the handlers call: the first signal is kept.
-void interrupt(int signal);
 
 } // namespace check

@@ -1,4 +1,5 @@
 // The platform's parts on POSIX systems.
+#include "system/interrupt.h"
 #include "system/platform.h"
 
 #include <fcntl.h>

@@ -1,5 +1,6 @@
 // The platform's parts on Windows.
-#include "run/run.h"
+#include "system/interrupt.h"
+#include "system/path_search.h"
 #include "system/platform.h"
 
 #include <windows.h>

@@ -1,10 +1,10 @@
 // The watch of a run's writes on Linux: each call handed on is read from the process's memory and
 // its /proc links, its path looked up as the process would (without opening what it names), and
 // let go on.
-#include "run/writes.h"
+#include "sandbox/writes.h"
 
 #ifdef __linux__
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include <fcntl.h>
 #include <linux/seccomp.h>

@@ -7,8 +7,8 @@
 // threads, and deleted when the checker exits. The compiler runs with the user's rights: it reads
 // its own installation, wherever that is. Where the system has no AppContainer (before Windows 8,
 // or Wine), a program runs with the user's rights, and the checker says so.
-#include "run/dlls.h"
-#include "run/sandbox.h"
+#include "sandbox/dlls.h"
+#include "sandbox/sandbox.h"
 #include "system/platform.h"
 
 #include <windows.h>
@@ -298,7 +298,7 @@ void *Confined::container() const
 }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
-int Confined::enter() const
+int Confined::enter_walls() const
 {
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
 #include <algorithm>
 #include <atomic>

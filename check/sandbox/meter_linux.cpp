@@ -1,4 +1,4 @@
-#include "run/meter.h"
+#include "sandbox/meter.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -3,15 +3,18 @@
 // run), namespaces of its thread's (user, network, IPC; a pid namespace cleared after each run; a
 // mount namespace with the temporary folders private and the homes hidden) with a small bound on
 // its processes, seccomp (no sockets, no tracing, no keyrings, no new namespaces, no shared
-// memory), and, for a checker started as root, an unprivileged user. Each is set up in the child
-// between fork and exec. On Windows, an AppContainer for a learner's program. What this machine
-// does not give is said, and `strict` refuses to run without it.
+// memory), and, for a checker started as root, an unprivileged user. Each is made beforehand and
+// entered in the child between vfork and exec, in the order of run/child_posix.cpp. On Windows, an
+// AppContainer for a learner's program. What this machine does not give is said, and `strict`
+// refuses to run without it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace check {
+
+class Fd;
 
 // Which walls a launch gets: a learner's program's, the compiler's, or none (a trusted tool).
 enum class Confinement { program, compiler, none };
@@ -111,17 +114,22 @@ class Confined {
     // started as root, a program in a folder of root's only), which is a copy it can.
     const std::vector<std::string> &command() const { return command_; }
 
-    // In the child of vfork, first: enters the walls that the program's process must be made
-    // in (another user, namespaces) and makes it, where the system gives a pid namespace, in the
-    // thread's, below its init (pid 1), as a child of this child's parent: `program` runs there
-    // on `argument`, in this memory, until its exec, and `started` gets the program's pid and
-    // the init's. Elsewhere `program` runs in this child itself.
-    // Returns the errno of what failed, or 0. System calls only.
-    int start(void (*program)(const void *), const void *argument, volatile int *started) const;
-
-    // In the program's process, before exec: enters the other walls, in a fixed order. Returns
-    // the errno of the first that failed, or 0. System calls only.
-    int enter() const;
+    // The child's steps of the sandbox's, between vfork and exec, in the order taken: each
+    // returns the errno of what failed, or 0, and makes system calls only.
+    // In the child of vfork: where the checker is root, the unprivileged user; then the thread's
+    // user, network, IPC and mount namespaces, and the bound on the processes counted there.
+    int enter_other_user() const;
+    int enter_namespaces() const;
+    // Whether the program's process is made in the thread's pid namespace; else it is the child
+    // of vfork itself.
+    bool own_pids() const;
+    // Makes it there, below the namespace's init (pid 1), as a child of this child's parent:
+    // `program` runs in it on `argument`, in this memory, until its exec, and `started` gets the
+    // program's pid and the init's.
+    int start_in_pid_namespace(void (*program)(const void *), const void *argument,
+                               volatile int *started) const;
+    // In the program's process: no new privileges, Landlock and seccomp, in that order.
+    int enter_walls() const;
 
 #ifdef _WIN32
     // The container to start a program in: a SECURITY_CAPABILITIES for CreateProcess's
@@ -136,11 +144,11 @@ class Confined {
 
     Confinement confinement_;
     std::vector<std::string> command_;
-    int ruleset_ = -1;                // Landlock's
-    const int *namespaces_ = nullptr; // the thread's, to enter
-    int mounts_ = -1;                 // the mount namespace, the thread's for what it shows
-    bool own_pids_ = false;           // the thread's pid namespace
-    unsigned long processes_ = 0;     // the most at once, counted in those namespaces
+    int ruleset_ = -1;               // Landlock's
+    const Fd *namespaces_ = nullptr; // the thread's, to enter
+    int mounts_ = -1;                // the mount namespace, the thread's for what it shows
+    bool own_pids_ = false;          // the thread's pid namespace
+    unsigned long processes_ = 0;    // the most at once, counted in those namespaces
     bool seccomp_ = false;
     int error_ = 0;
 #ifdef _WIN32

@@ -2,7 +2,8 @@
 // the mount namespace.
 #pragma once
 
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
+#include "system/fd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,21 +42,19 @@ struct OwnFolder {
     unsigned group = 0;
 };
 
-// What a mount namespace is made with, descriptors of the caller's to close: -1 for none.
+// What a mount namespace is made with, none of each for none.
 struct MountsMade {
-    int ns = -1;
-    int own_root = -1;  // its folder in memory
-    int proc_root = -1; // its own /proc
+    Fd ns;
+    Fd own_root;  // its folder in memory
+    Fd proc_root; // its own /proc
 };
 
 // A mount namespace, owned by the user namespace `user`, that covers those places and shows
 // these paths again, holds `own` in memory, and where `pids` is a pid namespace's descriptor,
-// has its /proc in place of the machine's; its `ns` is -1, with errno set, where it could not
+// has its /proc in place of the machine's; its `ns` is none, with errno set, where it could not
 // be made.
 MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
                            int pids);
-// Closes what it holds.
-void close_mounts(const MountsMade &made);
 
 // Hands `count` descriptors (at most 4) over a Unix socket with one byte, as sendmsg's `flags`
 // say; false with errno set. System calls only.

@@ -1,6 +1,6 @@
 // Where the checker cannot see a run's processes, it counts nothing: each process's own limits
 // are all there is (and on Windows the job object's, which count them all).
-#include "run/meter.h"
+#include "sandbox/meter.h"
 
 namespace check {
 

@@ -1,8 +1,8 @@
 // The DLLs a program loads from outside the system's folders, from its PE file's import table
 // and those of the DLLs it finds, searched for as Windows does: the program's folder, the
 // system's folders, then PATH.
-#include "run/dlls.h"
-#include "run/run.h"
+#include "sandbox/dlls.h"
+#include "system/path_search.h"
 #include "system/platform.h"
 
 #include <windows.h>

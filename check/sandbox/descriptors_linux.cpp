@@ -1,7 +1,7 @@
 // Descriptors handed from a child to the checker over a Unix socket: the namespaces a child
 // made, a run's seccomp listener. Sending makes system calls only, for a child between vfork
 // and exec.
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include <sys/socket.h>
 #include <sys/uio.h>

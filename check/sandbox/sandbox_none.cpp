@@ -1,7 +1,8 @@
 // Where there is no sandbox of the checker's own (Windows, where the job object is the only
 // wall, and macOS): every layer is missing, and a confinement costs nothing.
-#include "run/sandbox.h"
+#include "sandbox/sandbox.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace check {
@@ -58,15 +59,33 @@ Confined::Confined(Confinement confinement, const std::string & /*folder*/,
 Confined::~Confined() = default;
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
-int Confined::start(void (*program)(const void *), const void *argument,
-                    volatile int * /*started*/) const
+int Confined::enter_other_user() const
 {
-    program(argument);
     return 0;
 }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
-int Confined::enter() const
+int Confined::enter_namespaces() const
+{
+    return 0;
+}
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
+bool Confined::own_pids() const
+{
+    return false;
+}
+
+// Never taken: no pid namespace here.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
+int Confined::start_in_pid_namespace(void (* /*program*/)(const void *), const void * /*argument*/,
+                                     volatile int * /*started*/) const
+{
+    return ENOSYS;
+}
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
+int Confined::enter_walls() const
 {
     return 0;
 }

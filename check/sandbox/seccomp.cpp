@@ -6,7 +6,7 @@
 // the C library falls back to clone, whose flags the filter can see. Where Landlock is the wall
 // on files, a program's calls that may write a file also go to the checker, which only looks
 // where each lands and lets it go on (writes.h).
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include <cerrno>
 
@@ -265,29 +265,22 @@ class Channel {
     Channel &operator=(const Channel &) = delete;
     Channel(Channel &&) = delete;
     Channel &operator=(Channel &&) = delete;
-    ~Channel()
-    {
-        for (int fd : {child_, parent_}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
-    }
+    ~Channel() = default;
     void open()
     {
         int pair[2];
         if (layer_available(Layer::landlock) && !filter_for(Filter::watched_run).empty() &&
             socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0) {
-            child_ = pair[0];
-            parent_ = pair[1];
+            child_.reset(pair[0]);
+            parent_.reset(pair[1]);
         }
     }
-    int child() const { return child_; }
-    int parent() const { return parent_; }
+    int child() const { return child_.get(); }
+    int parent() const { return parent_.get(); }
 
   private:
-    int child_ = -1;
-    int parent_ = -1;
+    Fd child_;
+    Fd parent_;
 };
 
 thread_local Channel channel;

@@ -2,7 +2,7 @@
 // folder to read and write, the command's own files to read and run, nothing else; no TCP
 // (ABI 4); no signal and no abstract socket out of the run (ABI 6). The structures and numbers
 // are the kernel's, written out here since a system's headers may be older than its kernel.
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
 
 #include <cerrno>
 

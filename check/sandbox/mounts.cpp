@@ -4,7 +4,9 @@
 // folder, the compiler's installation); a program's folder one in memory, bounded; and the
 // thread's pid namespace's /proc in place of the machine's. Made by a child that enters the
 // thread's user namespace, and kept by the thread for its next runs that show the same.
-#include "run/sandbox_parts.h"
+#include "sandbox/sandbox_parts.h"
+
+#include "system/helper_linux.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -87,7 +89,7 @@ struct Shown {
     std::string path;
     bool file = false;
     std::vector<std::string> steps;
-    int tree = -1; // its copy, taken before it is covered
+    Fd tree; // its copy, taken before it is covered
 };
 
 // What the child does, made before it starts: paths and values only.
@@ -133,9 +135,10 @@ int show_own_proc(const Plan &plan)
 int take_copies(Plan &plan)
 {
     for (Shown &shown : plan.shown) {
-        shown.tree = static_cast<int>(syscall(SYS_open_tree, AT_FDCWD, shown.path.c_str(),
-                                              open_tree_clone | open_tree_cloexec | at_recursive));
-        if (shown.tree < 0) {
+        shown.tree.reset(
+            static_cast<int>(syscall(SYS_open_tree, AT_FDCWD, shown.path.c_str(),
+                                     open_tree_clone | open_tree_cloexec | at_recursive)));
+        if (shown.tree.get() < 0) {
             return errno;
         }
     }
@@ -154,12 +157,11 @@ int show_copies(Plan &plan)
         int target =
             shown.file ? open(shown.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : 0;
         if (target < 0 || (shown.file && close(target) != 0) ||
-            syscall(SYS_move_mount, shown.tree, "", AT_FDCWD, shown.path.c_str(),
+            syscall(SYS_move_mount, shown.tree.get(), "", AT_FDCWD, shown.path.c_str(),
                     move_from_empty_path) != 0) {
             return errno;
         }
-        close(shown.tree);
-        shown.tree = -1;
+        shown.tree.reset();
     }
     return 0;
 }
@@ -198,21 +200,21 @@ int make_in_child(Plan &plan)
                   plan.own_options.c_str()) != 0) {
             error = errno;
         } else {
-            plan.made.own_root = open(plan.own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            error = plan.made.own_root < 0 ? errno : 0;
+            plan.made.own_root.reset(open(plan.own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            error = plan.made.own_root.get() < 0 ? errno : 0;
         }
     }
     error = error != 0 ? error : cover(plan, true);
     if (error == 0) {
-        plan.made.ns = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
-        error = plan.made.ns < 0 ? errno : 0;
+        plan.made.ns.reset(open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC));
+        error = plan.made.ns.get() < 0 ? errno : 0;
     }
     if (error == 0 && plan.pids >= 0) { // last: this /proc has no /proc/self for this child
         error = show_own_proc(plan);
     }
     if (error == 0 && plan.pids >= 0) {
-        plan.made.proc_root = open("/proc", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        error = plan.made.proc_root < 0 ? errno : 0;
+        plan.made.proc_root.reset(open("/proc", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        error = plan.made.proc_root.get() < 0 ? errno : 0;
     }
     return error;
 }
@@ -244,7 +246,7 @@ Plan plan_for(int user, const std::vector<std::string> &paths)
         if (place == plan.covered.end() || stat(path.c_str(), &status) != 0) {
             continue;
         }
-        Shown shown{path, !S_ISDIR(status.st_mode), {}, -1};
+        Shown shown{path, !S_ISDIR(status.st_mode), {}, Fd()};
         std::string folder = shown.file ? path.substr(0, path.rfind('/')) : path;
         for (std::size_t at = (*place)->path.size(); at < folder.size();) {
             at = std::min(folder.find('/', at + 1), folder.size());
@@ -263,15 +265,6 @@ bool hides(const std::string &path)
                        [&](const Hidden &place) { return under(path, place.path); });
 }
 
-void close_mounts(const MountsMade &made)
-{
-    for (int fd : {made.ns, made.own_root, made.proc_root}) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-}
-
 MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
                            int pids)
 {
@@ -286,35 +279,17 @@ MountsMade mount_namespace(int user, const std::vector<std::string> &paths, cons
                            ",uid=" + std::to_string(own.owner) +
                            ",gid=" + std::to_string(own.group);
     }
-    // The child shares this memory and these descriptors, and has a stack of its own; every
-    // signal is blocked across it, so that no handler of the checker's runs there.
-    auto stack = std::make_unique<char[]>(stack_size);
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pid_t pid = clone(child_main, stack.get() + stack_size,
-                      CLONE_VM | CLONE_VFORK | CLONE_FILES | SIGCHLD, &plan);
-    int error = errno;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    // The helper writes what it made into the plan, and opens it in the checker's descriptors.
+    int error = run_helper(child_main, &plan, Shares::everything);
+    plan.shown.clear(); // the copies still open, where it failed
+    if (error == 0 && plan.made.ns.get() < 0) {
+        error = EPROTO;
     }
-    for (const Shown &shown : plan.shown) {
-        if (shown.tree >= 0) {
-            close(shown.tree);
-        }
-    }
-    error = pid < 0                    ? error
-            : !WIFEXITED(status)       ? ECHILD
-            : WEXITSTATUS(status) != 0 ? WEXITSTATUS(status)
-            : plan.made.ns < 0         ? EPROTO
-                                       : 0;
     if (error != 0) {
-        close_mounts(plan.made);
         errno = error;
         return {};
     }
-    return plan.made;
+    return std::move(plan.made);
 }
 
 } // namespace check

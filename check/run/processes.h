@@ -1,0 +1,31 @@
+// What the system says of the processes a run left behind: read from /proc on Linux; elsewhere
+// there is nothing to read, and a run's session and process group are all the runner ends.
+#pragma once
+
+#include <sys/types.h>
+
+#include <vector>
+
+namespace check {
+
+// The children of this thread but `running` and `init` (its pid namespace's, which lasts):
+// what the thread's ended runs left behind.
+std::vector<pid_t> orphans(pid_t running, pid_t init);
+
+// Whether a process other than `leader` is still running in its session: what a program that
+// has just ended left behind.
+bool session_lives_on(pid_t leader);
+
+// A descriptor that becomes readable once the process has ended, where the system gives one;
+// else -1. It is close-on-exec.
+int open_end_descriptor(pid_t pid);
+
+// Whether a pid namespace's init has no child: once the run's program has ended, that is none
+// of the run's processes left in it. Not where its children cannot be read.
+bool holds_only_itself(pid_t init);
+
+// Whether a pid namespace's init has a child still running, not one that has just ended and
+// waits for the init to collect it.
+bool holds_a_living_process(pid_t init);
+
+} // namespace check

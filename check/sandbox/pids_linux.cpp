@@ -1,0 +1,193 @@
+// The pid namespace of a thread's runs, and its init: made once a thread by a helper that
+// shares the checker's descriptors, which enters the thread's user namespace, makes the pid
+// namespace and the init in it as a child of the thread's, and ends.
+#include "sandbox/sandbox_linux.h"
+
+#include "system/helper_linux.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
+namespace check {
+namespace {
+
+constexpr const char *most_pids_text = "1024"; // most_pids
+
+thread_local std::unique_ptr<ThreadPids> pids_of_thread;
+
+// The init, pid 1 of the namespace, in a copy of the checker's memory: it keeps only its
+// two pipes' ends and, ignoring SIGCHLD, has what comes back to it reaped at once. Every
+// signal stays blocked. On each byte asked, it ends every other process of the namespace,
+// waits until none is left, and answers; the first answer says whether it bounded the
+// namespace's pids. It ends when the thread closes its end, or with the thread.
+[[noreturn]] void run_init(int requests, int answers, bool bound)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    blank_command_line();
+    if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0) {
+        _exit(1);
+    }
+    syscall(SYS_close_range, 2U, ~0U, 0U);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
+    sigaction(SIGCHLD, &ignore, nullptr);
+    char set = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
+    for (char asked = 0; read(0, &asked, 1) == 1;) {
+        kill(-1, SIGKILL);
+        while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+        if (write(1, &set, 1) != 1) {
+            break;
+        }
+    }
+    _exit(0);
+}
+
+struct PidHelper {
+    int user;
+    int requests;
+    int answers;
+    bool bound;
+};
+
+// In the helper: the thread's user namespace, a pid namespace owned by it, and its init, a
+// child of the thread's. Sends back its errno, the namespace's descriptor and the init's pid.
+int make_pid_namespace(void *asked)
+{
+    const PidHelper &helper = *static_cast<const PidHelper *>(asked);
+    int user = helper.user;
+    int requests = helper.requests;
+    int answers = helper.answers;
+    bool bound = helper.bound;
+    int failed = become_other_user();
+    if (failed == 0 && setns(user, CLONE_NEWUSER) != 0) {
+        failed = errno;
+    }
+    if (failed == 0 && unshare(CLONE_NEWPID) != 0) {
+        failed = errno;
+    }
+    pid_t first = -1;
+    if (failed == 0) {
+        first = static_cast<pid_t>(syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
+        if (first == 0) {
+            run_init(requests, answers, bound);
+        }
+        failed = first < 0 ? errno : 0;
+    }
+    // Only once it has an init may a namespace be entered.
+    int entered = failed == 0 ? open("/proc/self/ns/pid_for_children", O_RDONLY | O_CLOEXEC) : -1;
+    if (failed == 0 && entered < 0) {
+        failed = errno;
+    }
+    int said[3] = {failed, entered, first};
+    ssize_t ignored = write(answers, said, sizeof said);
+    (void)ignored;
+    return 0;
+}
+
+} // namespace
+
+ThreadPids::~ThreadPids()
+{
+    namespace_.reset();
+    requests_.reset();
+    answers_.reset();
+    siginfo_t info{};
+    if (init_ <= 0 ||
+        waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        return; // not a child of this thread's: its number may be another process's now
+    }
+    // An init ends once every process of its namespace is reaped, those too that are this
+    // thread's children (a run's program, what it made with CLONE_PARENT): whatever of this
+    // thread ends first, until the init has. No run of the thread's is going on.
+    kill(init_, SIGKILL);
+    for (;;) {
+        pid_t reaped = waitpid(-1, nullptr, __WNOTHREAD);
+        if (reaped == init_ || (reaped < 0 && errno != EINTR)) {
+            break;
+        }
+    }
+}
+
+int ThreadPids::make(const Namespaces &made, bool bound)
+{
+    if (made.error() != 0) {
+        return made.error();
+    }
+    int requests[2];
+    int answers[2];
+    if (pipe2(requests, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    requests_.reset(requests[1]);
+    Fd init_requests(requests[0]);
+    if (pipe2(answers, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    answers_.reset(answers[0]);
+    Fd init_answers(answers[1]);
+    // Sharing the checker's descriptors, so that the namespace's descriptor it opens is the
+    // checker's too.
+    PidHelper helper{made.fds()[0].get(), init_requests.get(), init_answers.get(), bound};
+    if (int error = run_helper(make_pid_namespace, &helper, Shares::descriptors); error != 0) {
+        return error;
+    }
+    int said[3] = {ECHILD, -1, -1}; // its errno, the namespace's descriptor, the init's pid
+    if (read(answers_.get(), said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
+        return ECHILD;
+    }
+    namespace_.reset(said[1]);
+    init_ = said[2];
+    if (said[0] != 0) {
+        return said[0];
+    }
+    // The init's first answer: whether it bounded its namespace's pids.
+    char asked = 0;
+    char answer = 0;
+    if (write(requests_.get(), &asked, 1) != 1 || read(answers_.get(), &answer, 1) != 1) {
+        return ECHILD;
+    }
+    bounded_ = answer == 1;
+    return 0;
+}
+
+bool ThreadPids::clear()
+{
+    char asked = 0;
+    char answer = 0;
+    broken_ =
+        broken_ || write(requests_.get(), &asked, 1) != 1 || read(answers_.get(), &answer, 1) != 1;
+    return !broken_;
+}
+
+bool ThreadPids::broken() const
+{
+    siginfo_t info{};
+    return broken_ ||
+           waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+std::unique_ptr<ThreadPids> &thread_pids()
+{
+    return pids_of_thread;
+}
+
+void end_left_in_pid_namespace()
+{
+    // Where its init has gone, the run's program may not be reaped yet, which the init's end
+    // waits for: the thread's next run makes another.
+    if (pids_of_thread) {
+        pids_of_thread->clear();
+    }
+}
+
+} // namespace check

@@ -1,0 +1,97 @@
+// What this kernel gives of the sandbox's layers, each probed once by making one, as a thread's
+// run would, and ending it.
+#include "sandbox/sandbox_linux.h"
+
+namespace check {
+namespace {
+
+// Whether a run may have a pid namespace of its thread's, and then whether its pids are
+// bounded: one made and ended, as a thread's is.
+struct PidProbe {
+    bool given = false;
+    bool bounded = false;
+};
+
+const PidProbe &pids_probed()
+{
+    static const PidProbe probe = [] {
+        Namespaces made;
+        ThreadPids pids(made, true);
+        return PidProbe{pids.error() == 0, pids.error() == 0 && pids.bounded()};
+    }();
+    return probe;
+}
+
+// Whether a mount namespace, with that pid namespace's /proc or the machine's, may be made.
+bool mounts_given(int user, int pids)
+{
+    return mount_namespace(user, {}, {}, pids).ns.get() >= 0;
+}
+
+} // namespace
+
+bool namespaces_available()
+{
+    static const bool given = Namespaces().error() == 0;
+    return given;
+}
+
+bool mounts_available()
+{
+    static const bool given = [] {
+        Namespaces made;
+        return made.error() == 0 && mounts_given(made.fds()[0].get(), -1);
+    }();
+    return given;
+}
+
+// Whether a run's mount namespace may show its pid namespace's /proc: not where the machine's
+// is partly covered (in a container), which the kernel then refuses to show whole.
+bool own_proc_available()
+{
+    static const bool given = [] {
+        if (!mounts_available() || !layer_available(Layer::pid_namespace)) {
+            return false;
+        }
+        Namespaces made;
+        ThreadPids pids(made, false);
+        return pids.error() == 0 && mounts_given(made.fds()[0].get(), pids.fd());
+    }();
+    return given;
+}
+
+bool own_proc()
+{
+    return own_proc_available();
+}
+
+int pid_bound()
+{
+    return layer_available(Layer::pid_namespace) && pids_probed().bounded ? most_pids : 0;
+}
+
+bool layer_available(Layer layer)
+{
+    switch (layer) {
+    case Layer::landlock:
+        return landlock_abi() >= 1;
+    case Layer::landlock_network:
+        return landlock_abi() >= 4;
+    case Layer::landlock_scope:
+        return landlock_abi() >= 6;
+    case Layer::namespaces:
+        return namespaces_available();
+    case Layer::pid_namespace:
+        return namespaces_available() && pids_probed().given;
+    case Layer::mount_namespace:
+        return namespaces_available() && mounts_available();
+    case Layer::seccomp:
+        return seccomp_available();
+    case Layer::appcontainer: // Windows'
+    case Layer::count_:
+        break;
+    }
+    return false;
+}
+
+} // namespace check
