@@ -158,8 +158,9 @@ def check_classroom(work, folder, language, message):
     check((result["version"], result["status"], result["max_score"]) == (1, "fail", 4), result)
     tests = {test["name"]: test for test in result["tests"]}
     check(list(tests) == programs, list(tests))
-    check(all(set(test) == {"name", "status", "score", "message"} for test in result["tests"]),
-          result["tests"])
+    check(all(set(test) == {"name", "status", "score", "max_score", "line_no", "message"}
+              for test in result["tests"]), result["tests"])
+    check([test["line_no"] for test in result["tests"]] == [1, 2, 3, 4], result["tests"])
     check((tests["profile"]["status"], tests["profile"]["score"]) == ("fail", 0), tests["profile"])
     check(message in tests["profile"]["message"], tests["profile"]["message"])
     check(tests["logic"]["status"] == "pass" and tests["logic"]["score"] == 1, tests["logic"])
@@ -170,6 +171,53 @@ def check_classroom(work, folder, language, message):
     missing = run(["--classroom", folder], env=dict(os.environ, GITHUB_OUTPUT=""), status=2)
     check("GITHUB_OUTPUT" in missing.stderr, missing.stderr)
     print(f"GitHub Classroom's result decodes as judged ({language})")
+
+
+def reporter_points(result):
+    """The total GitHub Classroom's reporter gives the classroom, as its source adds it up
+    (notify-classroom.js): each test's score summed, out of the result's max_score, for a result
+    whose max_score is not 0."""
+    if not result["max_score"]:
+        return None
+    return sum(test["score"] for test in result["tests"]), result["max_score"]
+
+
+def check_classroom_total(work, folder):
+    """With unequal points and a scale, the reporter's total is the grade the other gradebooks
+    record, and each test's max_score adds up to the whole."""
+    output = os.path.join(work, "output-points")
+    open(output, "w").close()
+    points = ["--points=profile=3,profile-const=3,logic=1,greeting=2", "--scale=10"]
+    env = dict(os.environ, GITHUB_OUTPUT=output, GITHUB_STEP_SUMMARY="")
+    run(["--lang=en", "--classroom"] + points + [folder], env=env, status=1)
+    with open(output, encoding="utf-8") as file:
+        line = file.read().splitlines()[0]
+    result = json.loads(base64.b64decode(line[len("result="):], validate=True))
+    scope = os.path.join(work, "points.json")
+    run(["--lang=en", "--gradescope=" + scope] + points + [folder], status=1)
+    with open(scope, encoding="utf-8") as file:
+        recorded = json.load(file)["score"]
+    total, most = reporter_points(result)
+    check(abs(total - recorded) < 1e-9 and most == 10, (total, most, recorded))
+    check(abs(sum(test["max_score"] for test in result["tests"]) - most) < 1e-9, result["tests"])
+    check(all(0 <= test["score"] <= test["max_score"] for test in result["tests"]), result["tests"])
+    print(f"GitHub Classroom's reporter totals {total}/{most}, the grade recorded")
+
+
+def check_required_by_default(work, built_folder):
+    """An autograder's step fails where a program is missing, unless --require says otherwise."""
+    one = os.path.join(work, "one-program")
+    os.mkdir(one)
+    shutil.copy(os.path.join(built_folder, "greeting"), one)
+    report = os.path.join(work, "one.json")
+    run(["--lang=en", "--gradescope=" + report, one], status=1)
+    with open(report, encoding="utf-8") as file:
+        result = json.load(file)
+    check(len(result["tests"]) == 4 and result["score"] == 1, result)
+    run(["--lang=en", "--require=none", "--gradescope=" + report, one], status=0)
+    said = run(["--lang=en", "--vpl", one], status=1).stdout
+    check("Grade :=>>1\n" in said and "profile: missing" in said, said)
+    print("the autograders' outputs fail a step with a program missing, unless --require=none")
 
 
 def check_vpl(folder):
@@ -245,12 +293,70 @@ def check_worksheet(work, folders, header, bom, line_end):
     done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path] + points + ["--"] + folders)
     check("Some grades are above the worksheet's Maximum Grade, 2.00, which Moodle refuses: "
           "give --scale=2.00" in done.stdout, done.stdout)
+    # Moodle's importer refuses a worksheet without Identifier, Grade and Last modified (grade).
     missing = os.path.join(work, "not-a-worksheet.csv")
-    write_worksheet(missing, ["Identifier", "Full name", "Grade"], [], False, "\n")
+    write_worksheet(missing, ["Identifier", "Full name", "Grade", "Feedback comments"], [], False,
+                    "\n")
     refused = run(["--lang=en", "--moodle-worksheet=" + missing] + folders, status=2)
-    check("not a grading worksheet: it has no column Feedback comments" in refused.stderr,
-          refused.stderr)
+    check("not a grading worksheet: it has no column Last modified (grade) / Última modificação "
+          "(nota) /" in refused.stderr, refused.stderr)
+    # --grade-absent: the row with no folder and no grade gets 0, the others are as before.
+    write_worksheet(path, HEADER, worksheet_rows(), False, "\n")
+    done = run(["--lang=en", "--require=all", "--grade-absent", "--moodle-worksheet=" + path] +
+               points + ["--"] + folders, status=1)
+    check("Rows with no folder given 0 (--grade-absent): 1" in done.stdout, done.stdout)
+    with open(graded, encoding="utf-8", newline="") as file:
+        back = [dict(zip(HEADER, row)) for row in list(csv.reader(file))[1:]]
+    check([(row["Grade"], row["Feedback comments"]) for row in back][2] == ("0", "nothing handed in"),
+          back)
+    check([row["Grade"] for row in back][:2] == ["10", "6"], back)
     print(f"the Moodle worksheet comes back graded (columns {order[:3]}..., bom {bom})")
+
+
+# The worksheet's headers in a Moodle set to each language, from Moodle's own language strings
+# (assign's recordid, lastmodifiedgrade, maxgrade, submissionteam; core's grade or gradenoun;
+# assignfeedback_comments' pluginname). Its importer finds each column by the header in the
+# uploader's language, byte for byte, and needs Identifier, Grade and Last modified (grade);
+# feedback columns are optional.
+LANGUAGES = {
+    "pt_BR": ["Identificador", "Nome completo", "Endereço de email", "Status", "Nota",
+              "Nota máxima", "Nota pode ser alterada", "Última modificação (envio)",
+              "Última modificação (nota)", "Comentários de feedback"],
+    "pt_PT": ["Identificador", "Nome completo do utilizador", "E-mail", "Estado", "Avaliação",
+              "Nota máxima", "A nota pode ser alterada.", "Última atualização (submissão)",
+              "Última atualização (avaliação)", "Comentários de feedback"],
+    "es": ["Identificador", "Nombre completo del usuario", "Dirección de correo", "Estado",
+           "Calificación", "Calificación máxima", "La calificación puede ser cambiada",
+           "Última modificación (entrega)", "Última modificación (calificación)",
+           "Comentarios de retroalimentación"],
+}
+
+
+def check_worksheet_languages(work, folders):
+    points = ["--points=profile=4,profile-const=2,logic=2,greeting=2", "--scale=10"]
+    for language, header in LANGUAGES.items():
+        for comments in (True, False):
+            kept = header if comments else header[:-1]
+            path = os.path.join(work, f"grades-{language}.csv")
+            rows = [[f"Participante {row[0].split()[-1]}"] + row[1:len(kept)]
+                    for row in worksheet_rows()]
+            write_worksheet(path, kept, rows, False, "\n")
+            done = run(["--lang=pt", "--require=all", "--moodle-worksheet=" + path] + points +
+                       ["--"] + folders, status=1)
+            with open(graded_worksheet_name(path), encoding="utf-8", newline="") as file:
+                table = list(csv.reader(file))
+            check(table[0] == kept, (language, table[0]))
+            back = [dict(zip(kept, row)) for row in table[1:]]
+            check([row[kept[4]] for row in back] == ["10", "6", ""], (language, back))
+            said = "A planilha não tem coluna de comentários, então só as notas"
+            check((said in done.stdout) != comments, (language, comments, done.stdout))
+            if comments:
+                check(back[1][kept[-1]].startswith("profile: erro de apresentação"), back[1])
+    print("the worksheet is read in Portuguese (Brazil, Portugal) and Spanish, with comments or not")
+
+
+def graded_worksheet_name(path):
+    return path[:-4] + "-graded.csv"
 
 
 class Page(html.parser.HTMLParser):
@@ -300,6 +406,60 @@ def check_feedback(work, folders):
     print("the feedback zip holds a page per student, in the folders Moodle takes back")
 
 
+def check_classmates_and_groups(work, moodle):
+    """A classmate is named to the teacher only; a group's folder, named by the group's ID as
+    Moodle names it, is graded in its members' rows by the worksheet's Group column, and its
+    page goes to each member. Every name in the zip has its UTF-8 flag."""
+    carla = moodle[2]
+    duda = os.path.join(work, "Duda Ávila_10004_assignsubmission_file")  # Moodle 4.1 and later
+    shutil.copytree(carla, duda)
+    group = os.path.join(work, "Grupo Azul_7_assignsubmission_file")
+    shutil.copytree(moodle[1], group)
+    header = HEADER[:4] + ["Group"] + HEADER[4:]
+    rows = [[f"Participant {number}", name, f"{number}@example.com", "Submitted for grading",
+             team, "", "10.00", "Yes", "-", "-", ""]
+            for number, name, team in ((10003, "Carla Dias", ""), (10004, "Duda Ávila", ""),
+                                       (10005, "Eva Souza", "Grupo Azul"),
+                                       (10006, "Fábio Cruz", "Grupo Azul"))]
+    path = os.path.join(work, "groups.csv")
+    write_worksheet(path, header, rows, False, "\n")
+    report = os.path.join(work, "groups-report.csv")
+    zipped = os.path.join(work, "groups.zip")
+    done = run(["--lang=en", "--csv=" + report, "--moodle-worksheet=" + path] +
+               (["--feedback=" + zipped] if zip_built else []) + ["--", carla, duda, group],
+               status=1)
+    check("identical to Duda Ávila's hand-in" in done.stdout, done.stdout)
+    with open(report, encoding="utf-8-sig", newline="") as file:
+        notes = {row["folder"]: row["note"] for row in csv.DictReader(file)}
+    check(notes.get("Carla Dias") == "identical to Duda Ávila's hand-in", notes)
+    with open(graded_worksheet_name(path), encoding="utf-8", newline="") as file:
+        back = {row["Full name"]: row for row in csv.DictReader(file)}
+    for name in ("Carla Dias", "Duda Ávila"):
+        comment = back[name]["Feedback comments"]
+        check(comment.startswith("profile-const: compilation error") and
+              "identical" not in comment and "Duda" not in comment and "Carla" not in comment,
+              comment)
+    check([back[name]["Grade"] for name in ("Eva Souza", "Fábio Cruz")] == ["3", "3"], back)
+    check("Worksheet rows: 4 graded, 0 with no folder" in done.stdout, done.stdout)
+    if zip_built:
+        with zipfile.ZipFile(zipped) as archive:
+            infos = archive.infolist()
+            names = sorted(info.filename for info in infos)
+            check(all(info.flag_bits & 0x800 for info in infos), "a name without the UTF-8 flag")
+            for info in infos:
+                check("identical" not in archive.read(info).decode("utf-8"), info.filename)
+        check(names == sorted(f"{who}_assignsubmission_file_/first-steps-check.html" for who in
+                              ("Carla Dias_10003", "Duda Ávila_10004", "Eva Souza_10005",
+                               "Fábio Cruz_10006")), names)
+    # Without a Group column, the group's folder has no row, and the screen says why.
+    write_worksheet(path, HEADER, [row[:4] + row[5:] for row in rows], False, "\n")
+    done = run(["--lang=en", "--moodle-worksheet=" + path, "--", carla, duda, group], status=1)
+    check("Folders with no row in the worksheet: Grupo Azul\nA group's folder is named by the "
+          "group's ID: the worksheet matches it only by its Group column" in done.stdout,
+          done.stdout)
+    print("no classmate in what a learner reads; a group's folder graded in its members' rows")
+
+
 def check_own_files(work, folders):
     """What a run writes beside the class is never taken for a hand-in when the next run globs it."""
     class_folder = os.path.join(work, "turma")
@@ -327,6 +487,8 @@ with tempfile.TemporaryDirectory() as work:
     check_gradescope(work, folders["bruno"])
     check_classroom(work, folders["bruno"], "en", "presentation error: line 1, column 13")
     check_classroom(work, folders["bruno"], "pt", "erro de apresentação: linha 1, coluna 13")
+    check_classroom_total(work, folders["bruno"])
+    check_required_by_default(work, folders["ana"])
     check_vpl(folders["bruno"])
     for option in ("--vpl", "--classroom", "--gradescope=x.json"):
         refused = run(["--lang=en", option, folders["ana"], folders["bruno"]], status=2)
@@ -338,6 +500,8 @@ with tempfile.TemporaryDirectory() as work:
     check_worksheet(work, moodle, HEADER, False, "\n")
     reordered = HEADER[9:] + HEADER[4:9] + HEADER[:4]
     check_worksheet(work, moodle, reordered, True, "\r\n")
+    check_worksheet_languages(work, moodle)
     check_feedback(work, moodle)
     check_own_files(work, moodle)
+    check_classmates_and_groups(work, moodle)
 sys.exit(1 if failed else 0)

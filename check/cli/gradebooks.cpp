@@ -51,7 +51,8 @@ std::string write_classroom(const FolderResult &result, const Words &words, cons
 }
 
 std::string write_worksheet(const std::string &path, const std::vector<FolderResult> &results,
-                            const Words &words, const Context &context, std::string &notes)
+                            const Words &words, const Context &context, bool absent_zero,
+                            std::string &notes, GroupMembers &members)
 {
     std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     if (!file) {
@@ -59,7 +60,7 @@ std::string write_worksheet(const std::string &path, const std::vector<FolderRes
     }
     std::string text(std::istreambuf_iterator<char>(file), {});
     const GradebookWords &said = gradebook_words(words);
-    FilledWorksheet filled = fill_worksheet(text, results, words, context.grading);
+    FilledWorksheet filled = fill_worksheet(text, results, words, context.grading, absent_zero);
     if (filled.text.empty()) {
         return fill(said.not_a_worksheet, {printable(path), filled.missing});
     }
@@ -73,21 +74,27 @@ std::string write_worksheet(const std::string &path, const std::vector<FolderRes
     for (const std::string &name : filled.unmatched) {
         unmatched += (unmatched.empty() ? "" : ", ") + printable(name);
     }
+    notes += filled.absent == 0 ? "" : fill(said.absent_done, {std::to_string(filled.absent)});
     notes += unmatched.empty() ? "" : fill(said.no_row, {unmatched});
+    notes += unmatched.empty() || !filled.no_group_column ? "" : said.no_group_column;
     notes += filled.above_maximum.empty()
                  ? ""
                  : fill(said.above_maximum, {printable(filled.above_maximum)});
+    notes += filled.no_feedback ? said.no_feedback_column : "";
+    notes += filled.feedback_first ? said.feedback_first : "";
+    members = filled.members;
     return "";
 }
 
 std::string write_feedback(const std::string &path, const std::vector<FolderResult> &results,
-                           const Words &words, const Context &context, std::string &notes)
+                           const Words &words, const Context &context, const GroupMembers &members,
+                           std::string &notes)
 {
     const GradebookWords &said = gradebook_words(words);
     if (!zip_available()) {
         return said.no_archive;
     }
-    auto files = feedback_files(results, words, context);
+    auto files = feedback_files(results, words, context, members);
     std::string failed = write_zip(path, files, context.date);
     if (!failed.empty()) {
         return fill(words.cannot_write, {printable(path), printable(failed)});
@@ -109,11 +116,13 @@ std::string write_gradebooks(const Gradebooks &asked, const std::vector<FolderRe
     if (!asked.json.empty() && !write_file(asked.json, json(results, words, context))) {
         return cannot_write(words, asked.json);
     }
+    GroupMembers members; // as the worksheet names them
     std::string failed = asked.worksheet.empty()
                              ? ""
-                             : write_worksheet(asked.worksheet, results, words, context, notes);
+                             : write_worksheet(asked.worksheet, results, words, context,
+                                               asked.absent_zero, notes, members);
     if (failed.empty() && !asked.feedback.empty()) {
-        failed = write_feedback(asked.feedback, results, words, context, notes);
+        failed = write_feedback(asked.feedback, results, words, context, members, notes);
     }
     if (!failed.empty()) {
         return failed;

@@ -12,12 +12,13 @@
 namespace check {
 
 struct Gradebooks {
-    std::string json;       // --json=FILE
-    std::string gradescope; // --gradescope=FILE
-    bool classroom = false; // --classroom: to $GITHUB_OUTPUT and $GITHUB_STEP_SUMMARY
-    bool vpl = false;       // --vpl: on standard output, in place of the screen
-    std::string worksheet;  // --moodle-worksheet=FILE: read, and written back graded
-    std::string feedback;   // --feedback=FILE.zip
+    std::string json;         // --json=FILE
+    std::string gradescope;   // --gradescope=FILE
+    bool classroom = false;   // --classroom: to $GITHUB_OUTPUT and $GITHUB_STEP_SUMMARY
+    bool vpl = false;         // --vpl: on standard output, in place of the screen
+    std::string worksheet;    // --moodle-worksheet=FILE: read, and written back graded
+    std::string feedback;     // --feedback=FILE.zip
+    bool absent_zero = false; // --grade-absent: a worksheet's row with no folder gets 0
     bool any_for_one() const { return classroom || vpl || !gradescope.empty(); }
     std::vector<std::string> files() const; // that it writes: never taken for a class's folders
 };

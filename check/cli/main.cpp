@@ -15,6 +15,7 @@
 #include "system/interrupt.h"
 #include "system/platform.h"
 #include "words/gradebook_words.h"
+#include "words/intake_words.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,6 +42,7 @@ struct Options {
     Grading grading;
     bool brief = false;
     bool as_class = false; // a table with a row per folder, even for one
+    bool require_given = false;
     bool watch = false;
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     std::string junit;
@@ -90,10 +92,13 @@ bool positive(std::string_view text, double &value, double most)
     return !copy.empty() && *end == '\0' && errno == 0 && value > 0 && value <= most;
 }
 
-// "all", or programs' names parted by commas.
+// "all", "none", or programs' names parted by commas.
 bool required(std::string_view list, std::vector<std::string> &names)
 {
     names.clear();
+    if (list == "none") {
+        return true;
+    }
     if (list == "all") {
         std::transform(std::begin(programs), std::end(programs), std::back_inserter(names),
                        [](const Program &program) { return std::string(program.name); });
@@ -222,6 +227,7 @@ const Option options_table[] = {
          if (!required(list, o.settings.required)) {
              bad_value(o, arg);
          }
+         o.require_given = true;
      }},
     {"--points", Takes::value,
      [](Options &o, std::string_view list, std::string_view arg) {
@@ -257,6 +263,8 @@ const Option options_table[] = {
      [](Options &o, std::string_view, std::string_view) { o.gradebooks.vpl = true; }},
     {"--moodle-worksheet", Takes::value,
      [](Options &o, std::string_view file, std::string_view) { o.gradebooks.worksheet = file; }},
+    {"--grade-absent", Takes::nothing,
+     [](Options &o, std::string_view, std::string_view) { o.gradebooks.absent_zero = true; }},
     {"--feedback", Takes::value,
      [](Options &o, std::string_view file, std::string_view) { o.gradebooks.feedback = file; }},
     {"--jobs", Takes::value, set_jobs},
@@ -332,6 +340,10 @@ Options parse(const std::vector<std::string> &argv)
     }
     options.as_class = options.as_class || options.folders.size() > 1;
     refuse_gradebooks_for_many(options);
+    // An autograder's step passes only with every program there, unless told otherwise.
+    if (options.gradebooks.any_for_one() && !options.require_given) {
+        required("all", options.settings.required);
+    }
     return options;
 }
 
@@ -343,8 +355,11 @@ void take_class_in(Options &options, Intake &intake)
     std::vector<std::string> reports = options.gradebooks.files();
     reports.insert(reports.end(), {options.junit, options.csv, options.html});
     intake = take_in(options.folders, reports, options.as_class);
-    for (const std::string &file : intake.skipped) {
-        std::fputs(fill(words.skipped_file, {printable(file)}).c_str(), stderr);
+    for (const Skipped &skipped : intake.skipped) {
+        std::fputs(fill(intake_words(words).untaken[skipped.why],
+                        {printable(skipped.path), printable(skipped.plugin)})
+                       .c_str(),
+                   stderr);
     }
     if (intake.hand_ins.empty()) {
         fail(words, words.no_folders, false);

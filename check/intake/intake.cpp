@@ -5,7 +5,9 @@
 #include "judge/folder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace check {
@@ -39,9 +41,9 @@ bool holds_program(const std::string &folder)
     });
 }
 
-// A folder's entries but litter, in order: its folders, its zips, and its other files.
+// A folder's entries but litter, in order: its folders, its zips, its other files, and its links.
 struct Listing {
-    std::vector<std::string> folders, zips, files;
+    std::vector<std::string> folders, zips, files, links;
 };
 
 Listing list(const std::string &folder)
@@ -53,16 +55,18 @@ Listing list(const std::string &folder)
         std::string name = at->path().filename().u8string();
         std::error_code ignored;
         fs::file_status status = at->symlink_status(ignored);
-        if (is_litter(name) || fs::is_symlink(status)) {
+        if (is_litter(name)) {
             continue;
         }
-        if (fs::is_directory(status)) {
+        if (fs::is_symlink(status)) {
+            listing.links.push_back(name);
+        } else if (fs::is_directory(status)) {
             listing.folders.push_back(name);
         } else if (fs::is_regular_file(status)) {
             (is_zip_name(name) ? listing.zips : listing.files).push_back(name);
         }
     }
-    for (auto *names : {&listing.folders, &listing.zips, &listing.files}) {
+    for (auto *names : {&listing.folders, &listing.zips, &listing.files, &listing.links}) {
         std::sort(names->begin(), names->end());
     }
     return listing;
@@ -101,14 +105,90 @@ void settle(HandIn &hand_in, Intake &intake)
     }
 }
 
-// The files of one student in a flat download, under their own names, in a folder of their own.
-HandIn gathered(const std::string &given, const PlatformName &who,
-                const std::vector<std::pair<std::string, std::string>> &files, Intake &intake)
+// The text of Moodle's online text, as one plain line: its tags dropped, its blanks and the
+// few entities an editor writes made plain, and no more of it than a note holds.
+std::string online_text(const std::string &file)
 {
-    HandIn hand_in;
-    hand_in.given = given + "/" + who.display + "_" + who.id + "_assignsubmission_file_";
-    hand_in.participant_id = who.id;
-    hand_in.display_name = who.display;
+    constexpr std::size_t read_most = 64 << 10;
+    constexpr std::size_t kept_most = 200;
+    std::ifstream in(fs::u8path(file), std::ios::binary);
+    std::string html(read_most, '\0');
+    in.read(html.data(), static_cast<std::streamsize>(html.size()));
+    html.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text;
+    bool in_tag = false;
+    for (std::size_t i = 0; i < html.size() && text.size() < kept_most; ++i) {
+        char c = html[i];
+        if (c == '<' || c == '>') {
+            in_tag = c == '<';
+            c = ' ';
+        } else if (in_tag) {
+            continue;
+        }
+        for (auto [entity, plain] : {std::pair{"&nbsp;", ' '},
+                                     {"&amp;", '&'},
+                                     {"&lt;", '<'},
+                                     {"&gt;", '>'},
+                                     {"&quot;", '"'},
+                                     {"&#39;", '\''}}) {
+            if (html.compare(i, std::strlen(entity), entity) == 0) {
+                c = plain;
+                i += std::strlen(entity) - 1;
+            }
+        }
+        bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!blank || (!text.empty() && text.back() != ' ')) {
+            text += blank ? ' ' : c;
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// One student's parts of a Moodle download, gathered by the student's id.
+struct Student {
+    PlatformName who;
+    std::string files;                                     // the file plugin's folder
+    std::vector<std::pair<std::string, std::string>> flat; // its files, flat: path, own name
+    std::string online;                                    // the online text's file
+    std::string online_given;                              // its folder, as given
+};
+
+Student &student(std::vector<Student> &students, const PlatformName &who)
+{
+    auto same = std::find_if(students.begin(), students.end(),
+                             [&](const Student &one) { return one.who.id == who.id; });
+    if (same == students.end()) {
+        same = students.insert(students.end(), Student{who, "", {}, "", ""});
+    }
+    if (who.plugin == "file") {
+        same->who.display = who.display; // the file plugin's name is the one shown
+    }
+    return *same;
+}
+
+// Takes a Moodle folder: the file plugin's as the student's hand-in, the online text's as a
+// note beside it; any other plugin's is named as not taken.
+void take_moodle_folder(const std::string &path, const PlatformName &who,
+                        std::vector<Student> &students, Intake &intake)
+{
+    if (who.plugin == "file") {
+        student(students, who).files = path;
+    } else if (who.plugin == "onlinetext") {
+        Student &one = student(students, who);
+        one.online_given = path;
+        one.online = path + "/onlinetext.html";
+    } else {
+        intake.skipped.push_back({path, Untaken::plugin, who.plugin});
+    }
+}
+
+// The files of one student in a flat download, under their own names, in a folder of their own.
+void gather(HandIn &hand_in, const std::vector<std::pair<std::string, std::string>> &files,
+            Intake &intake)
+{
     TempFolder *into = temporary(intake);
     hand_in.folder = into->path();
     for (const auto &[file, name] : files) {
@@ -118,43 +198,24 @@ HandIn gathered(const std::string &given, const PlatformName &who,
             fs::copy_file(fs::u8path(file), fs::u8path(into->path() + "/" + name), error);
         }
     }
-    return hand_in;
 }
 
-// A folder that holds Moodle's download, as folders or flat: a hand-in for each student in it.
-bool spread_moodle(const std::string &given, Intake &intake)
+// A hand-in for each student: the file plugin's folder, or its files gathered; a student who
+// typed only an online text is judged on an empty folder, as having handed in no program.
+void hand_in_students(const std::string &given, std::vector<Student> &students, Intake &intake)
 {
-    if (holds_program(given)) {
-        return false;
-    }
-    Listing listing = list(given);
     std::vector<HandIn> found;
-    for (const std::string &folder : listing.folders) {
-        PlatformName who;
-        if (moodle_name(folder, who) && who.rest.empty()) {
-            std::string path = given;
-            path.append("/").append(folder);
-            found.push_back({path, path, who.id, who.display, {}});
+    for (const Student &one : students) {
+        HandIn hand_in{one.files, one.files, one.who.id, one.who.display, "", {}};
+        if (one.files.empty()) {
+            hand_in.given =
+                !one.flat.empty() || one.online_given.empty()
+                    ? given + "/" + one.who.display + "_" + one.who.id + "_assignsubmission_file"
+                    : one.online_given;
+            gather(hand_in, one.flat, intake);
         }
-    }
-    // Flat: each file named for its student, gathered by the student's id.
-    std::vector<std::pair<PlatformName, std::vector<std::pair<std::string, std::string>>>> flat;
-    listing.files.insert(listing.files.end(), listing.zips.begin(), listing.zips.end());
-    for (const std::string &file : listing.files) {
-        PlatformName who;
-        if (!moodle_name(file, who) || who.rest.empty() || is_litter(who.rest)) {
-            continue;
-        }
-        auto same = std::find_if(flat.begin(), flat.end(),
-                                 [&](const auto &student) { return student.first.id == who.id; });
-        if (same == flat.end()) {
-            same = flat.insert(flat.end(), {who, {}});
-        }
-        std::string path = given;
-        same->second.emplace_back(path.append("/").append(file), who.rest);
-    }
-    for (const auto &[who, files] : flat) {
-        found.push_back(gathered(given, who, files, intake));
+        hand_in.online_text = one.online.empty() ? "" : online_text(one.online);
+        found.push_back(std::move(hand_in));
     }
     std::sort(found.begin(), found.end(), [](const HandIn &a, const HandIn &b) {
         return a.display_name != b.display_name ? a.display_name < b.display_name
@@ -163,8 +224,87 @@ bool spread_moodle(const std::string &given, Intake &intake)
     for (HandIn &hand_in : found) {
         intake.hand_ins.push_back(std::move(hand_in));
     }
-    intake.spread = intake.spread || !found.empty();
-    return !found.empty();
+}
+
+// Whether a name is one of Moodle's: a folder in a download, or a file of its flat form.
+bool in_moodle_form(const std::string &name)
+{
+    return name.find("_assignsubmission_") != std::string::npos;
+}
+
+// A folder that holds Moodle's download, as folders or flat: a hand-in for each student in it,
+// and every folder not taken named with why.
+bool spread_moodle(const std::string &given, Intake &intake)
+{
+    if (holds_program(given)) {
+        return false;
+    }
+    Listing listing = list(given);
+    listing.files.insert(listing.files.end(), listing.zips.begin(), listing.zips.end());
+    bool moodle = std::any_of(listing.folders.begin(), listing.folders.end(), in_moodle_form) ||
+                  std::any_of(listing.files.begin(), listing.files.end(), in_moodle_form);
+    if (!moodle) {
+        return false;
+    }
+    std::vector<Student> students;
+    for (const std::string &folder : listing.folders) {
+        std::string path = given + "/" + folder;
+        PlatformName who;
+        if (moodle_name(folder, who) && who.rest.empty()) {
+            take_moodle_folder(path, who, students, intake);
+        } else {
+            intake.skipped.push_back(
+                {path,
+                 not_moodle(folder) == NotMoodle::twice ? Untaken::twice : Untaken::not_moodle,
+                 ""});
+        }
+    }
+    for (const std::string &link : listing.links) {
+        intake.skipped.push_back({given + "/" + link, Untaken::link, ""});
+    }
+    // Flat: each file named for its student and plugin.
+    for (const std::string &file : listing.files) {
+        PlatformName who;
+        if (!moodle_name(file, who) || who.rest.empty() || is_litter(who.rest)) {
+            continue;
+        }
+        std::string path = given + "/" + file;
+        if (who.plugin == "file") {
+            student(students, who).flat.emplace_back(path, who.rest);
+        } else if (who.plugin == "onlinetext") {
+            student(students, who).online = path;
+        }
+    }
+    hand_in_students(given, students, intake);
+    intake.spread = true;
+    return true;
+}
+
+// A class's folder, as it was downloaded: a folder that holds no source but two folders or
+// more gives a hand-in for each, as naming them all would.
+bool spread_class(const std::string &given, Intake &intake, std::vector<std::size_t> &plain)
+{
+    if (holds_program(given) || holds_near_name(given)) {
+        return false;
+    }
+    Listing listing = list(given);
+    if (listing.folders.size() < 2) {
+        return false;
+    }
+    for (const std::string &folder : listing.folders) {
+        std::string path = given + "/" + folder;
+        plain.push_back(intake.hand_ins.size());
+        intake.hand_ins.push_back({path, path, "", "", "", {}});
+    }
+    for (const std::string &link : listing.links) {
+        intake.skipped.push_back({given + "/" + link, Untaken::link, ""});
+    }
+    listing.files.insert(listing.files.end(), listing.zips.begin(), listing.zips.end());
+    for (const std::string &file : listing.files) {
+        intake.skipped.push_back({given + "/" + file, Untaken::file, ""});
+    }
+    intake.spread = true;
+    return true;
 }
 
 // Clones that all hold a repository and share an "assignment-" are named by what follows it.
@@ -186,6 +326,15 @@ void name_clones(std::vector<HandIn> &hand_ins, const std::vector<std::size_t> &
     }
 }
 
+bool is_link(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
+        path.pop_back(); // else the link's target is what is asked about
+    }
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(fs::u8path(path), error));
+}
+
 } // namespace
 
 Intake take_in(const std::vector<std::string> &given, const std::vector<std::string> &reports,
@@ -193,6 +342,7 @@ Intake take_in(const std::vector<std::string> &given, const std::vector<std::str
 {
     Intake intake;
     std::vector<std::size_t> plain; // folders that no platform named
+    std::vector<Student> moodle;    // Moodle's folders, given one by one
     for (const std::string &folder : given) {
         if (std::any_of(reports.begin(), reports.end(),
                         [&](const std::string &report) { return same_file(folder, report); })) {
@@ -205,24 +355,38 @@ Intake take_in(const std::vector<std::string> &given, const std::vector<std::str
         if (as_class && (name == "__MACOSX" || (is_litter(name) && is_folder))) {
             continue;
         }
+        if (is_link(folder)) {
+            intake.skipped.push_back({folder, Untaken::link, ""});
+            continue;
+        }
         if (as_class && fs::exists(status) && !is_folder) {
-            intake.skipped.push_back(folder);
+            intake.skipped.push_back({folder, Untaken::file, ""});
             continue;
         }
-        if (is_folder && spread_moodle(folder, intake)) {
+        if (is_folder && (spread_moodle(folder, intake) || spread_class(folder, intake, plain))) {
             continue;
         }
-        HandIn hand_in{folder, folder, "", "", {}};
         PlatformName who;
         if (moodle_name(name, who) && who.rest.empty()) {
-            hand_in.participant_id = who.id;
-            hand_in.display_name = who.display;
-        } else {
-            plain.push_back(intake.hand_ins.size());
+            take_moodle_folder(folder, who, moodle, intake);
+            continue;
         }
-        intake.hand_ins.push_back(std::move(hand_in));
+        if (in_moodle_form(name)) {
+            intake.skipped.push_back(
+                {folder,
+                 not_moodle(name) == NotMoodle::twice ? Untaken::twice : Untaken::not_moodle, ""});
+            continue;
+        }
+        plain.push_back(intake.hand_ins.size());
+        intake.hand_ins.push_back({folder, folder, "", "", "", {}});
     }
     name_clones(intake.hand_ins, plain);
+    if (!moodle.empty()) {
+        std::vector<HandIn> others = std::move(intake.hand_ins);
+        intake.hand_ins.clear();
+        hand_in_students(".", moodle, intake);
+        intake.hand_ins.insert(intake.hand_ins.end(), others.begin(), others.end());
+    }
     for (HandIn &hand_in : intake.hand_ins) {
         std::error_code error;
         if (fs::is_directory(fs::u8path(hand_in.folder), error)) {
@@ -237,6 +401,7 @@ void name_result(const HandIn &hand_in, FolderResult &result)
     result.folder = hand_in.given;
     result.participant_id = hand_in.participant_id;
     result.display_name = hand_in.display_name;
+    result.online_text = hand_in.online_text;
     result.taken = hand_in.taken;
 }
 

@@ -31,24 +31,39 @@ std::string lower(std::string text)
 bool moodle_name(const std::string &name, PlatformName &said)
 {
     std::size_t at = name.find(suffix);
-    if (at == std::string::npos) {
+    if (at == std::string::npos || not_moodle(name) != NotMoodle::none) {
         return false;
     }
     std::string_view before = std::string_view(name).substr(0, at);
     std::size_t id_at = before.rfind('_');
-    if (id_at == std::string_view::npos || id_at == 0 || !digits(before.substr(id_at + 1))) {
-        return false;
-    }
-    // The plugin that took the hand-in ("file", "onlinetext"), then the file's own name.
+    // The plugin that took the hand-in, then, in the flat form, the file's own name; a folder's
+    // name ends at the plugin since Moodle 4.1, and with an underscore after it before.
     std::string_view after = std::string_view(name).substr(at + suffix.size());
-    std::size_t plugin_end = after.find('_');
-    if (plugin_end == std::string_view::npos || plugin_end == 0) {
+    std::size_t plugin_end = std::min(after.find('_'), after.size());
+    if (plugin_end == 0) {
         return false;
     }
     said.display = std::string(before.substr(0, id_at));
     said.id = std::string(before.substr(id_at + 1));
-    said.rest = std::string(after.substr(plugin_end + 1));
+    said.plugin = std::string(after.substr(0, plugin_end));
+    said.rest = plugin_end < after.size() ? std::string(after.substr(plugin_end + 1)) : "";
     return true;
+}
+
+NotMoodle not_moodle(const std::string &name)
+{
+    std::size_t at = name.find(suffix);
+    if (at == std::string::npos) {
+        return NotMoodle::none;
+    }
+    if (name.find(suffix, at + 1) != std::string::npos) {
+        return NotMoodle::twice;
+    }
+    std::string_view before = std::string_view(name).substr(0, at);
+    std::size_t id_at = before.rfind('_');
+    return id_at == std::string_view::npos || id_at == 0 || !digits(before.substr(id_at + 1))
+               ? NotMoodle::no_id
+               : NotMoodle::none;
 }
 
 std::size_t classroom_prefix(const std::vector<std::string> &names)

@@ -30,12 +30,17 @@ std::string base64(std::string_view bytes)
 
 std::string classroom_output(const FolderResult &result, const Words &words, const Grading &grading)
 {
+    // The reporter prints each test's line_no, and adds up the tests' scores for the total it
+    // gives the classroom, out of the result's max_score.
     std::vector<std::string> tests;
+    int line = 0;
     for (const GradedTest &test : graded_tests(result, words, grading)) {
         std::string message = test.details.empty() ? test.summary : test.details;
         tests.push_back(json_object({{"name", json_string(test.name)},
                                      {"status", json_string(test.passed ? "pass" : "fail")},
                                      {"score", json_number(test.score)},
+                                     {"max_score", json_number(test.max_score)},
+                                     {"line_no", std::to_string(++line)},
                                      {"message", json_string(message)}}));
     }
     std::string json = json_object({{"version", "1"},

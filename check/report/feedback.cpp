@@ -6,6 +6,8 @@
 #include "report/shown.h"
 #include "words/gradebook_words.h"
 
+#include <algorithm>
+
 namespace check {
 namespace {
 
@@ -42,14 +44,25 @@ std::string feedback_page(const FolderResult &result, const Words &words, const 
 }
 
 std::vector<std::pair<std::string, std::string>>
-feedback_files(const std::vector<FolderResult> &results, const Words &words, const Context &context)
+feedback_files(const std::vector<FolderResult> &results, const Words &words, const Context &context,
+               const GroupMembers &members)
 {
     std::vector<std::pair<std::string, std::string>> files;
     for (const FolderResult &result : results) {
-        std::string folder = feedback_folder(result);
-        if (!folder.empty()) {
-            files.emplace_back(folder + "/first-steps-check.html",
-                               feedback_page(result, words, context));
+        auto group = std::find_if(members.begin(), members.end(),
+                                  [&](const auto &one) { return one.first == &result; });
+        std::vector<std::string> folders = {feedback_folder(result)};
+        if (group != members.end()) {
+            folders.clear(); // the group's ID is no participant's
+            for (const auto &[id, name] : group->second) {
+                folders.push_back(feedback_folder(name, id));
+            }
+        }
+        for (const std::string &folder : folders) {
+            if (!folder.empty()) {
+                files.emplace_back(folder + "/first-steps-check.html",
+                                   feedback_page(result, words, context));
+            }
         }
     }
     return files;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "report/context.h"
+#include "report/moodle.h"
 #include "result/result.h"
 #include "words/words.h"
 
@@ -15,9 +16,10 @@ namespace check {
 
 std::string feedback_page(const FolderResult &result, const Words &words, const Context &context);
 
-// Each student's page, as a path in the zip and its bytes; a folder with no ID has none.
+// Each student's page, as a path in the zip and its bytes; a folder with no ID has none. A
+// group's folder has one for each of its members that the worksheet named.
 std::vector<std::pair<std::string, std::string>>
-feedback_files(const std::vector<FolderResult> &results, const Words &words,
-               const Context &context);
+feedback_files(const std::vector<FolderResult> &results, const Words &words, const Context &context,
+               const GroupMembers &members = {});
 
 } // namespace check

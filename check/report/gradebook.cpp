@@ -3,6 +3,8 @@
 #include "report/report.h"
 #include "words/gradebook_words.h"
 
+#include <algorithm>
+
 namespace check {
 
 std::vector<GradedTest> graded_tests(const FolderResult &result, const Words &words,
@@ -37,6 +39,23 @@ std::vector<GradedTest> graded_tests(const FolderResult &result, const Words &wo
         }
         tests.push_back(test);
     }
+    // Each test's points rounded, the sums may miss the grade and its maximum by hundredths:
+    // the test with the most points takes the differences, so that a gradebook's totals are
+    // the grade and its maximum.
+    double score = 0;
+    double most = 0;
+    for (const GradedTest &test : tests) {
+        score += test.score;
+        most += test.max_score;
+    }
+    auto top = std::max_element(tests.begin(), tests.end(), [](const auto &a, const auto &b) {
+        return a.score < b.score || (a.score == b.score && a.max_score < b.max_score);
+    });
+    if (top != tests.end()) {
+        top->max_score = rounded(top->max_score + grade_maximum(result, grading) - most);
+        top->score = top->score > 0 ? rounded(top->score + grade_of(result, grading).scaled - score)
+                                    : top->score;
+    }
     return tests;
 }
 
@@ -52,7 +71,7 @@ std::string short_feedback(const FolderResult &result, const Words &words, const
     for (const GradedTest &test : graded_tests(result, words, grading)) {
         text += test.name + ": " + test.summary + "\n";
     }
-    std::string why = remark(words, result);
+    std::string why = remark(words, result, true); // a learner reads it
     if (!why.empty()) {
         text += why + "\n";
     }

@@ -109,10 +109,55 @@ double number(std::string text)
     return (in >> value) ? value : std::numeric_limits<double>::max();
 }
 
+// The worksheet's columns as Moodle's own language strings name them, in English, Portuguese
+// (Brazil and Portugal) and Spanish; its importer compares each header with the string in the
+// uploader's language, byte for byte.
+enum class Column { identifier, grade, modified, feedback, maximum, group, count_ };
+
+const std::vector<std::vector<std::string_view>> column_names = {
+    {"Identifier", "Identificador"},                       // assign's recordid
+    {"Grade", "Nota", "Avaliação", "Calificación"},        // core's grade and gradenoun
+    {"Last modified (grade)", "Última modificação (nota)", // assign's lastmodifiedgrade
+     "Última atualização (avaliação)", "Última modificación (calificación)"},
+    {"Feedback comments", "Comentários de feedback", // assignfeedback_comments'
+     "Comentarios de retroalimentación"},            // pluginname
+    {"Maximum Grade", "Maximum grade", "Nota máxima", "Nota Máxima", "Calificación máxima"},
+    {"Group", "Grupo"}, // assign's submissionteam
+};
+
+// Each column's place in the header; past its end for one it lacks.
+std::vector<std::size_t> find_columns(const Row &header)
+{
+    std::vector<std::size_t> at;
+    for (const auto &names : column_names) {
+        auto found = std::find_if(header.begin(), header.end(), [&](const std::string &name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        });
+        at.push_back(static_cast<std::size_t>(found - header.begin()));
+    }
+    return at;
+}
+
+std::string all_names(Column column)
+{
+    std::string names;
+    for (std::string_view name : column_names[static_cast<std::size_t>(column)]) {
+        names += (names.empty() ? "" : " / ") + std::string(name);
+    }
+    return names;
+}
+
+// A group's name as its folder's holds it: the download makes its underscores blanks.
+std::string as_in_folder(std::string name)
+{
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
+
 } // namespace
 
 FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<FolderResult> &results,
-                               const Words &words, const Grading &grading)
+                               const Words &words, const Grading &grading, bool absent_zero)
 {
     FilledWorksheet filled;
     constexpr std::string_view bom = "\xEF\xBB\xBF";
@@ -120,36 +165,81 @@ FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<Fol
     std::vector<Row> rows = parse_csv(worksheet.substr(has_bom ? bom.size() : 0));
     const char *line_end = worksheet.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     Row header = rows.empty() ? Row{} : rows.front();
-    std::map<std::string, std::size_t> column;
-    for (const char *name : {"Identifier", "Grade", "Feedback comments", "Maximum Grade"}) {
-        auto at = std::find(header.begin(), header.end(), name);
-        if (at == header.end() && std::string_view(name) != "Maximum Grade") {
-            filled.missing = name;
+    std::vector<std::size_t> column = find_columns(header);
+    auto at = [&](Column which) { return column[static_cast<std::size_t>(which)]; };
+    auto has = [&](Column which) { return at(which) < header.size(); };
+    for (Column required : {Column::identifier, Column::grade, Column::modified}) {
+        if (!has(required)) {
+            filled.missing = all_names(required);
             return filled;
         }
-        column[name] = static_cast<std::size_t>(at - header.begin()); // past the end: none
     }
+    filled.no_feedback = !has(Column::feedback);
+    filled.feedback_first = at(Column::feedback) == 0;
+    filled.no_group_column = !has(Column::group);
     std::map<std::string, const FolderResult *> by_id = by_participant(results);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        rows[r].resize(std::max(rows[r].size(), header.size()));
+    }
+    // A group's folder is named by the group's ID, which no row holds: its members' rows name
+    // the group.
+    std::map<std::string, const FolderResult *> by_group;
     std::map<const FolderResult *, bool> matched;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        auto found = by_id.find(identifier_number(rows[r][at(Column::identifier)]));
+        if (found != by_id.end() && !rows[r][at(Column::identifier)].empty()) {
+            matched[found->second] = true;
+        }
+    }
+    for (const FolderResult &result : results) {
+        if (matched.count(&result) == 0 && !result.participant_id.empty()) {
+            by_group[as_in_folder(shown_name(result))] = &result;
+        }
+    }
     filled.text = std::string(has_bom ? bom : "") + written_row(header, line_end);
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        Row row = rows[r];
-        row.resize(std::max(row.size(), header.size()));
-        auto found = by_id.find(identifier_number(row[column["Identifier"]]));
-        if (found == by_id.end() || row[column["Identifier"]].empty()) {
-            ++filled.left;
-        } else {
-            const FolderResult &result = *found->second;
-            matched[&result] = true;
-            double grade = grade_of(result, grading).scaled;
-            row[column["Grade"]] = points_text(grade);
-            std::size_t maximum = column["Maximum Grade"];
-            if (maximum < header.size() && grade > number(row[maximum]) + 1e-9) {
-                filled.above_maximum = row[maximum];
+        Row &row = rows[r];
+        auto found = by_id.find(identifier_number(row[at(Column::identifier)]));
+        const FolderResult *result =
+            found != by_id.end() && !row[at(Column::identifier)].empty() ? found->second : nullptr;
+        if (result == nullptr && has(Column::group)) {
+            auto group = by_group.find(as_in_folder(row[at(Column::group)]));
+            result = group != by_group.end() ? group->second : nullptr;
+            if (result != nullptr) {
+                auto member = std::find_if(filled.members.begin(), filled.members.end(),
+                                           [&](const auto &one) { return one.first == result; });
+                if (member == filled.members.end()) {
+                    member = filled.members.insert(filled.members.end(), {result, {}});
+                }
+                std::size_t name = 1 < header.size() ? 1 : 0; // the full name follows the ID
+                member->second.emplace_back(identifier_number(row[at(Column::identifier)]),
+                                            row[name]);
             }
-            row[column["Feedback comments"]] = one_line(short_feedback(result, words, grading));
-            ++filled.graded;
         }
+        if (result == nullptr) {
+            bool ungraded = row[at(Column::grade)].empty() || row[at(Column::grade)] == "-";
+            if (absent_zero && ungraded && !row[at(Column::identifier)].empty()) {
+                row[at(Column::grade)] = "0";
+                if (has(Column::feedback)) {
+                    row[at(Column::feedback)] = words.nothing_handed_in;
+                }
+                ++filled.absent;
+            } else {
+                ++filled.left;
+            }
+            filled.text += written_row(row, line_end);
+            continue;
+        }
+        matched[result] = true;
+        double grade = grade_of(*result, grading).scaled;
+        row[at(Column::grade)] = points_text(grade);
+        if (has(Column::maximum) && grade > number(row[at(Column::maximum)]) + 1e-9) {
+            filled.above_maximum = row[at(Column::maximum)];
+        }
+        if (has(Column::feedback)) {
+            row[at(Column::feedback)] = one_line(short_feedback(*result, words, grading));
+        }
+        ++filled.graded;
         filled.text += written_row(row, line_end);
     }
     for (const FolderResult &result : results) {
@@ -170,14 +260,17 @@ std::string graded_worksheet_name(const std::string &worksheet)
 
 std::string feedback_folder(const FolderResult &result)
 {
-    const std::string &id = result.participant_id;
+    return feedback_folder(shown_name(result), result.participant_id);
+}
+
+std::string feedback_folder(const std::string &name, const std::string &id)
+{
     if (id.empty()) {
         return "";
     }
-    // The upload parts a folder's name at underscores: the name may hold none.
-    std::string name = shown_name(result);
-    std::replace(name.begin(), name.end(), '_', ' ');
-    return name + "_" + id + "_assignsubmission_file_";
+    // The upload parts a folder's name at underscores, and takes the second part for the ID:
+    // the name may hold none.
+    return as_in_folder(name) + "_" + id + "_assignsubmission_file_";
 }
 
 } // namespace check

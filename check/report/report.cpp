@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "report/explain.h"
+#include "words/intake_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +314,7 @@ std::string what_it_holds(const Words &words, const FolderResult &result)
 
 } // namespace
 
-std::string remark(const Words &words, const FolderResult &result)
+std::string remark(const Words &words, const FolderResult &result, bool for_learner)
 {
     const Taken &taken = result.taken;
     std::vector<std::string> said = {what_it_holds(words, result)};
@@ -323,8 +324,11 @@ std::string remark(const Words &words, const FolderResult &result)
     if (!taken.archive.empty() && taken.refused == Refusal::none && !holds_none(result)) {
         said.push_back(fill(words.taken_archive, {printable(taken.archive)}));
     }
-    if (!result.identical_to.empty()) {
+    if (!result.identical_to.empty() && !for_learner) {
         said.push_back(fill(words.identical, {printable(result.identical_to)}));
+    }
+    if (!result.online_text.empty() && !for_learner) {
+        said.push_back(fill(intake_words(words).online_text, {printable(result.online_text)}));
     }
     for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
         if (noticed(result, static_cast<Notice>(i))) {

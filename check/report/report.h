@@ -34,8 +34,10 @@ std::string program_sum(const Words &words, const std::vector<FolderResult> &res
                         std::size_t index);
 
 // What a class's table says of a folder beside its score: why it holds nothing to judge, or
-// that it holds no source; empty for any other.
-std::string remark(const Words &words, const FolderResult &result);
+// that it holds no source, how it was taken in, and what the teacher should know; empty for
+// none of these. For the learner's own eyes (a gradebook's comment, a feedback page), without
+// what concerns another learner or is for the teacher alone: an identical classmate, a note.
+std::string remark(const Words &words, const FolderResult &result, bool for_learner = false);
 
 // The checker's own failure, as it says it on standard error.
 std::string fault_text(const Words &words, const CheckerFault &fault);

@@ -97,6 +97,7 @@ struct FolderResult {
     std::string participant_id;
     std::string display_name;
     std::string identical_to; // the shown name of another folder with the same sources
+    std::string online_text;  // what the student typed beside the hand-in (Moodle's online text)
     Taken taken;
     std::vector<ProgramResult> programs;
     // When none of the four is there: the files that are (the first few), or why it could not

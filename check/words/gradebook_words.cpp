@@ -34,6 +34,13 @@ const GradebookWords english_gradebook = {
     "Sort by",
     "grade",
     "name",
+    "The worksheet has no feedback column, so only the grades are in it: to send the comments "
+    "too, turn on Feedback comments in the assignment's settings and download it again\n",
+    "Moodle's import skips a feedback column that comes first: move it after the Identifier "
+    "before the upload\n",
+    "Rows with no folder given 0 (--grade-absent): {1}\n",
+    "A group's folder is named by the group's ID: the worksheet matches it only by its Group "
+    "column, which this one lacks\n",
 };
 
 const GradebookWords portuguese_gradebook = {
@@ -68,6 +75,14 @@ const GradebookWords portuguese_gradebook = {
     "Ordenar por",
     "nota",
     "nome",
+    "A planilha não tem coluna de comentários, então só as notas foram escritas nela: para "
+    "mandar os comentários também, ative Comentários de feedback nas configurações da tarefa e "
+    "baixe-a de novo\n",
+    "A importação do Moodle ignora uma coluna de comentários que venha primeiro: coloque-a depois "
+    "do Identificador antes de enviar\n",
+    "Linhas sem pasta com nota 0 (--grade-absent): {1}\n",
+    "A pasta de um grupo tem o ID do grupo no nome: a planilha só a encontra pela coluna Grupo, "
+    "que esta não tem\n",
 };
 
 const GradebookWords &gradebook_words(const Words &words)

@@ -37,6 +37,12 @@ struct GradebookWords {
     const char *sort_by;
     const char *grade_column;
     const char *name_column;
+    // The worksheet, further: no feedback column; the feedback column first, which Moodle's
+    // import skips; {1} rows given 0 for no hand-in; a group's folder with no Group column.
+    const char *no_feedback_column;
+    const char *feedback_first;
+    const char *absent_done;
+    const char *no_group_column;
 };
 
 extern const GradebookWords english_gradebook;
