@@ -285,6 +285,97 @@ def on_terminal(arguments, cwd, temporary, columns):
     return out.decode().replace("\r", "")
 
 
+def moodle_current(work, temporary):
+    """Moodle 4.1 and later, as its downloader names things (mod/assign/classes/downloader.php):
+    a folder per student and plugin, "<full name>_<participant id>_<plugin type>_<plugin name>"
+    with no underscore at the end (earlier versions ended it with one), the name's own
+    underscores made blanks; the file plugin's files inside under their own paths, the online
+    text plugin's as onlinetext.html. Folders not of that form are not Moodle's, and are named;
+    so is a link, which a zip can make."""
+    download = os.path.join(work, "lista1")
+    jose = os.path.join(download, "José Ávila_10011_assignsubmission_file")
+    for program in PROGRAMS:
+        put(os.path.join(jose, program + ".cpp"), lesson(program))
+    put(os.path.join(download, "José Ávila_10011_assignsubmission_onlinetext", "onlinetext.html"),
+        "<p>Professor, fiz o <b>logic</b> &amp; o resto.</p>".encode())
+    put(os.path.join(download, "Zoé Lima_10012_assignsubmission_onlinetext", "onlinetext.html"),
+        "<p>Não consegui compilar</p>".encode())
+    put(os.path.join(download, "Íris Luz_10013_assignsubmission_file_", "greeting.cpp"),
+        lesson("greeting"))  # before Moodle 4.1
+    put(os.path.join(download, "Ana (entregue tarde)", "profile.cpp"), lesson("profile"))
+    put(os.path.join(download, "X_1_assignsubmission_file_assignsubmission_file", "logic.cpp"),
+        lesson("logic"))
+    put(os.path.join(download, "Bia Reis_10014_assignsubmission_comments", "x.txt"), b"x")
+    solutions = os.path.join(work, "solutions")
+    for program in PROGRAMS:
+        put(os.path.join(solutions, program + ".cpp"), lesson(program))
+    os.symlink(solutions, os.path.join(download, "Caio Melo_10015_assignsubmission_file"))
+    status, out, err = run(["--lang=en", "--csv=" + os.path.join(work, "current.csv"), "lista1"],
+                           work, temporary)
+    print(out)
+    rows = table_rows(out)
+    check(rows == {"José Ávila": ["AC"] * 4 + ["4/4", "online text: Professor, fiz o logic & o "
+                                               "resto."],
+                   "Zoé Lima": ["MISS"] * 4 + ["0/4", "nothing handed in; online text: Não "
+                                               "consegui compilar"],
+                   "Íris Luz": ["-", "-", "-", "AC", "1/1"]}, rows)
+    skipped = {
+        "lista1/Ana (entregue tarde)": "not named as Moodle names a hand-in (Full "
+                                       "Name_ID_assignsubmission_file); skipped",
+        "lista1/X_1_assignsubmission_file_assignsubmission_file":
+            "its name holds _assignsubmission_ twice, so its ID is not clear; skipped",
+        "lista1/Bia Reis_10014_assignsubmission_comments":
+            "the folder of Moodle's comments plugin, which holds no program; skipped",
+        "lista1/Caio Melo_10015_assignsubmission_file":
+            "a link, not followed: give the folder it points at, if that is a hand-in; skipped",
+    }
+    said = dict(line.split(": ", 1) for line in err.splitlines())
+    check(said == skipped, f"standard error: {err!r}")
+    with open(os.path.join(work, "current.csv"), newline="", encoding="utf-8-sig") as file:
+        ids = {row["folder"]: row["id"] for row in csv.DictReader(file)}
+    check(ids == {"José Ávila": "10011", "Zoé Lima": "10012", "Íris Luz": "10013"}, ids)
+    # The folders given one by one, as a shell's glob names them: the same rows, and the folder
+    # not named the Moodle way is judged, as it was named.
+    names = sorted(os.listdir(download))
+    status, out, err = run(["--lang=en"] + names, download, temporary)
+    check(table_rows(out) == dict(rows, **{"Ana (entregue tarde)": ["AC", "-", "-", "-", "1/1"]}),
+          table_rows(out))
+    check(sorted(dict(line.split(": ", 1) for line in err.splitlines())) ==
+          sorted(name[len("lista1/"):] for name in skipped if "Ana" not in name), err)
+    # The flat form of the same: a file per plugin's file, named for its student.
+    flat = os.path.join(work, "flat-current")
+    put(os.path.join(flat, "Lia Gomes_10016_assignsubmission_file_greeting.cpp"), lesson("greeting"))
+    put(os.path.join(flat, "Lia Gomes_10016_assignsubmission_onlinetext_onlinetext.html"),
+        b"<p>ok</p>")
+    status, out, err = run(["--lang=en", flat], work, temporary)
+    check(table_rows(out) == {"Lia Gomes": ["-", "-", "-", "AC", "1/1", "online text: ok"]},
+          table_rows(out))
+    print("a current Moodle's download reads back as expected")
+
+
+def class_folder(work, temporary):
+    """The class's folder as it was downloaded: each folder in it a learner's; a folder that
+    holds sources stays one learner's, even with folders inside; a link is named, never
+    followed, as a hand-in given on its own."""
+    turma = os.path.join(work, "turma")
+    put(os.path.join(turma, "ana", "greeting.cpp"), lesson("greeting"))
+    put(os.path.join(turma, "bruno", "logic.cpp"), lesson("logic"))
+    put(os.path.join(turma, "bruno", "old", "logic.cpp"), b"int main() {}\n")
+    put(os.path.join(turma, "notas.csv"), b"a stray file\n")
+    os.symlink(os.path.join(turma, "ana"), os.path.join(turma, "carla"))
+    status, out, err = run(["--lang=en", "turma"], work, temporary)
+    print(out)
+    check(table_rows(out) == {"turma/ana": ["-", "-", "-", "AC", "1/1"],
+                              "turma/bruno": ["-", "-", "AC", "-", "1/1"]}, table_rows(out))
+    check(err == "turma/carla: a link, not followed: give the folder it points at, if that is a "
+          "hand-in; skipped\nturma/notas.csv: a file, not a folder; skipped\n", err)
+    status, out, err = run(["--lang=en", "--brief", "turma/bruno"], work, temporary)
+    check(status == 0 and "logic" in out and "old" not in out, out)
+    status, out, err = run(["--lang=en", "turma/ana", "turma/carla"], work, temporary)
+    check(list(table_rows(out)) == ["turma/ana"] and "turma/carla: a link" in err, (out, err))
+    print("the class's folder reads back as expected")
+
+
 def fitted_grades(work, download, temporary):
     names = sorted(os.listdir(download))[:3]
     out = on_terminal(["--lang=en", "--brief", "--scale=10"] + names, download, temporary, 70)
@@ -306,6 +397,8 @@ with tempfile.TemporaryDirectory() as work:
     moodle_class(work, download, temporary)
     flat_class(work, flat, temporary)
     clones_class(work, clones, temporary)
+    moodle_current(work, temporary)
+    class_folder(work, temporary)
     fitted_grades(work, download, temporary)
 
 sys.exit(1 if failed else 0)
