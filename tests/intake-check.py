@@ -15,6 +15,7 @@ import atexit
 import csv
 import fcntl
 import html.parser
+import io
 import os
 import shutil
 import stat
@@ -23,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import warnings
 import zipfile
 
 command, source, faults, zips = sys.argv[1:]
@@ -92,6 +94,11 @@ def fixtures(work):
            [("greeting.cpp", lesson("greeting"), None), ("../../escaped.cpp", b"int main(){}", None)])
     zipped(os.path.join(download, moodle("Fabio Cruz", 10006), "link.zip"),
            [("profile.cpp", b"/etc/passwd", stat.S_IFLNK | 0o777)])
+    # One name twice: unzip -o leaves the last copy, the checker read the first.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # zipfile warns of the name written twice
+        zipped(os.path.join(download, moodle("Gil Rocha", 10007), "twice.zip"),
+               [("greeting.cpp", lesson("greeting"), None), ("greeting.cpp", b"int main(){}", None)])
     put(os.path.join(download, "notas.csv"), b"a stray file\n")
     put(os.path.join(download, "__MACOSX", "._notas.csv"), b"resource fork")
     put(os.path.join(download, "report.csv"), b"last run's report\n")
@@ -187,10 +194,14 @@ def moodle_class(work, download, temporary):
         "Elisa Melo": ["MISS"] * 4 + ["0/4", "0/10", "escape.zip not opened: ../../escaped.cpp "
                                       "would land outside its folder"],
         "Fabio Cruz": ["MISS"] * 4 + ["0/4", "0/10", "link.zip not opened: profile.cpp is a link"],
+        "Gil Rocha": ["MISS"] * 4 + ["0/4", "0/10", "twice.zip not opened: greeting.cpp is in it "
+                                     "twice, and which copy is the hand-in depends on the tool "
+                                     "that unzips it"],
     }
     if not ZIPS:
         for name, zip_name in (("Carla Dias", "lista1.zip"), ("Davi Reis", "bomb.zip"),
-                               ("Elisa Melo", "escape.zip"), ("Fabio Cruz", "link.zip")):
+                               ("Elisa Melo", "escape.zip"), ("Fabio Cruz", "link.zip"),
+                               ("Gil Rocha", "twice.zip")):
             expected[name] = ["MISS"] * 4 + ["0/4", "0/10", zip_name + " not opened: this "
                                              "checker was built without zip support"]
     check(rows == expected, f"the table:\n{rows}")
@@ -211,7 +222,8 @@ def moodle_class(work, download, temporary):
            ("Carla Dias", "10003", carla, "10", carla),
            ("Davi Reis", "10004", "0", "10", "0"),
            ("Elisa Melo", "10005", "0", "10", "0"),
-           ("Fabio Cruz", "10006", "0", "10", "0")], table)
+           ("Fabio Cruz", "10006", "0", "10", "0"),
+           ("Gil Rocha", "10007", "0", "10", "0")], table)
     check(table["Davi Reis"]["note"] == expected["Davi Reis"][-1], table["Davi Reis"])
 
     page = Page()
@@ -376,6 +388,36 @@ def class_folder(work, temporary):
     print("the class's folder reads back as expected")
 
 
+def odd_names(work, temporary):
+    """Names that a spreadsheet would run, whatever separator it splits at (a comma, or a
+    semicolon where the decimal point is a comma, as in Brazil) and after blanks, which it
+    skips; and names that look like another's, with a character that shows as nothing (U+200B,
+    U+FEFF, U+3164): each shown escaped on the screen, in the CSV and on the page."""
+    odd = os.path.join(work, "odd")
+    names = ["ana", "ana\u200b", "\ufeffana", "\u3164", " =1+1", "a;=1+1", "b,@SUM(1)"]
+    for name in names:
+        put(os.path.join(odd, name, "greeting.cpp"), lesson("greeting"))
+    report, page = os.path.join(work, "odd.csv"), os.path.join(work, "odd.html")
+    status, out, err = run(["--lang=en", "--csv=" + report, "--html=" + page, "--"] + names, odd,
+                           temporary)
+    for raw in ("\u200b", "\ufeff", "\u3164"):
+        check(raw not in out, f"{raw!r} reaches the screen raw")
+    check(all(shown in out for shown in ("ana\\u200B", "\\uFEFFana", "\\u3164")), out)
+    with open(report, "rb") as file:
+        text = file.read().decode("utf-8-sig")
+    for separator in (",", ";"):
+        for row in csv.reader(io.StringIO(text, newline=""), delimiter=separator):
+            for cell in row:
+                check(not cell.lstrip(" \t\r\n") or cell.lstrip(" \t\r\n")[0] not in "=+-@",
+                      f"a formula after {separator!r}: {cell!r}")
+    check(all(raw not in text for raw in ("\u200b", "\u3164")), text)
+    with open(page, encoding="utf-8") as file:
+        html_text = file.read()
+    check(all(raw not in html_text for raw in ("\u200b", "\ufeff", "\u3164")), "raw in the page")
+    check("ana\\u200B" in html_text, "the page does not mark U+200B")
+    print("names that a spreadsheet would run, or that look alike, are shown escaped")
+
+
 def fitted_grades(work, download, temporary):
     names = sorted(os.listdir(download))[:3]
     out = on_terminal(["--lang=en", "--brief", "--scale=10"] + names, download, temporary, 70)
@@ -399,6 +441,7 @@ with tempfile.TemporaryDirectory() as work:
     clones_class(work, clones, temporary)
     moodle_current(work, temporary)
     class_folder(work, temporary)
+    odd_names(work, temporary)
     fitted_grades(work, download, temporary)
 
 sys.exit(1 if failed else 0)

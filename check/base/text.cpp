@@ -57,8 +57,11 @@ bool invisible(std::string_view letter)
     auto third = static_cast<unsigned char>(letter[2]);
     unsigned point = (static_cast<unsigned char>(letter[0]) & 0x0FU) << 12 | (second & 0x3FU) << 6 |
                      (third & 0x3FU);
+    // The Hangul fillers and the Mongolian vowel separator show as nothing too.
     return (point >= 0x2000 && point <= 0x200F) || (point >= 0x2028 && point <= 0x202F) ||
-           (point >= 0x205F && point <= 0x206F) || point == 0x3000 || point == 0xFEFF;
+           (point >= 0x205F && point <= 0x206F) || point == 0x3000 || point == 0xFEFF ||
+           point == 0x115F || point == 0x1160 || point == 0x180E || point == 0x3164 ||
+           point == 0xFFA0;
 }
 
 std::string escaped_byte(char c)
@@ -178,6 +181,11 @@ std::string printable(std::string_view text, bool keep_layout)
         if (std::size_t bidi = length > 1 ? bidi_control(text, i) : 0; bidi > 0) {
             shown += bidi_shown(text.substr(i, bidi));
             i += bidi;
+        } else if (length > 1 && invisible(text.substr(i, length))) {
+            // So that two names that look alike, one with a character that shows as nothing
+            // (U+200B, U+FEFF, U+3164), read as different.
+            shown += bidi_shown(text.substr(i, length));
+            i += length;
         } else if (length > 0 && !control) {
             shown += text.substr(i, length);
             i += length;

@@ -30,9 +30,10 @@ struct Marks {
 std::string visible(std::string_view text, bool letters = false, Marks *marks = nullptr);
 
 // A name, or a tool's message, as it is, but with its control characters and the bytes that are
-// not UTF-8 shown as visible shows them, and its bidirectional controls as \u202E: so that it
-// cannot drive a terminal, nor turn the text around it, and fits in XML. With `keep_layout`,
-// tabs and line ends stay as they are.
+// not UTF-8 shown as visible shows them, and its bidirectional controls and the characters that
+// show as nothing or as a blank that is not one as \u202E, \u200B: so that it cannot drive a
+// terminal, nor turn the text around it, nor pass for another, and fits in XML. With
+// `keep_layout`, tabs and line ends stay as they are.
 std::string printable(std::string_view text, bool keep_layout = false);
 
 // The bytes of the bidirectional control at `at` (U+061C, U+200E, U+200F, U+202A to U+202E,

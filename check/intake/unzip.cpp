@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #ifdef FIRST_STEPS_ZIP
@@ -18,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Source {
+struct Kept {
     std::string text;
     int depth = -1; // -1 while none is found
 };
 
-bool write_all(const std::string &into, const std::array<Source, 4> &found)
+bool write_all(const std::string &into, const std::array<Kept, 4> &found)
 {
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].depth < 0) {
@@ -58,6 +61,89 @@ bool leaves(const std::string &path)
     return false;
 }
 
+int seek_to(std::FILE *file, la_int64_t offset, int whence)
+{
+#ifdef _WIN32
+    return _fseeki64(file, offset, whence);
+#else
+    return fseeko(file, static_cast<off_t>(offset), whence);
+#endif
+}
+
+la_int64_t place_of(std::FILE *file)
+{
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return static_cast<la_int64_t>(ftello(file));
+#endif
+}
+
+// The zip's file, read for libarchive through callbacks that give up once its time is past:
+// libarchive's own calls may search a damaged zip at length, and this stops them.
+class Source {
+  public:
+    Source(const std::string &path, double seconds)
+        : file_(std::fopen(path.c_str(), "rb")),
+          deadline_(std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(seconds)))
+    {
+    }
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+    Source(Source &&) = delete;
+    Source &operator=(Source &&) = delete;
+    ~Source()
+    {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    bool open() const { return file_ != nullptr; }
+    bool late() const { return late_; }
+
+    static la_ssize_t read(archive * /*reader*/, void *self, const void **buffer)
+    {
+        auto *source = static_cast<Source *>(self);
+        if (source->past()) {
+            return -1;
+        }
+        *buffer = source->buffer_.data();
+        std::size_t got =
+            std::fread(source->buffer_.data(), 1, source->buffer_.size(), source->file_);
+        return std::ferror(source->file_) != 0 ? -1 : static_cast<la_ssize_t>(got);
+    }
+
+    static la_int64_t seek(archive * /*reader*/, void *self, la_int64_t offset, int whence)
+    {
+        auto *source = static_cast<Source *>(self);
+        if (source->past() || seek_to(source->file_, offset, whence) != 0) {
+            return ARCHIVE_FATAL;
+        }
+        return place_of(source->file_);
+    }
+
+    static la_int64_t skip(archive *reader, void *self, la_int64_t request)
+    {
+        auto *source = static_cast<Source *>(self);
+        la_int64_t at = place_of(source->file_);
+        return seek(reader, self, request, SEEK_CUR) < 0 ? 0 : place_of(source->file_) - at;
+    }
+
+  private:
+    bool past()
+    {
+        late_ = late_ || std::chrono::steady_clock::now() > deadline_;
+        return late_;
+    }
+
+    std::FILE *file_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool late_ = false;
+    std::array<char, 65536> buffer_{};
+};
+
 class Reader {
   public:
     Reader() : archive_(archive_read_new()) { archive_read_support_format_zip(archive_); }
@@ -67,6 +153,15 @@ class Reader {
     Reader &operator=(Reader &&) = delete;
     ~Reader() { archive_read_free(archive_); }
     archive *get() const { return archive_; }
+
+    bool open(Source &source)
+    {
+        archive_read_set_read_callback(archive_, Source::read);
+        archive_read_set_seek_callback(archive_, Source::seek);
+        archive_read_set_skip_callback(archive_, Source::skip);
+        archive_read_set_callback_data(archive_, &source);
+        return archive_read_open1(archive_) == ARCHIVE_OK;
+    }
 
   private:
     archive *archive_;
@@ -129,7 +224,8 @@ Refusal refusal_of(archive_entry *entry, const std::string &path)
 
 // What the zip holds so far, as its entries are read.
 struct Unpacking {
-    std::array<Source, 4> found;
+    std::array<Kept, 4> found;
+    std::set<std::string> paths;   // of its files, each once
     unsigned long long packed = 0; // the zip's own size
     unsigned long long unpacked = 0;
 };
@@ -150,6 +246,14 @@ Refusal take_entry(archive *reader, archive_entry *entry, Unpacking &zip, Taken 
     if (++taken.archive_files > bounds.files) {
         return Refusal::too_many;
     }
+    std::string same = path;
+    std::replace(same.begin(), same.end(), '\\', '/');
+    while (same.rfind("./", 0) == 0) {
+        same.erase(0, 2);
+    }
+    if (!zip.paths.insert(same).second) {
+        return Refusal::twice; // one unzip keeps the first copy, another the last
+    }
     zip.unpacked += archive_entry_size_is_set(entry) != 0
                         ? static_cast<unsigned long long>(archive_entry_size(entry))
                         : 0;
@@ -165,7 +269,7 @@ Refusal take_entry(archive *reader, archive_entry *entry, Unpacking &zip, Taken 
     if (program < 0 || (zip.found[program].depth >= 0 && zip.found[program].depth <= depth)) {
         return Refusal::none; // libarchive skips what is not read
     }
-    Source kept{std::string(), depth};
+    Kept kept{std::string(), depth};
     refused = read_entry(reader, kept.text, bounds);
     if (refused == Refusal::none) {
         zip.found[program] = std::move(kept);
@@ -173,7 +277,7 @@ Refusal take_entry(archive *reader, archive_entry *entry, Unpacking &zip, Taken 
     return refused;
 }
 
-Refusal read_zip(const std::string &path, std::array<Source, 4> &found, Taken &taken,
+Refusal read_zip(const std::string &path, std::array<Kept, 4> &found, Taken &taken,
                  const ZipBounds &bounds)
 {
     std::error_code error;
@@ -185,9 +289,10 @@ Refusal read_zip(const std::string &path, std::array<Source, 4> &found, Taken &t
     if (zip.packed > bounds.archive_bytes) {
         return Refusal::too_large;
     }
+    Source source(path, bounds.seconds);
     Reader reader;
-    if (archive_read_open_filename(reader.get(), path.c_str(), 65536) != ARCHIVE_OK) {
-        return Refusal::unreadable;
+    if (!source.open() || !reader.open(source)) {
+        return source.late() ? Refusal::slow : Refusal::unreadable;
     }
     archive_entry *entry = nullptr;
     for (int status = 0;
@@ -195,6 +300,9 @@ Refusal read_zip(const std::string &path, std::array<Source, 4> &found, Taken &t
         Refusal refused = status < ARCHIVE_WARN
                               ? Refusal::unreadable
                               : take_entry(reader.get(), entry, zip, taken, bounds);
+        if (source.late()) {
+            return Refusal::slow;
+        }
         if (refused != Refusal::none) {
             return refused;
         }
@@ -220,7 +328,7 @@ bool opens_zips()
 void open_zip(const std::string &zip, const std::string &into, Taken &taken,
               const ZipBounds &bounds)
 {
-    std::array<Source, 4> found;
+    std::array<Kept, 4> found;
 #ifdef FIRST_STEPS_ZIP
     taken.refused = read_zip(zip, found, taken, bounds);
 #else

@@ -11,14 +11,21 @@
 namespace check {
 namespace {
 
-// A field, quoted when it must be, and never one that a spreadsheet would run as a formula.
+// A field, quoted when it must be, and never one that a spreadsheet would run as a formula:
+// one that starts with = + - @, a tab or a carriage return, after blanks too, which a
+// spreadsheet skips. Quoted wherever it holds a separator that a spreadsheet may split at (a
+// comma; a semicolon where the decimal point is a comma, as in Brazil; a tab), so that no part
+// of it starts a cell of its own.
 std::string field(std::string_view text)
 {
     std::string value = printable(text, true);
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string::npos) {
+    std::size_t first = value.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos &&
+        (std::string_view("=+-@").find(value[first]) != std::string::npos ||
+         std::string_view("\t\r").find(value.front()) != std::string::npos)) {
         value.insert(0, "'");
     }
-    if (value.find_first_of(",\"\r\n") == std::string::npos) {
+    if (value.find_first_of(",;\t\"\r\n") == std::string::npos) {
         return value;
     }
     std::string quoted = "\"";

@@ -16,6 +16,8 @@ enum class Refusal {
     leaves,     // a path that leaves the folder: absolute, or through ..
     link,       // a symbolic or hard link
     special,    // a device, a pipe or a socket
+    twice,      // a path in it twice: which copy is the hand-in depends on the tool that unzips
+    slow,       // it took longer to read than a hand-in may
     count_,
 };
 

@@ -282,7 +282,10 @@ const Words english = {
      "{1} not opened: more files than a hand-in may hold",
      "{1} not opened: it unpacks to over 100 times its size, as a zip bomb does",
      "{1} not opened: {2} would land outside its folder", "{1} not opened: {2} is a link",
-     "{1} not opened: {2} is a device, a pipe or a socket"},
+     "{1} not opened: {2} is a device, a pipe or a socket",
+     "{1} not opened: {2} is in it twice, and which copy is the hand-in depends on the tool that "
+     "unzips it",
+     "{1} not opened: it takes longer to read than a hand-in may"},
     "identical to {1}'s hand-in",
     {"{1} left processes running when it ended; the checker ended them.",
      "{1} tried to write outside its folder; the sandbox refused it.",

@@ -288,7 +288,10 @@ const Words portuguese = {
      "{1} não foi aberto: mais arquivos do que uma entrega pode ter",
      "{1} não foi aberto: descompactado, passa de 100 vezes o seu tamanho, como uma bomba zip",
      "{1} não foi aberto: {2} iria parar fora da sua pasta", "{1} não foi aberto: {2} é um link",
-     "{1} não foi aberto: {2} é um dispositivo, um pipe ou um socket"},
+     "{1} não foi aberto: {2} é um dispositivo, um pipe ou um socket",
+     "{1} não foi aberto: {2} está nele duas vezes, e qual cópia é a entrega depende do programa "
+     "que o descompacta",
+     "{1} não foi aberto: leva mais tempo para ler do que uma entrega pode levar"},
     "idêntica à entrega de {1}",
     {"{1} deixou processos rodando ao terminar; o verificador os encerrou.",
      "{1} tentou escrever fora da sua pasta, e o isolamento não deixou.",
