@@ -144,6 +144,55 @@ FITS = """(() => {
 NAMES = "Array.from(document.querySelectorAll('th[scope=row]')).map(t => t.firstChild.textContent)"
 
 
+# Each word of a name as wide as a quarter of the page or less is on one line; each line of a detail
+# that wraps goes on further right than it starts, and the bar beside it is painted only
+# there.
+WORDS = """(() => {
+  const broken = [];
+  for (const span of document.querySelectorAll("th[scope=row] .name")) {
+    const node = span.firstChild, text = node.textContent, room = window.innerWidth / 4;
+    let at = 0;
+    for (const word of text.split(" ")) {
+      const range = document.createRange();
+      range.setStart(node, at);
+      range.setEnd(node, at + word.length);
+      const rects = Array.from(range.getClientRects()).filter(r => r.width > 0);
+      const probe = document.createElement("span");
+      probe.style.whiteSpace = "nowrap";
+      probe.textContent = word;
+      span.parentNode.appendChild(probe);
+      const alone = probe.getBoundingClientRect().width;
+      probe.remove();
+      if (word && alone <= room && rects.length > 1) broken.push(word);
+      at += word.length + 1;
+    }
+  }
+  return broken;
+})()"""
+CONTINUED = """(() => {
+  const lines = Array.from(document.querySelectorAll("pre .l"))
+    .filter(l => l.getBoundingClientRect().height > 0);
+  const wrapped = lines.filter(l => {
+    const range = document.createRange();
+    range.selectNodeContents(l);
+    const rects = Array.from(range.getClientRects()).filter(r => r.width > 0);
+    return rects.length > 1 && rects.slice(1).every(r => r.left > rects[0].left + 4);
+  });
+  const marked = lines.filter(l => getComputedStyle(l).backgroundImage.split("gradient").length === 3);
+  return {lines: lines.length, wrapped: wrapped.length, marked: marked.length,
+          long: lines.filter(l => l.textContent.length > 80).length};
+})()"""
+
+
+def check_phone_text(browser):
+    broken = browser.evaluate(WORDS)
+    check(not broken, f"390 px: words broken inside: {broken}")
+    lines = browser.evaluate(CONTINUED)
+    check(lines["lines"] > 0 and lines["marked"] == lines["lines"], f"390 px: {lines}")
+    check(lines["long"] > 0 and lines["wrapped"] >= lines["long"],
+          f"390 px: a long line that wraps goes on as a line of its own: {lines}")
+
+
 def check_fits(browser, width, what):
     fit = browser.evaluate(FITS)
     check((fit["cells"], fit["grades"]) == (20, 5), f"{width} px: {fit['cells']} verdict cells and {fit['grades']} grades, not 20 and 5")
@@ -184,6 +233,8 @@ def check_page(browser, url):
         screenshot(browser, f"scoreboard-{width}.png")
         browser.evaluate("document.querySelectorAll('details').forEach(d => d.open = true)")
         check_fits(browser, width, "with every detail opened")
+        if width < 600:
+            check_phone_text(browser)
         screenshot(browser, f"scoreboard-{width}-details.png")
         print(f"at {width} px every verdict is in view, with the details closed and opened")
     browser.open(url, 1280, 800)

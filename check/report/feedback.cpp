@@ -15,7 +15,6 @@ constexpr const char *style = R"(
 body { font: 16px/1.4 system-ui, sans-serif; margin: 1rem; max-width: 50rem; color: #1a1a1a; }
 li { margin: .3rem 0; }
 code.v { font-weight: bold; }
-pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f4f4f4; padding: .5rem; }
 )";
 
 } // namespace
@@ -30,16 +29,17 @@ std::string feedback_page(const FolderResult &result, const Words &words, const 
         list += "<li><code>" + markup(test.name) + "</code>: " + markup(test.summary) + " (" +
                 markup(fill(said.points, {points_text(test.score), points_text(test.max_score)})) +
                 ")</li>\n";
-        more += test.details.empty() ? "" : "<pre>" + markup(test.details) + "</pre>\n";
+        more += test.details.empty() ? "" : preformatted(test.details) + "\n";
     }
     std::string feedback = short_feedback(result, words, context.grading);
     return std::string("<!DOCTYPE html>\n<html lang=\"") + words.language +
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           markup(title) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>" +
-           markup(title) + "</h1>\n<ul>\n" + list + "</ul>\n<p><strong>" +
-           markup(feedback.substr(feedback.rfind('\n') + 1)) + "</strong></p>\n" + more +
-           "<p><small>" + markup(fill(said.made, {iso_date(context.date), context.version})) +
+           markup(title) + "</title>\n<style>" + style + preformatted_style +
+           "</style>\n</head>\n<body>\n<h1>" + markup(title) + "</h1>\n<ul>\n" + list +
+           "</ul>\n<p><strong>" + markup(feedback.substr(feedback.rfind('\n') + 1)) +
+           "</strong></p>\n" + more + "<p><small>" +
+           markup(fill(said.made, {iso_date(context.date), context.version})) +
            "</small></p>\n</body>\n</html>\n";
 }
 

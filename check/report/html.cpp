@@ -14,15 +14,17 @@ namespace check {
 namespace {
 
 // Dark text on a light ground for each code, every pair above WCAG AA's 4.5:1; the code itself
-// is written in the cell, so that no colour is needed to read it. Names and details wrap, and
-// on a phone the programs' names stand upright, so that the whole table fits its width.
+// is written in the cell, so that no colour is needed to read it. Names wrap between their
+// words, and details at the page's edge; on a phone the programs' names stand upright, so that
+// the whole table fits its width.
 constexpr const char *style = R"(
 body { font: 16px/1.4 system-ui, sans-serif; margin: 1rem; color: #1a1a1a; background: #fff; }
 h1 { font-size: 1.4rem; }
 .facts { color: #333; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #999; padding: .3rem .6rem; text-align: left; vertical-align: top; }
-th[scope="row"] { overflow-wrap: anywhere; min-width: 4rem; }
+th[scope="row"] { min-width: 4rem; }
+th[scope="row"] .name { display: inline-block; max-width: 14rem; overflow-wrap: break-word; }
 th small { display: block; font-weight: normal; color: #444; }
 thead th { white-space: nowrap; vertical-align: bottom; }
 td.v { font: bold 1rem ui-monospace, monospace; text-align: center; vertical-align: middle; }
@@ -33,8 +35,7 @@ td.v { font: bold 1rem ui-monospace, monospace; text-align: center; vertical-ali
 .CE { background: #dedede; color: #222222; }
 .MISS { background: #ffffff; color: #7f1010; outline: 2px dashed #7f1010; outline-offset: -4px; }
 .none { background: #ffffff; color: #555555; }
-pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f4f4f4; padding: .5rem;
-      margin: .3rem 0; }
+pre { margin: .3rem 0; }
 dt { font: bold 1rem ui-monospace, monospace; float: left; width: 4rem; }
 button.sort { font: inherit; font-weight: bold; border: 0; padding: 0; background: none;
               color: inherit; cursor: pointer; text-align: inherit; text-decoration: underline dotted; }
@@ -43,7 +44,9 @@ th[aria-sort="descending"] button.sort::after { content: " \2193"; }
 @media (max-width: 40rem) {
   body { margin: .5rem; font-size: 15px; }
   th, td { padding: .2rem .25rem; }
-  td.v { font-size: .85rem; }
+  th[scope="row"] { min-width: 0; font-size: .85rem; }
+  th[scope="row"] .name { max-width: 26vw; }
+  td.v { font-size: .8rem; padding: .2rem .15rem; }
   thead th.program { writing-mode: vertical-rl; transform: rotate(180deg); }
 }
 @media print {
@@ -127,15 +130,17 @@ std::string group(const Words &words, const FolderResult &result, std::size_t at
                        json_number(grade.max_points > 0 ? grade.points / grade.max_points : 0.0) +
                        "\"";
     std::string said = remark(words, result);
-    std::string text = "<tr><th scope=\"row\">" + markup(shown_name(result)) +
-                       (said.empty() ? "" : "<small>" + markup(said) + "</small>") + "</th>";
+    // A name breaks between its words; inside one only where the word alone is too wide.
+    std::string text = "<tr><th scope=\"row\"><span class=\"name\">" + markup(shown_name(result)) +
+                       "</span>" + (said.empty() ? "" : "<small>" + markup(said) + "</small>") +
+                       "</th>";
     std::string more;
     for (std::size_t i = 0; i < result.programs.size(); ++i) {
         const ProgramResult &program = result.programs[i];
         keys += " data-p" + std::to_string(i) + "=\"" + std::to_string(rank(program)) + "\"";
         text += cell(words, program);
         std::string shown = details(words, program, Style{true, true, &marks});
-        more += shown.empty() ? "" : "<pre>" + markup(shown) + "</pre>";
+        more += shown.empty() ? "" : preformatted(shown);
     }
     for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
         auto notice = static_cast<Notice>(i);
@@ -251,7 +256,7 @@ std::string html(const std::vector<FolderResult> &results, const Words &words,
     return std::string("<!DOCTYPE html>\n<html lang=\"") + words.language +
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           markup(words.page_title) + "</title>\n<style>" + style +
+           markup(words.page_title) + "</title>\n<style>" + style + preformatted_style +
            "</style>\n</head>\n<body>\n<h1>" + markup(words.page_title) + "</h1>\n" +
            facts(context, words) + sums(results, words) +
            "<div class=\"grid\">\n<table id=\"board\" data-sort-by=\"" +

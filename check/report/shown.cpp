@@ -117,4 +117,25 @@ std::string markup(std::string_view text)
     return kept;
 }
 
+std::string preformatted(std::string_view text)
+{
+    std::string lines = "<pre>";
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        lines += "<span class=\"l\">" + markup(text.substr(start, end - start)) + "</span>";
+        start = end + 1;
+    }
+    return lines + "</pre>";
+}
+
+// The first line's height is painted over with the block's ground, so that the bar in the
+// indent shows beside the lines that go on only.
+const char *const preformatted_style = R"(
+pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f4f4f4; padding: .5rem;
+      line-height: 1.4; }
+pre .l { display: block; min-height: 1.4em; padding-left: 2ch; text-indent: -2ch;
+         background: linear-gradient(#f4f4f4, #f4f4f4) 0 0 / 100% 1.4em no-repeat,
+                     linear-gradient(90deg, #767676 2px, transparent 2px) .6ch 0 / 1ch 100% no-repeat; }
+)";
+
 } // namespace check

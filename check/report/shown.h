@@ -35,4 +35,12 @@ std::string legend(const Words &words, const Marks &marks);
 // that XML 1.0 refuses, and with & < > " ' as entities.
 std::string markup(std::string_view text);
 
+// A text of lines as a page's preformatted block: each line a block of its own, as `markup`
+// writes it, so that a line too long for the page wraps under a mark that says it goes on,
+// and never reads as a line of its own (see `preformatted_style`).
+std::string preformatted(std::string_view text);
+
+// The page's style for `preformatted`: a line that wraps goes on indented, beside a bar.
+extern const char *const preformatted_style;
+
 } // namespace check
