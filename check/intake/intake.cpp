@@ -26,6 +26,19 @@ std::string base_name(std::string path)
     return fs::u8path(path).filename().u8string();
 }
 
+std::string inside(const std::string &parent, const std::string &entry)
+{
+    std::string path = parent;
+    path.append("/").append(entry);
+    return path;
+}
+
+// Why a name with "_assignsubmission_" is not taken for a hand-in.
+Untaken untaken_moodle(const std::string &name)
+{
+    return not_moodle(name) == NotMoodle::twice ? Untaken::twice : Untaken::not_moodle;
+}
+
 bool same_file(const std::string &a, const std::string &b)
 {
     std::error_code error;
@@ -202,7 +215,8 @@ void gather(HandIn &hand_in, const std::vector<std::pair<std::string, std::strin
 
 // A hand-in for each student: the file plugin's folder, or its files gathered; a student who
 // typed only an online text is judged on an empty folder, as having handed in no program.
-void hand_in_students(const std::string &given, std::vector<Student> &students, Intake &intake)
+void hand_in_students(const std::string &given, const std::vector<Student> &students,
+                      Intake &intake)
 {
     std::vector<HandIn> found;
     for (const Student &one : students) {
@@ -248,19 +262,16 @@ bool spread_moodle(const std::string &given, Intake &intake)
     }
     std::vector<Student> students;
     for (const std::string &folder : listing.folders) {
-        std::string path = given + "/" + folder;
+        std::string path = inside(given, folder);
         PlatformName who;
         if (moodle_name(folder, who) && who.rest.empty()) {
             take_moodle_folder(path, who, students, intake);
         } else {
-            intake.skipped.push_back(
-                {path,
-                 not_moodle(folder) == NotMoodle::twice ? Untaken::twice : Untaken::not_moodle,
-                 ""});
+            intake.skipped.push_back({path, untaken_moodle(folder), ""});
         }
     }
     for (const std::string &link : listing.links) {
-        intake.skipped.push_back({given + "/" + link, Untaken::link, ""});
+        intake.skipped.push_back({inside(given, link), Untaken::link, ""});
     }
     // Flat: each file named for its student and plugin.
     for (const std::string &file : listing.files) {
@@ -268,7 +279,7 @@ bool spread_moodle(const std::string &given, Intake &intake)
         if (!moodle_name(file, who) || who.rest.empty() || is_litter(who.rest)) {
             continue;
         }
-        std::string path = given + "/" + file;
+        std::string path = inside(given, file);
         if (who.plugin == "file") {
             student(students, who).flat.emplace_back(path, who.rest);
         } else if (who.plugin == "onlinetext") {
@@ -292,16 +303,16 @@ bool spread_class(const std::string &given, Intake &intake, std::vector<std::siz
         return false;
     }
     for (const std::string &folder : listing.folders) {
-        std::string path = given + "/" + folder;
+        std::string path = inside(given, folder);
         plain.push_back(intake.hand_ins.size());
         intake.hand_ins.push_back({path, path, "", "", "", {}});
     }
     for (const std::string &link : listing.links) {
-        intake.skipped.push_back({given + "/" + link, Untaken::link, ""});
+        intake.skipped.push_back({inside(given, link), Untaken::link, ""});
     }
     listing.files.insert(listing.files.end(), listing.zips.begin(), listing.zips.end());
     for (const std::string &file : listing.files) {
-        intake.skipped.push_back({given + "/" + file, Untaken::file, ""});
+        intake.skipped.push_back({inside(given, file), Untaken::file, ""});
     }
     intake.spread = true;
     return true;
@@ -337,6 +348,39 @@ bool is_link(std::string path)
 
 } // namespace
 
+namespace {
+
+// One folder given: skipped with why, taken as a class's, or as one hand-in.
+void take_given(const std::string &folder, bool as_class, Intake &intake,
+                std::vector<std::size_t> &plain, std::vector<Student> &moodle)
+{
+    std::string name = base_name(folder);
+    std::error_code error;
+    fs::file_status status = fs::status(fs::u8path(folder), error);
+    bool is_folder = fs::is_directory(status);
+    if (as_class && (name == "__MACOSX" || (is_litter(name) && is_folder))) {
+        return;
+    }
+    if (is_link(folder) || (as_class && fs::exists(status) && !is_folder)) {
+        intake.skipped.push_back({folder, is_link(folder) ? Untaken::link : Untaken::file, ""});
+        return;
+    }
+    if (is_folder && (spread_moodle(folder, intake) || spread_class(folder, intake, plain))) {
+        return;
+    }
+    PlatformName who;
+    if (moodle_name(name, who) && who.rest.empty()) {
+        take_moodle_folder(folder, who, moodle, intake);
+    } else if (in_moodle_form(name)) {
+        intake.skipped.push_back({folder, untaken_moodle(name), ""});
+    } else {
+        plain.push_back(intake.hand_ins.size());
+        intake.hand_ins.push_back({folder, folder, "", "", "", {}});
+    }
+}
+
+} // namespace
+
 Intake take_in(const std::vector<std::string> &given, const std::vector<std::string> &reports,
                bool as_class)
 {
@@ -344,41 +388,11 @@ Intake take_in(const std::vector<std::string> &given, const std::vector<std::str
     std::vector<std::size_t> plain; // folders that no platform named
     std::vector<Student> moodle;    // Moodle's folders, given one by one
     for (const std::string &folder : given) {
-        if (std::any_of(reports.begin(), reports.end(),
-                        [&](const std::string &report) { return same_file(folder, report); })) {
-            continue; // this run's own report, perhaps last week's too
+        if (std::none_of(reports.begin(), reports.end(), [&](const std::string &report) {
+                return same_file(folder, report); // this run's own report, perhaps last week's
+            })) {
+            take_given(folder, as_class, intake, plain, moodle);
         }
-        std::string name = base_name(folder);
-        std::error_code error;
-        fs::file_status status = fs::status(fs::u8path(folder), error);
-        bool is_folder = fs::is_directory(status);
-        if (as_class && (name == "__MACOSX" || (is_litter(name) && is_folder))) {
-            continue;
-        }
-        if (is_link(folder)) {
-            intake.skipped.push_back({folder, Untaken::link, ""});
-            continue;
-        }
-        if (as_class && fs::exists(status) && !is_folder) {
-            intake.skipped.push_back({folder, Untaken::file, ""});
-            continue;
-        }
-        if (is_folder && (spread_moodle(folder, intake) || spread_class(folder, intake, plain))) {
-            continue;
-        }
-        PlatformName who;
-        if (moodle_name(name, who) && who.rest.empty()) {
-            take_moodle_folder(folder, who, moodle, intake);
-            continue;
-        }
-        if (in_moodle_form(name)) {
-            intake.skipped.push_back(
-                {folder,
-                 not_moodle(name) == NotMoodle::twice ? Untaken::twice : Untaken::not_moodle, ""});
-            continue;
-        }
-        plain.push_back(intake.hand_ins.size());
-        intake.hand_ins.push_back({folder, folder, "", "", "", {}});
     }
     name_clones(intake.hand_ins, plain);
     if (!moodle.empty()) {

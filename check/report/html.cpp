@@ -131,7 +131,7 @@ std::string group(const Words &words, const FolderResult &result, std::size_t at
                        "\"";
     std::string said = remark(words, result);
     // A name breaks between its words; inside one only where the word alone is too wide.
-    std::string text = "<tr><th scope=\"row\"><span class=\"name\">" + markup(shown_name(result)) +
+    std::string text = R"(<tr><th scope="row"><span class="name">)" + markup(shown_name(result)) +
                        "</span>" + (said.empty() ? "" : "<small>" + markup(said) + "</small>") +
                        "</th>";
     std::string more;

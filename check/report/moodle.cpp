@@ -154,6 +154,102 @@ std::string as_in_folder(std::string name)
     return name;
 }
 
+// A worksheet as it is filled in: its header's columns, and the folders its rows are matched to.
+class Sheet {
+  public:
+    Sheet(const Row &header, const std::vector<FolderResult> &results, FilledWorksheet &filled)
+        : header_(header), column_(find_columns(header)), by_id_(by_participant(results)),
+          filled_(filled)
+    {
+    }
+
+    std::size_t at(Column which) const { return column_[static_cast<std::size_t>(which)]; }
+    bool has(Column which) const { return at(which) < header_.size(); }
+
+    // A group's folder is named by the group's ID, which no row holds: it is found by the
+    // group's name, which its members' rows hold, among the folders no row's ID matches.
+    void find_groups(const std::vector<Row> &rows, const std::vector<FolderResult> &results)
+    {
+        std::map<const FolderResult *, bool> by_row;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            if (const FolderResult *result = by_identifier(rows[r]); result != nullptr) {
+                by_row[result] = true;
+            }
+        }
+        for (const FolderResult &result : results) {
+            if (by_row.count(&result) == 0 && !result.participant_id.empty()) {
+                by_group_[as_in_folder(shown_name(result))] = &result;
+            }
+        }
+    }
+
+    // The folder a row is for, by its ID or its group; null for none.
+    const FolderResult *folder_of(const Row &row)
+    {
+        const FolderResult *result = by_identifier(row);
+        if (result != nullptr || !has(Column::group)) {
+            return result;
+        }
+        auto group = by_group_.find(as_in_folder(row[at(Column::group)]));
+        if (group == by_group_.end()) {
+            return nullptr;
+        }
+        auto member = std::find_if(filled_.members.begin(), filled_.members.end(),
+                                   [&](const auto &one) { return one.first == group->second; });
+        if (member == filled_.members.end()) {
+            member = filled_.members.insert(filled_.members.end(), {group->second, {}});
+        }
+        std::size_t name = header_.size() > 1 ? 1 : 0; // the full name follows the ID
+        member->second.emplace_back(identifier_number(row[at(Column::identifier)]), row[name]);
+        return group->second;
+    }
+
+  private:
+    const FolderResult *by_identifier(const Row &row) const
+    {
+        const std::string &identifier = row[at(Column::identifier)];
+        auto found = by_id_.find(identifier_number(identifier));
+        return found != by_id_.end() && !identifier.empty() ? found->second : nullptr;
+    }
+
+    const Row &header_;
+    std::vector<std::size_t> column_;
+    std::map<std::string, const FolderResult *> by_id_;
+    std::map<std::string, const FolderResult *> by_group_;
+    FilledWorksheet &filled_;
+};
+
+// A row with no folder: given 0 where asked and it has no grade yet, else left as it was.
+void fill_absent(Row &row, const Sheet &sheet, const Words &words, bool absent_zero,
+                 FilledWorksheet &filled)
+{
+    std::string &grade = row[sheet.at(Column::grade)];
+    if (!absent_zero || !(grade.empty() || grade == "-") ||
+        row[sheet.at(Column::identifier)].empty()) {
+        ++filled.left;
+        return;
+    }
+    grade = "0";
+    if (sheet.has(Column::feedback)) {
+        row[sheet.at(Column::feedback)] = words.nothing_handed_in;
+    }
+    ++filled.absent;
+}
+
+void fill_graded(Row &row, const FolderResult &result, const Sheet &sheet, const Words &words,
+                 const Grading &grading, FilledWorksheet &filled)
+{
+    double grade = grade_of(result, grading).scaled;
+    row[sheet.at(Column::grade)] = points_text(grade);
+    if (sheet.has(Column::maximum) && grade > number(row[sheet.at(Column::maximum)]) + 1e-9) {
+        filled.above_maximum = row[sheet.at(Column::maximum)];
+    }
+    if (sheet.has(Column::feedback)) {
+        row[sheet.at(Column::feedback)] = one_line(short_feedback(result, words, grading));
+    }
+    ++filled.graded;
+}
+
 } // namespace
 
 FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<FolderResult> &results,
@@ -165,82 +261,32 @@ FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<Fol
     std::vector<Row> rows = parse_csv(worksheet.substr(has_bom ? bom.size() : 0));
     const char *line_end = worksheet.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     Row header = rows.empty() ? Row{} : rows.front();
-    std::vector<std::size_t> column = find_columns(header);
-    auto at = [&](Column which) { return column[static_cast<std::size_t>(which)]; };
-    auto has = [&](Column which) { return at(which) < header.size(); };
-    for (Column required : {Column::identifier, Column::grade, Column::modified}) {
-        if (!has(required)) {
-            filled.missing = all_names(required);
-            return filled;
-        }
+    Sheet sheet(header, results, filled);
+    const Column required[] = {Column::identifier, Column::grade, Column::modified};
+    const Column *lacking = std::find_if(std::begin(required), std::end(required),
+                                         [&](Column column) { return !sheet.has(column); });
+    if (lacking != std::end(required)) {
+        filled.missing = all_names(*lacking);
+        return filled;
     }
-    filled.no_feedback = !has(Column::feedback);
-    filled.feedback_first = at(Column::feedback) == 0;
-    filled.no_group_column = !has(Column::group);
-    std::map<std::string, const FolderResult *> by_id = by_participant(results);
+    filled.no_feedback = !sheet.has(Column::feedback);
+    filled.feedback_first = sheet.at(Column::feedback) == 0;
+    filled.no_group_column = !sheet.has(Column::group);
     for (std::size_t r = 1; r < rows.size(); ++r) {
         rows[r].resize(std::max(rows[r].size(), header.size()));
     }
-    // A group's folder is named by the group's ID, which no row holds: its members' rows name
-    // the group.
-    std::map<std::string, const FolderResult *> by_group;
+    sheet.find_groups(rows, results);
     std::map<const FolderResult *, bool> matched;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        auto found = by_id.find(identifier_number(rows[r][at(Column::identifier)]));
-        if (found != by_id.end() && !rows[r][at(Column::identifier)].empty()) {
-            matched[found->second] = true;
-        }
-    }
-    for (const FolderResult &result : results) {
-        if (matched.count(&result) == 0 && !result.participant_id.empty()) {
-            by_group[as_in_folder(shown_name(result))] = &result;
-        }
-    }
     filled.text = std::string(has_bom ? bom : "") + written_row(header, line_end);
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        Row &row = rows[r];
-        auto found = by_id.find(identifier_number(row[at(Column::identifier)]));
-        const FolderResult *result =
-            found != by_id.end() && !row[at(Column::identifier)].empty() ? found->second : nullptr;
-        if (result == nullptr && has(Column::group)) {
-            auto group = by_group.find(as_in_folder(row[at(Column::group)]));
-            result = group != by_group.end() ? group->second : nullptr;
-            if (result != nullptr) {
-                auto member = std::find_if(filled.members.begin(), filled.members.end(),
-                                           [&](const auto &one) { return one.first == result; });
-                if (member == filled.members.end()) {
-                    member = filled.members.insert(filled.members.end(), {result, {}});
-                }
-                std::size_t name = 1 < header.size() ? 1 : 0; // the full name follows the ID
-                member->second.emplace_back(identifier_number(row[at(Column::identifier)]),
-                                            row[name]);
-            }
-        }
+        const FolderResult *result = sheet.folder_of(rows[r]);
         if (result == nullptr) {
-            bool ungraded = row[at(Column::grade)].empty() || row[at(Column::grade)] == "-";
-            if (absent_zero && ungraded && !row[at(Column::identifier)].empty()) {
-                row[at(Column::grade)] = "0";
-                if (has(Column::feedback)) {
-                    row[at(Column::feedback)] = words.nothing_handed_in;
-                }
-                ++filled.absent;
-            } else {
-                ++filled.left;
-            }
-            filled.text += written_row(row, line_end);
-            continue;
+            fill_absent(rows[r], sheet, words, absent_zero, filled);
+        } else {
+            matched[result] = true;
+            fill_graded(rows[r], *result, sheet, words, grading, filled);
         }
-        matched[result] = true;
-        double grade = grade_of(*result, grading).scaled;
-        row[at(Column::grade)] = points_text(grade);
-        if (has(Column::maximum) && grade > number(row[at(Column::maximum)]) + 1e-9) {
-            filled.above_maximum = row[at(Column::maximum)];
-        }
-        if (has(Column::feedback)) {
-            row[at(Column::feedback)] = one_line(short_feedback(*result, words, grading));
-        }
-        ++filled.graded;
-        filled.text += written_row(row, line_end);
+        filled.text += written_row(rows[r], line_end);
     }
     for (const FolderResult &result : results) {
         if (matched.count(&result) == 0) {
