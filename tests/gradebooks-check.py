@@ -288,6 +288,10 @@ def check_worksheet(work, folders, header, bom, line_end):
         check(all(row[name] == dict(zip(HEADER, worksheet_rows()[0 if row is ana else 1]))[name]
                   for name in header if name not in ("Grade", "Feedback comments")), row)
     check("Maximum Grade" not in done.stdout, "a grade above a maximum of 10")
+    # Moodle's importer takes a feedback column's index only when it is not 0 (importgradeslib.php
+    # tests it with empty()): one that comes first is skipped there, which the screen says.
+    first = "Moodle's import skips a feedback column that comes first"
+    check((first in done.stdout) == (header[0] == "Feedback comments"), done.stdout)
     low = [row[:5] + ["2.00"] + row[6:] for row in worksheet_rows()]
     write_worksheet(path, HEADER, low, False, "\n")
     done = run(["--lang=en", "--require=all", "--moodle-worksheet=" + path] + points + ["--"] + folders)
