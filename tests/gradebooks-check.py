@@ -458,9 +458,9 @@ def check_classmates_and_groups(work, moodle):
     # Without a Group column, the group's folder has no row, and the screen says why.
     write_worksheet(path, HEADER, [row[:4] + row[5:] for row in rows], False, "\n")
     done = run(["--lang=en", "--moodle-worksheet=" + path, "--", carla, duda, group], status=1)
-    check("Folders with no row in the worksheet: Grupo Azul\nA group's folder is named by the "
-          "group's ID: the worksheet matches it only by its Group column" in done.stdout,
-          done.stdout)
+    check("Folders with no row in the worksheet: Grupo Azul\nIf one is a group's folder: it is "
+          "named by the group's ID, and the worksheet finds it only by its Group column" in
+          done.stdout, done.stdout)
     print("no classmate in what a learner reads; a group's folder graded in its members' rows")
 
 

@@ -39,8 +39,8 @@ const GradebookWords english_gradebook = {
     "Moodle's import skips a feedback column that comes first: move it after the Identifier "
     "before the upload\n",
     "Rows with no folder given 0 (--grade-absent): {1}\n",
-    "A group's folder is named by the group's ID: the worksheet matches it only by its Group "
-    "column, which this one lacks\n",
+    "If one is a group's folder: it is named by the group's ID, and the worksheet finds it only "
+    "by its Group column, which this one lacks\n",
 };
 
 const GradebookWords portuguese_gradebook = {
@@ -81,8 +81,8 @@ const GradebookWords portuguese_gradebook = {
     "A importação do Moodle ignora uma coluna de comentários que venha primeiro: coloque-a depois "
     "do Identificador antes de enviar\n",
     "Linhas sem pasta com nota 0 (--grade-absent): {1}\n",
-    "A pasta de um grupo tem o ID do grupo no nome: a planilha só a encontra pela coluna Grupo, "
-    "que esta não tem\n",
+    "Se uma delas for a pasta de um grupo: ela tem o ID do grupo no nome, e a planilha só a "
+    "encontra pela coluna Grupo, que esta não tem\n",
 };
 
 const GradebookWords &gradebook_words(const Words &words)
