@@ -15,11 +15,11 @@ constexpr DWORD program_processes = 16;
 // What a program may not do to the user's session from its job: use windows, hooks or the
 // clipboard of processes outside it, change the display or the system's settings, log off or
 // shut down, make or switch desktops, or share global atoms.
-constexpr DWORD ui_restrictions =
-    JOB_OBJECT_UILIMIT_DESKTOP | JOB_OBJECT_UILIMIT_DISPLAYSETTINGS |
-    JOB_OBJECT_UILIMIT_EXITWINDOWS | JOB_OBJECT_UILIMIT_GLOBALATOMS | JOB_OBJECT_UILIMIT_HANDLES |
-    JOB_OBJECT_UILIMIT_READCLIPBOARD | JOB_OBJECT_UILIMIT_SYSTEMPARAMETERS |
-    JOB_OBJECT_UILIMIT_WRITECLIPBOARD;
+constexpr DWORD ui_restrictions = JOB_OBJECT_UILIMIT_DESKTOP | JOB_OBJECT_UILIMIT_DISPLAYSETTINGS |
+                                  JOB_OBJECT_UILIMIT_EXITWINDOWS | JOB_OBJECT_UILIMIT_GLOBALATOMS |
+                                  JOB_OBJECT_UILIMIT_HANDLES | JOB_OBJECT_UILIMIT_READCLIPBOARD |
+                                  JOB_OBJECT_UILIMIT_SYSTEMPARAMETERS |
+                                  JOB_OBJECT_UILIMIT_WRITECLIPBOARD;
 
 // A job's messages are not promised to arrive: the counts, where there are any, decide first.
 constexpr int end_tries = 500; // of 10 ms
@@ -58,7 +58,8 @@ bool Job::limit(const Limits &limits, bool whole)
 {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
     JOBOBJECT_BASIC_LIMIT_INFORMATION &basic = info.BasicLimitInformation;
-    basic.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    basic.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
     LONGLONG ticks = static_cast<LONGLONG>(cpu_seconds(limits)) * 10000000;
     if (whole) {
         // Past the job's time, the system ends all its processes with ERROR_NOT_ENOUGH_QUOTA.
@@ -73,8 +74,7 @@ bool Job::limit(const Limits &limits, bool whole)
         basic.LimitFlags |= whole ? JOB_OBJECT_LIMIT_JOB_MEMORY : JOB_OBJECT_LIMIT_PROCESS_MEMORY;
         (whole ? info.JobMemoryLimit : info.ProcessMemoryLimit) = limits.memory_bytes;
     }
-    if (SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &info, sizeof info) ==
-        0) {
+    if (SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &info, sizeof info) == 0) {
         return false;
     }
     JOBOBJECT_BASIC_UI_RESTRICTIONS ui{ui_restrictions};
@@ -118,8 +118,8 @@ void Job::listen(DWORD milliseconds)
 
 bool Job::counted(JOBOBJECT_BASIC_ACCOUNTING_INFORMATION &info) const
 {
-    return QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info,
-                                     sizeof info, nullptr) != 0 &&
+    return QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info,
+                                     nullptr) != 0 &&
            info.TotalProcesses > 0;
 }
 
@@ -170,8 +170,7 @@ std::uint64_t Job::peak_memory(bool whole) const
 double Job::user_time() const
 {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-    return counted(info) ? seconds_of(static_cast<std::uint64_t>(info.TotalUserTime.QuadPart))
-                         : 0;
+    return counted(info) ? seconds_of(static_cast<std::uint64_t>(info.TotalUserTime.QuadPart)) : 0;
 }
 
 double Job::cpu_time() const

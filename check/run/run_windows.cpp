@@ -307,9 +307,9 @@ std::optional<Run> start_program(const Launch &launch, const Confined &confined,
     if (launch.confinement == Confinement::program) {
         flags |= DETACHED_PROCESS;
     }
-    bool started = CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                  flags, environment.data(), directory.c_str(),
-                                  &startup.StartupInfo, &process) != 0;
+    bool started =
+        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+                       environment.data(), directory.c_str(), &startup.StartupInfo, &process) != 0;
     DWORD error = GetLastError();
     streams.in.reset();
     streams.out.reset();
@@ -411,8 +411,7 @@ UserTimes user_times(const Child &child, const Job &job)
 // with ERROR_NOT_ENOUGH_QUOTA, which a program may also return, once it has used that time. Its
 // processes together were stopped by the sandbox where it alone had not used that time, or
 // where the job refused one of them memory.
-void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &used,
-              const Job &job)
+void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &used, const Job &job)
 {
     double limit = static_cast<double>(cpu_seconds(limits)) - 0.05;
     if (code == ERROR_NOT_ENOUGH_QUOTA && used.job >= limit) {

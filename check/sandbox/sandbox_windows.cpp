@@ -23,7 +23,7 @@
 #include <sddl.h>
 #include <userenv.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -39,8 +39,12 @@ struct ProfileCalls {
     decltype(&CreateAppContainerProfile) create = nullptr;
     decltype(&DeriveAppContainerSidFromAppContainerName) derive = nullptr;
     decltype(&DeleteAppContainerProfile) remove = nullptr;
-    bool all() const { return create != nullptr && derive != nullptr && remove != nullptr; }
 };
+
+bool all_there(const ProfileCalls &calls)
+{
+    return calls.create != nullptr && calls.derive != nullptr && calls.remove != nullptr;
+}
 
 template <typename Call> Call look_up(HMODULE module, const char *name)
 {
@@ -254,8 +258,11 @@ template <typename T> using Local = std::unique_ptr<T, LocalFreed>;
 // What a program may do in its run folder and all that is made there: read, write, run and
 // delete; never change a file's rights or owner, with which it could make one that the checker
 // could not remove.
-constexpr DWORD folder_rights =
-    FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE | FILE_DELETE_CHILD;
+// (Each generic set holds SYNCHRONIZE and READ_CONTROL.)
+constexpr DWORD reading = FILE_GENERIC_READ;
+constexpr DWORD writing = FILE_GENERIC_WRITE;
+constexpr DWORD running = FILE_GENERIC_EXECUTE;
+constexpr DWORD folder_rights = reading | writing | running | DELETE | FILE_DELETE_CHILD;
 
 // A low integrity label, passed on to what the folder holds: an AppContainer's processes run at
 // low integrity, and may write nothing labelled higher, as an unlabelled file counts.
@@ -289,9 +296,8 @@ int open_folder(const std::string &folder, PSID sid)
     error = SetEntriesInAclW(1, &entry, old, &made);
     Local<ACL> granted(made);
     PSECURITY_DESCRIPTOR low = nullptr;
-    if (error == ERROR_SUCCESS &&
-        ConvertStringSecurityDescriptorToSecurityDescriptorW(low_label, SDDL_REVISION_1, &low,
-                                                             nullptr) == 0) {
+    if (error == ERROR_SUCCESS && ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                                      low_label, SDDL_REVISION_1, &low, nullptr) == 0) {
         error = GetLastError();
     }
     Local<void> labelled(low);
@@ -329,12 +335,11 @@ std::string copy_into(const std::string &folder, const std::string &file, int &e
 // program, or empty with `error` set.
 std::string copy_program(const std::string &folder, const std::string &program, int &error)
 {
-    for (const std::string &dll : dlls_from_outside(program)) {
-        if (copy_into(folder, dll, error).empty()) {
-            return "";
-        }
-    }
-    return copy_into(folder, program, error);
+    std::vector<std::string> dlls = dlls_from_outside(program);
+    bool failed = std::any_of(dlls.begin(), dlls.end(), [&](const std::string &dll) {
+        return copy_into(folder, dll, error).empty();
+    });
+    return failed ? "" : copy_into(folder, program, error);
 }
 
 } // namespace
@@ -344,7 +349,7 @@ bool layer_available(Layer layer)
     // The calls are there, and a container can be made (not, for example, by a service's
     // account): the first, which the first thread that runs a program is lent.
     static const bool available = [] {
-        if (!profile_calls().all()) {
+        if (!all_there(profile_calls())) {
             return false;
         }
         Container *first = containers().lend();
@@ -357,7 +362,7 @@ bool layer_available(Layer layer)
 // Whether the calls are there: a container is made only for a run.
 bool layer_offered(Layer layer)
 {
-    return layer == Layer::appcontainer && profile_calls().all();
+    return layer == Layer::appcontainer && all_there(profile_calls());
 }
 
 int landlock_abi()
