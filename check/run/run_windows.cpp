@@ -410,7 +410,7 @@ UserTimes user_times(const Child &child, const Job &job)
 // How the program itself ended, by its exit code; a job's CPU time ends every process in it
 // with ERROR_NOT_ENOUGH_QUOTA, which a program may also return, once it has used that time. Its
 // processes together were stopped by the sandbox where it alone had not used that time, or
-// where the job refused one of them memory.
+// where the job refused one of several memory and the run then failed.
 void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &used, const Job &job)
 {
     double limit = static_cast<double>(cpu_seconds(limits)) - 0.05;
@@ -424,7 +424,8 @@ void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &us
         result.end = End::exited;
         result.code = static_cast<int>(code);
     }
-    result.stopped_for_memory = job.news().memory && job.news().started > 1;
+    bool ended_well = result.end == End::exited && result.code == 0;
+    result.stopped_for_memory = job.news().memory && job.news().started > 1 && !ended_well;
 }
 
 } // namespace
