@@ -28,7 +28,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace check {
 namespace {
@@ -316,14 +318,40 @@ int open_folder(const std::string &folder, PSID sid)
     return error == ERROR_SUCCESS ? 0 : errno_for(error);
 }
 
-// Copies a file into the folder, where it takes the folder's rights, as a new file does; the
-// copy's path, or empty with `error` set.
+struct HandleClosed {
+    void operator()(HANDLE handle) const
+    {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+};
+using File = std::unique_ptr<void, HandleClosed>;
+
+// Copies a file into the folder as a new file, made with no security of its own, which takes the
+// folder's rights and label as the documentation of file security says (CopyFile's documentation
+// does not); the copy's path, or empty with `error` set.
 std::string copy_into(const std::string &folder, const std::string &file, int &error)
 {
     std::filesystem::path copy =
         std::filesystem::u8path(folder) / std::filesystem::u8path(file).filename();
-    if (CopyFileW(std::filesystem::u8path(file).c_str(), copy.c_str(), TRUE) == 0 ||
-        SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL) == 0) { // none read-only
+    File from(CreateFileW(std::filesystem::u8path(file).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    File to(from.get() == INVALID_HANDLE_VALUE
+                ? INVALID_HANDLE_VALUE
+                : CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool copied = to.get() != INVALID_HANDLE_VALUE;
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (DWORD got = 1; copied && got > 0;) {
+        DWORD wrote = 0;
+        copied = ReadFile(from.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                          nullptr) != 0 &&
+                 (got == 0 ||
+                  (WriteFile(to.get(), buffer.data(), got, &wrote, nullptr) != 0 && wrote == got));
+    }
+    if (!copied) {
         error = errno_for(GetLastError());
         return "";
     }
