@@ -125,14 +125,13 @@ bool Job::counted(JOBOBJECT_BASIC_ACCOUNTING_INFORMATION &info) const
 
 bool Job::outlived()
 {
+    // Where the counts lag behind the program's end, or the port's message, a moment more.
     auto until = std::chrono::steady_clock::now() + outliving_wait;
     for (;;) {
         listen(0);
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-        if (counted(info)) {
-            return info.ActiveProcesses > 0;
-        }
-        if (news_.none_left) {
+        bool counts = counted(info);
+        if (counts ? info.ActiveProcesses == 0 : news_.none_left) {
             return false;
         }
         if (std::chrono::steady_clock::now() >= until) {
