@@ -54,7 +54,9 @@ enum class End {
     fault,       // the checker's own failure: `fault` says what it could not make
 };
 
-enum class Fault { none, folder, pipe, process, count_ };
+// What the checker could not make for a run; `sandbox` is its copy of the program, or the rights
+// of its run folder.
+enum class Fault { none, folder, pipe, process, sandbox, count_ };
 
 struct Run {
     End end = End::not_started;

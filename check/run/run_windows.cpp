@@ -1,6 +1,8 @@
 // The runner on Windows: CreateProcess with exactly its three handles, in its AppContainer where
-// there is one (sandbox_windows.cpp), a job object for each run that bounds its CPU time and
-// memory and ends every process it started, and a thread for each pipe it reads.
+// there is one (sandbox_windows.cpp), with no console of the checker's, in a job object for each
+// run that bounds it and ends every process it started (job_windows.cpp), and a thread for each
+// pipe it reads.
+#include "run/job_windows.h"
 #include "run/run.h"
 #include "system/interrupt.h"
 #include "system/path_search.h"
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -135,7 +138,7 @@ std::wstring environment_block(const Launch &launch)
 // Reads a pipe to its end and keeps at most `limit` bytes of it; past them, ends the job if the
 // launch stops there.
 void read_all(HANDLE pipe, std::string &into, const Limits &limits, std::atomic<bool> &over,
-              HANDLE job)
+              Job &job)
 {
     char buffer[16384];
     DWORD got = 0;
@@ -145,7 +148,7 @@ void read_all(HANDLE pipe, std::string &into, const Limits &limits, std::atomic<
         if (got > room) {
             over = true;
             if (limits.stop_at_output) {
-                TerminateJobObject(job, 1);
+                job.terminate();
                 return;
             }
         }
@@ -161,49 +164,14 @@ bool is_exception(DWORD code)
 
 double seconds_of(const FILETIME &time)
 {
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = time.dwLowDateTime;
-    ticks.HighPart = time.dwHighDateTime;
-    return static_cast<double>(ticks.QuadPart) / 1e7;
-}
-
-// A job whose processes all end with it, each bounded in CPU time and memory.
-bool limit(HANDLE job, const Limits &limits)
-{
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
-    info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
-                                            JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION |
-                                            JOB_OBJECT_LIMIT_PROCESS_TIME;
-    info.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart =
-        static_cast<LONGLONG>(cpu_seconds(limits)) * 10000000;
-    if (limits.memory_bytes > 0) {
-        info.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-        info.ProcessMemoryLimit = limits.memory_bytes;
-    }
-    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info) != 0;
-}
-
-// Ends every process of the job, and waits until none is left, so that the folder they ran in
-// can go.
-void end_job(HANDLE job)
-{
-    TerminateJobObject(job, 1);
-    for (int tries = 0; tries < 500; ++tries) {
-        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-        if (QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info,
-                                      nullptr) == 0 ||
-            info.ActiveProcesses == 0) {
-            return;
-        }
-        Sleep(10);
-    }
+    return check::seconds_of((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
 }
 
 // A started program, in its job: its processes ended, and waited for, whenever it goes out of
 // scope.
 class Child {
   public:
-    Child(HANDLE job, const PROCESS_INFORMATION &process)
+    Child(Job &job, const PROCESS_INFORMATION &process)
         : job_(job), process_(process.hProcess), thread_(process.hThread)
     {
     }
@@ -211,12 +179,12 @@ class Child {
     Child &operator=(const Child &) = delete;
     Child(Child &&) = delete;
     Child &operator=(Child &&) = delete;
-    ~Child() { end_job(job_); }
+    ~Child() { job_.end(); }
     HANDLE process() const { return process_.get(); }
     HANDLE thread() const { return thread_.get(); }
 
   private:
-    HANDLE job_;
+    Job &job_;
     Handle process_;
     Handle thread_;
 };
@@ -330,10 +298,17 @@ std::optional<Run> start_program(const Launch &launch, const Confined &confined,
     startup.StartupInfo.hStdOutput = streams.out.get();
     startup.StartupInfo.hStdError = streams.err.get();
     startup.lpAttributeList = attributes.list();
-    // No new console: it would fill a missing standard output with its own.
+    // A learner's program gets no console, so that it can neither stop the checker and the
+    // other runs with a console's Ctrl+C, nor write on the teacher's screen or read what is typed
+    // there; its standard streams are still its pipes. Not a console of its own, which would fill
+    // a missing standard output with itself. The compiler shares the checker's, so that its own
+    // programs open none.
+    DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT;
+    if (launch.confinement == Confinement::program) {
+        flags |= DETACHED_PROCESS;
+    }
     bool started =
-        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                       CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+        CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
                        environment.data(), directory.c_str(), &startup.StartupInfo, &process) != 0;
     DWORD error = GetLastError();
     streams.in.reset();
@@ -347,50 +322,59 @@ std::optional<Run> start_program(const Launch &launch, const Confined &confined,
     return std::nullopt;
 }
 
-// What the watch of a run saw: more output than the limit, and the clock's limit reached.
+// What the watch of a run saw: more output than the limit, the clock's limit reached, and
+// processes that outlived the program.
 struct Watched {
     bool over = false;
     bool late = false;
+    bool outlived = false;
 };
 
 // Reads the run's pipes into `result`, each in a thread, until it ends, or its time is up, or
 // it writes too much, or the checker is stopped; then ends whatever it started, and so its pipes
 // close. It waits in short steps, so that an interruption is seen at once.
-Watched watch_run(const Child &child, HANDLE job, const Streams &streams, const Limits &limits,
+Watched watch_run(const Child &child, Job &job, const Streams &streams, const Limits &limits,
                   Run &result)
 {
     std::atomic<bool> over{false};
     std::thread out_thread;
     if (streams.out_reader.valid()) {
         out_thread = std::thread(read_all, streams.out_reader.get(), std::ref(result.out),
-                                 std::cref(limits), std::ref(over), job);
+                                 std::cref(limits), std::ref(over), std::ref(job));
     }
     std::thread err_thread(read_all, streams.err_reader.get(), std::ref(result.err),
-                           std::cref(limits), std::ref(over), job);
+                           std::cref(limits), std::ref(over), std::ref(job));
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(limits.seconds));
-    bool late = false;
-    while (WaitForSingleObject(child.process(), 10) == WAIT_TIMEOUT) {
-        if (interruption() != 0 || (over && limits.stop_at_output)) {
+    // The port says at once when a process of the job ends.
+    Watched watched;
+    bool ended = false;
+    for (;;) {
+        ended = WaitForSingleObject(child.process(), 0) == WAIT_OBJECT_0;
+        if (ended || interruption() != 0 || (over && limits.stop_at_output)) {
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            late = true;
+            watched.late = true;
             break;
         }
+        job.listen(10);
     }
-    end_job(job);
+    watched.outlived = ended && job.outlived();
+    job.end();
     WaitForSingleObject(child.process(), INFINITE);
     if (out_thread.joinable()) {
         out_thread.join();
     }
     err_thread.join();
-    return {over, late};
+    watched.over = over;
+    return watched;
 }
 
-// What the ended program used, from the system's counts; returns its exit code.
-DWORD measure(Run &result, const Child &child, HANDLE job, const Limits &limits)
+// What the ended program used, from the system's counts, its job's where it bounds the job as a
+// whole; returns its exit code.
+DWORD measure(Run &result, const Child &child, const Job &job, const Limits &limits, bool whole)
 {
     DWORD code = 0;
     GetExitCodeProcess(child.process(), &code);
@@ -398,21 +382,41 @@ DWORD measure(Run &result, const Child &child, HANDLE job, const Limits &limits)
     if (GetProcessTimes(child.process(), &created, &exited, &kernel, &user) != 0) {
         result.cpu_seconds = seconds_of(kernel) + seconds_of(user);
     }
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION used{};
-    if (QueryInformationJobObject(job, JobObjectExtendedLimitInformation, &used, sizeof used,
-                                  nullptr) != 0) {
-        result.peak_memory = used.PeakProcessMemoryUsed;
+    if (whole) {
+        result.cpu_seconds = std::max(result.cpu_seconds, job.cpu_time());
     }
+    result.peak_memory = job.peak_memory(whole);
     result.memory_limit = limits.memory_bytes;
     return code;
 }
 
-// How the program itself ended, by its exit code.
-void classify(Run &result, DWORD code, const Limits &limits)
+// The program's own user time, and its job's where it bounds the job as a whole.
+struct UserTimes {
+    double program = 0;
+    double job = 0;
+};
+
+UserTimes user_times(const Child &child, const Job &job)
 {
-    if (code == ERROR_NOT_ENOUGH_QUOTA &&
-        result.cpu_seconds >= static_cast<double>(cpu_seconds(limits)) - 0.05) {
-        result.end = End::cpu_limit; // the job's CPU time limit ended it
+    UserTimes times;
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(child.process(), &created, &exited, &kernel, &user) != 0) {
+        times.program = seconds_of(user);
+    }
+    times.job = std::max(times.program, job.user_time());
+    return times;
+}
+
+// How the program itself ended, by its exit code; a job's CPU time ends every process in it
+// with ERROR_NOT_ENOUGH_QUOTA, which a program may also return, once it has used that time. Its
+// processes together were stopped by the sandbox where it alone had not used that time, or
+// where the job refused one of several memory and the run then failed.
+void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &used, const Job &job)
+{
+    double limit = static_cast<double>(cpu_seconds(limits)) - 0.05;
+    if (code == ERROR_NOT_ENOUGH_QUOTA && used.job >= limit) {
+        result.end = End::cpu_limit;
+        result.stopped_for_cpu = used.program < limit;
     } else if (is_exception(code)) {
         result.end = End::crashed;
         result.code = static_cast<int>(code);
@@ -420,6 +424,8 @@ void classify(Run &result, DWORD code, const Limits &limits)
         result.end = End::exited;
         result.code = static_cast<int>(code);
     }
+    bool ended_well = result.end == End::exited && result.code == 0;
+    result.stopped_for_memory = job.news().memory && job.news().started > 1 && !ended_well;
 }
 
 } // namespace
@@ -440,12 +446,14 @@ Run execute(const Launch &launch)
     }
     std::vector<std::string> command = launch.command;
     command.front() = narrow(find_command(command.front()).c_str());
-    Confined confined(launch.confinement, folder, command); // its rights taken back last
+    Confined confined(launch.confinement, folder, command);
     if (confined.error() != 0) {
-        return failed_run(Fault::process, confined.error());
+        return failed_run(Fault::sandbox, confined.error(), folder);
     }
-    Handle job(CreateJobObjectW(nullptr, nullptr));
-    if (!job.valid() || !limit(job.get(), launch.limits)) {
+    // A program's processes are bounded together, as the sandbox's; the compiler's each alone.
+    bool whole = launch.confinement == Confinement::program && sandbox_mode() != SandboxMode::off;
+    Job job;
+    if (!job.ready() || !job.limit(launch.limits, whole)) {
         return failed_run(Fault::process, errno_for(GetLastError()));
     }
     Streams streams;
@@ -457,17 +465,18 @@ Run execute(const Launch &launch)
             start_program(launch, confined, folder, streams, process)) {
         return *not_started;
     }
-    Child child(job.get(), process);
-    if (AssignProcessToJobObject(job.get(), child.process()) == 0) {
+    Child child(job, process);
+    if (!job.take(child.process())) {
         TerminateProcess(child.process(), 1);
         return failed_run(Fault::process, errno_for(GetLastError()));
     }
     ResumeThread(child.thread());
     Run result;
-    Watched watched = watch_run(child, job.get(), streams, launch.limits, result);
-    DWORD code = measure(result, child, job.get(), launch.limits);
+    Watched watched = watch_run(child, job, streams, launch.limits, result);
+    DWORD code = measure(result, child, job, launch.limits, whole);
+    result.left_processes = watched.outlived;
     if (!ended_by_watch(result, watched.over, watched.late, launch.limits)) {
-        classify(result, code, launch.limits);
+        classify(result, code, launch.limits, user_times(child, job), job);
     }
     return result;
 }

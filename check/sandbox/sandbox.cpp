@@ -22,6 +22,13 @@ bool layer_of_platform(Layer layer)
 
 } // namespace
 
+#ifndef _WIN32
+bool layer_offered(Layer layer)
+{
+    return layer_available(layer);
+}
+#endif
+
 void set_sandbox_mode(SandboxMode mode)
 {
     current_mode = mode;
@@ -86,12 +93,12 @@ std::vector<Guard> open_guards()
 std::string given_layers(const char *other_user)
 {
     std::string names;
-    if (layer_available(Layer::landlock)) {
+    if (layer_offered(Layer::landlock)) {
         names = "Landlock ABI " + std::to_string(landlock_abi());
     }
     for (Layer layer : {Layer::namespaces, Layer::pid_namespace, Layer::mount_namespace,
                         Layer::seccomp, Layer::appcontainer}) {
-        if (layer_available(layer)) {
+        if (layer_offered(layer)) {
             names += (names.empty() ? "" : ", ") + std::string(layer_name(layer));
         }
         if (layer == Layer::pid_namespace && pid_bound() > 0) {

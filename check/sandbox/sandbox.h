@@ -47,6 +47,10 @@ const char *layer_name(Layer layer);
 // Whether this machine gives the layer, probed once.
 bool layer_available(Layer layer);
 
+// Whether it gives the layer as far as can be told without making anything (on Windows, no
+// container): for --version.
+bool layer_offered(Layer layer);
+
 // The Landlock ABI the kernel reports, 0 where it has none.
 int landlock_abi();
 
@@ -153,7 +157,6 @@ class Confined {
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;
-    std::vector<std::string> granted_; // the files its SID was given, taken back at the end
 #endif
 };
 

@@ -1,12 +1,18 @@
 // The sandbox on Windows: a learner's program runs in an AppContainer with no capabilities, so
 // that it reaches no network, and opens no file and no process but what is granted to the
-// container's SID: its run folder, and reading and running its own program and the DLLs it
-// loads from outside the system's folders; all of that inside the job object of its run. Each of
-// the checker's threads has a container of its own, so that two programs run at once cannot reach
-// each other's folders; the containers are made as the threads need them, lent again to later
-// threads, and deleted when the checker exits. The compiler runs with the user's rights: it reads
-// its own installation, wherever that is. Where the system has no AppContainer (before Windows 8,
-// or Wine), a program runs with the user's rights, and the checker says so.
+// container's SID: its run folder alone, which holds copies of the program and of the DLLs it
+// loads from outside the system's folders, so that no file of the user's has its rights changed.
+// Each of the checker's threads has a container of its own, so that two programs run at once
+// cannot reach each other's folders; a container is renewed before each run, so that nothing a
+// program leaves in its profile reaches the next. The containers have fixed names, each claimed
+// by a live checker, so that those of a checker that was ended are removed by the next. The
+// compiler runs with the user's rights: it reads its own installation, wherever that is. Where
+// the system has no AppContainer (before Windows 8, or Wine), a program runs with the user's
+// rights, and the checker says so.
+//
+// Written from Microsoft's documentation of userenv's container calls, SECURITY_CAPABILITIES and
+// SetNamedSecurityInfoW: Wine has none of the first and changes nothing with the last, so only a
+// real Windows has run this (see .github/workflows/windows.yml).
 #include "sandbox/dlls.h"
 #include "sandbox/sandbox.h"
 #include "system/platform.h"
@@ -14,15 +20,17 @@
 #include <windows.h>
 
 #include <aclapi.h>
+#include <sddl.h>
 #include <userenv.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <iterator>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace check {
 namespace {
@@ -34,6 +42,11 @@ struct ProfileCalls {
     decltype(&DeriveAppContainerSidFromAppContainerName) derive = nullptr;
     decltype(&DeleteAppContainerProfile) remove = nullptr;
 };
+
+bool all_there(const ProfileCalls &calls)
+{
+    return calls.create != nullptr && calls.derive != nullptr && calls.remove != nullptr;
+}
 
 template <typename Call> Call look_up(HMODULE module, const char *name)
 {
@@ -64,67 +77,140 @@ int errno_of(HRESULT result)
     return HRESULT_FACILITY(result) == FACILITY_WIN32 ? errno_for(HRESULT_CODE(result)) : EPERM;
 }
 
-// One container: its profile, named after the checker's process and a count, and its SID.
+// The most containers whose names a checker looks at for a crashed checker's: one a thread.
+constexpr unsigned swept_names = 64;
+
+std::wstring container_name(unsigned number)
+{
+    return L"first-steps-check." + std::to_wstring(number);
+}
+
+// A container's name held by this checker while it lives: a named object of the user's session,
+// which goes with the last process that holds it, however that ends. A name that no checker
+// holds is free, and any profile of that name a crashed checker's.
+class Claim {
+  public:
+    explicit Claim(unsigned number)
+        : mutex_(CreateMutexW(nullptr, FALSE,
+                              (L"Local\\" + container_name(number) + L".claim").c_str()))
+    {
+        if (mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+            CloseHandle(mutex_); // another checker's
+            mutex_ = nullptr;
+        }
+    }
+    Claim(const Claim &) = delete;
+    Claim &operator=(const Claim &) = delete;
+    Claim(Claim &&) = delete;
+    Claim &operator=(Claim &&) = delete;
+    ~Claim()
+    {
+        if (mutex_ != nullptr) {
+            CloseHandle(mutex_);
+        }
+    }
+    bool held() const { return mutex_ != nullptr; }
+
+  private:
+    HANDLE mutex_;
+};
+
+// Removes the profiles of the names no live checker holds: those a checker left when it was
+// ended before it could remove them. Deleting a profile that is not there succeeds.
+void sweep_crashed()
+{
+    for (unsigned number = 0; number < swept_names; ++number) {
+        Claim claim(number);
+        if (claim.held()) {
+            profile_calls().remove(container_name(number).c_str());
+        }
+    }
+}
+
+// One container: the claim on its name, its profile and its SID.
 class Container {
   public:
-    Container() : name_(new_name())
+    Container(unsigned number, std::unique_ptr<Claim> claim)
+        : name_(container_name(number)), claim_(std::move(claim))
     {
-        const ProfileCalls &calls = profile_calls();
-        HRESULT result =
-            calls.create(name_.c_str(), name_.c_str(),
-                         L"A learner's program, run by first-steps-check", nullptr, 0, &sid_);
-        if (HRESULT_FACILITY(result) == FACILITY_WIN32 &&
-            HRESULT_CODE(result) == ERROR_ALREADY_EXISTS) {
-            // Left by a checker of the same process id that was ended before it could delete it.
-            result = calls.derive(name_.c_str(), &sid_);
-        }
-        made_ = SUCCEEDED(result);
-        error_ = made_ ? 0 : errno_of(result);
-        capabilities_.AppContainerSid = made_ ? sid_ : nullptr; // and no capability at all
+        make();
     }
     Container(const Container &) = delete;
     Container &operator=(const Container &) = delete;
     Container(Container &&) = delete;
     Container &operator=(Container &&) = delete;
-    ~Container()
+    ~Container() { unmake(); }
+
+    // Before each run but the first: a profile made again, empty.
+    void renew()
     {
-        if (made_) {
-            FreeSid(sid_);
-            profile_calls().remove(name_.c_str());
+        if (used_) {
+            unmake();
+            make();
         }
+        used_ = true;
     }
     SECURITY_CAPABILITIES *capabilities() { return made_ ? &capabilities_ : nullptr; }
     int error() const { return error_; }
 
   private:
-    static std::wstring new_name()
+    void make()
     {
-        static std::atomic<unsigned> made{0};
-        return L"first-steps-check." + std::to_wstring(GetCurrentProcessId()) + L"." +
-               std::to_wstring(made++);
+        const ProfileCalls &calls = profile_calls();
+        calls.remove(name_.c_str()); // a crashed checker's, of the name now claimed
+        HRESULT result =
+            calls.create(name_.c_str(), name_.c_str(),
+                         L"A learner's program, run by first-steps-check", nullptr, 0, &sid_);
+        if (HRESULT_FACILITY(result) == FACILITY_WIN32 &&
+            HRESULT_CODE(result) == ERROR_ALREADY_EXISTS) {
+            result = calls.derive(name_.c_str(), &sid_); // one that could not be removed
+        }
+        made_ = SUCCEEDED(result);
+        error_ = made_ ? 0 : errno_of(result);
+        capabilities_.AppContainerSid = made_ ? sid_ : nullptr; // and no capability at all
+    }
+    void unmake()
+    {
+        if (made_) {
+            FreeSid(sid_);
+            profile_calls().remove(name_.c_str());
+            made_ = false;
+        }
     }
 
     std::wstring name_;
+    std::unique_ptr<Claim> claim_;
     PSID sid_ = nullptr;
     SECURITY_CAPABILITIES capabilities_{};
     bool made_ = false;
+    bool used_ = false;
     int error_ = 0;
 };
 
-// Every container the checker made, each lent to one thread at a time; deleted at exit.
+// Every container the checker made, each lent to one thread at a time; deleted at exit. The
+// first made sweeps away what crashed checkers left.
 class Containers {
   public:
-    Containers() { profile_calls(); } // made first, so that the calls outlive every container
+    Containers()
+    {
+        profile_calls(); // made first, so that the calls outlive every container
+        sweep_crashed();
+    }
     Container *lend()
     {
         std::lock_guard<std::mutex> hold(lock_);
-        if (free_.empty()) {
-            all_.push_back(std::make_unique<Container>());
-            return all_.back().get();
+        if (!free_.empty()) {
+            Container *container = free_.back();
+            free_.pop_back();
+            return container;
         }
-        Container *container = free_.back();
-        free_.pop_back();
-        return container;
+        for (;; ++next_) { // the lowest name no other checker holds
+            auto claim = std::make_unique<Claim>(next_);
+            if (claim->held()) {
+                all_.push_back(std::make_unique<Container>(next_++, std::move(claim)));
+                return all_.back().get();
+            }
+        }
     }
     void give_back(Container *container)
     {
@@ -136,6 +222,7 @@ class Containers {
     std::mutex lock_;
     std::vector<std::unique_ptr<Container>> all_;
     std::vector<Container *> free_;
+    unsigned next_ = 0;
 };
 
 Containers &containers()
@@ -165,55 +252,122 @@ Container &thread_container()
     return lease.container();
 }
 
-// Gives the SID `rights` on the file or folder at `path`, a folder's passed on to all that is
-// made in it; or, with no rights, takes away every right given to it there. The errno, or 0.
-int set_rights(const std::string &path, PSID sid, DWORD rights, bool folder)
+struct LocalFreed {
+    void operator()(void *memory) const { LocalFree(memory); }
+};
+template <typename T> using Local = std::unique_ptr<T, LocalFreed>;
+
+// What a program may do in its run folder and all that is made there: read, write, run and
+// delete; never change a file's rights or owner, with which it could make one that the checker
+// could not remove.
+// (Each generic set holds SYNCHRONIZE and READ_CONTROL.)
+constexpr DWORD reading = FILE_GENERIC_READ;
+constexpr DWORD writing = FILE_GENERIC_WRITE;
+constexpr DWORD running = FILE_GENERIC_EXECUTE;
+constexpr DWORD folder_rights = reading | writing | running | DELETE | FILE_DELETE_CHILD;
+
+// A low integrity label, passed on to what the folder holds: an AppContainer's processes run at
+// low integrity, and may write nothing labelled higher, as an unlabelled file counts.
+constexpr const wchar_t *low_label = L"S:(ML;OICI;NW;;;LW)";
+
+// Gives the SID the run folder, which the checker made: the folder's rights as they were, with
+// the container's passed on to all that is made in it, and the low label. The errno, or 0. A
+// folder with no list of rights at all (FAT) is open to every process anyway.
+int open_folder(const std::string &folder, PSID sid)
 {
-    static std::mutex lock; // each change reads the whole list and writes it back
-    std::lock_guard<std::mutex> hold(lock);
-    std::wstring name = wide(path);
+    std::wstring name = wide(folder);
     PACL old = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PSECURITY_DESCRIPTOR found = nullptr;
     DWORD error = GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                        nullptr, nullptr, &old, nullptr, &descriptor);
+                                        nullptr, nullptr, &old, nullptr, &found);
+    Local<void> descriptor(found);
     if (error != ERROR_SUCCESS) {
         return errno_for(error);
     }
+    if (old == nullptr) {
+        return 0;
+    }
     EXPLICIT_ACCESSW entry{};
-    entry.grfAccessPermissions = rights;
-    entry.grfAccessMode = rights != 0 ? GRANT_ACCESS : REVOKE_ACCESS;
-    entry.grfInheritance = folder ? SUB_CONTAINERS_AND_OBJECTS_INHERIT : NO_INHERITANCE;
+    entry.grfAccessPermissions = folder_rights;
+    entry.grfAccessMode = GRANT_ACCESS;
+    entry.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
     entry.Trustee.TrusteeForm = TRUSTEE_IS_SID;
     entry.Trustee.TrusteeType = TRUSTEE_IS_UNKNOWN;
     entry.Trustee.ptstrName = static_cast<LPWSTR>(sid); // the SID itself, as the form says
-    PACL changed = nullptr;
-    error = SetEntriesInAclW(1, &entry, old, &changed);
-    if (error == ERROR_SUCCESS) {
-        error = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                      nullptr, nullptr, changed, nullptr);
+    PACL made = nullptr;
+    error = SetEntriesInAclW(1, &entry, old, &made);
+    Local<ACL> granted(made);
+    PSECURITY_DESCRIPTOR low = nullptr;
+    if (error == ERROR_SUCCESS && ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                                      low_label, SDDL_REVISION_1, &low, nullptr) == 0) {
+        error = GetLastError();
     }
-    LocalFree(changed);
-    LocalFree(descriptor);
+    Local<void> labelled(low);
+    PACL label = nullptr;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    if (error == ERROR_SUCCESS &&
+        GetSecurityDescriptorSacl(low, &present, &label, &defaulted) == 0) {
+        error = GetLastError();
+    }
+    if (error == ERROR_SUCCESS) {
+        error = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, granted.get(), label);
+    }
     return error == ERROR_SUCCESS ? 0 : errno_for(error);
 }
 
-PSID sid_of(void *container)
+struct HandleClosed {
+    void operator()(HANDLE handle) const
+    {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+};
+using File = std::unique_ptr<void, HandleClosed>;
+
+// Copies a file into the folder as a new file, made with no security of its own, which takes the
+// folder's rights and label as the documentation of file security says (CopyFile's documentation
+// does not); the copy's path, or empty with `error` set.
+std::string copy_into(const std::string &folder, const std::string &file, int &error)
 {
-    return static_cast<SECURITY_CAPABILITIES *>(container)->AppContainerSid;
+    std::filesystem::path copy =
+        std::filesystem::u8path(folder) / std::filesystem::u8path(file).filename();
+    File from(CreateFileW(std::filesystem::u8path(file).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    File to(from.get() == INVALID_HANDLE_VALUE
+                ? INVALID_HANDLE_VALUE
+                : CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool copied = to.get() != INVALID_HANDLE_VALUE;
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (DWORD got = 1; copied && got > 0;) {
+        DWORD wrote = 0;
+        copied = ReadFile(from.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                          nullptr) != 0 &&
+                 (got == 0 ||
+                  (WriteFile(to.get(), buffer.data(), got, &wrote, nullptr) != 0 && wrote == got));
+    }
+    if (!copied) {
+        error = errno_for(GetLastError());
+        return "";
+    }
+    return copy.u8string();
 }
 
-// Gives the SID reading and running the program and the DLLs it loads from outside the system's
-// folders (FILE_GENERIC_READ holds the rest of running's rights), and adds each file it could to
-// `granted`. A file system with no rights to give (FAT) lets every process read it anyway; where
-// a file still cannot be read, starting the program says so.
-void grant_program(const std::string &program, PSID sid, std::vector<std::string> &granted)
+// Copies the program and the DLLs it loads from outside the system's folders into its run
+// folder, where Windows looks for them first, as the program's own folder. The copy of the
+// program, or empty with `error` set.
+std::string copy_program(const std::string &folder, const std::string &program, int &error)
 {
-    std::vector<std::string> files = dlls_from_outside(program);
-    files.insert(files.begin(), program);
-    std::copy_if(files.begin(), files.end(), std::back_inserter(granted),
-                 [sid](const std::string &file) {
-                     return set_rights(file, sid, FILE_GENERIC_READ | FILE_EXECUTE, false) == 0;
-                 });
+    std::vector<std::string> dlls = dlls_from_outside(program);
+    bool failed = std::any_of(dlls.begin(), dlls.end(), [&](const std::string &dll) {
+        return copy_into(folder, dll, error).empty();
+    });
+    return failed ? "" : copy_into(folder, program, error);
 }
 
 } // namespace
@@ -223,8 +377,7 @@ bool layer_available(Layer layer)
     // The calls are there, and a container can be made (not, for example, by a service's
     // account): the first, which the first thread that runs a program is lent.
     static const bool available = [] {
-        const ProfileCalls &calls = profile_calls();
-        if (calls.create == nullptr || calls.derive == nullptr || calls.remove == nullptr) {
+        if (!all_there(profile_calls())) {
             return false;
         }
         Container *first = containers().lend();
@@ -232,6 +385,12 @@ bool layer_available(Layer layer)
         return first->error() == 0;
     }();
     return layer == Layer::appcontainer && available;
+}
+
+// Whether the calls are there: a container is made only for a run.
+bool layer_offered(Layer layer)
+{
+    return layer == Layer::appcontainer && all_there(profile_calls());
 }
 
 int landlock_abi()
@@ -260,37 +419,36 @@ bool runs_as_other_user()
 
 void give_to_other_user(int /*fd*/) {}
 
+// A program runs from its copy in its run folder wherever the sandbox is on, with a container
+// or not, so that it runs alike on every system; a failure of either is the checker's.
 Confined::Confined(Confinement confinement, const std::string &folder,
                    std::vector<std::string> command)
     : confinement_(confinement), command_(std::move(command))
 {
     if (confinement_ != Confinement::program || sandbox_mode() == SandboxMode::off ||
-        !layer_available(Layer::appcontainer)) {
+        command_.empty()) {
         return;
     }
-    Container &container = thread_container();
-    error_ = container.error();
-    if (error_ != 0) {
-        return;
+    if (layer_available(Layer::appcontainer)) {
+        Container &container = thread_container();
+        container.renew();
+        error_ = container.error();
+        if (error_ == 0) {
+            container_ = container.capabilities();
+            error_ = open_folder(folder, container.capabilities()->AppContainerSid);
+        }
+        if (error_ != 0) {
+            return;
+        }
     }
-    container_ = container.capabilities();
-    error_ = set_rights(folder, sid_of(container_), FILE_ALL_ACCESS, true);
-    if (error_ != 0) {
-        return;
-    }
-    granted_.push_back(folder);
-    if (!command_.empty()) {
-        grant_program(command_.front(), sid_of(container_), granted_);
+    std::string copy = copy_program(folder, command_.front(), error_);
+    if (error_ == 0) {
+        command_.front() = copy;
     }
 }
 
-// The rights given are taken back, once the run's processes have all ended.
-Confined::~Confined()
-{
-    for (const std::string &path : granted_) {
-        set_rights(path, sid_of(container_), 0, false); // a revoke passes nothing on
-    }
-}
+// Nothing to take back: the run folder, and every right given, go with it.
+Confined::~Confined() = default;
 
 void *Confined::container() const
 {

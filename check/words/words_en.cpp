@@ -324,7 +324,7 @@ const Words english = {
     "first-steps-check: cannot write {1}: {2}\n",
     "first-steps-check: write error: {1}\n",
     "first-steps-check: cannot make {1}: {2}\n",
-    {"", "a temporary folder in {1}", "a pipe", "a process"},
+    {"", "a temporary folder in {1}", "a pipe", "a process", "the sandbox of a program in {1}"},
     "first-steps-check: cannot remove {1}: {2}\n",
     "it is not empty",
     "first-steps-check: stopped; every program it started has been ended\n",
