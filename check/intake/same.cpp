@@ -43,6 +43,7 @@ void mark_identical(std::vector<FolderResult> &results, const std::vector<HandIn
             // Each is named beside the first of the others, so that both rows say it.
             std::size_t other = folders[n == 0 ? 1 : 0];
             results[folders[n]].identical_to = shown_name(results[other]);
+            results[folders[n]].identical_set = folders.front() + 1;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace check {
@@ -238,7 +239,7 @@ std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how)
     return said;
 }
 
-std::string compiler_sentence(const Words &words, std::string_view said)
+std::optional<CompilerError> compiler_error(std::string_view said)
 {
     static const std::vector<Wording> known = wordings();
     // Only the first error counts: the rest often follow from it. A text left open may be said
@@ -251,10 +252,16 @@ std::string compiler_sentence(const Words &words, std::string_view said)
     std::string line = plain_quotes(first.substr(0, first.find('\n')));
     for (const Wording &wording : known) {
         if (says(line, wording.text)) {
-            return words.compiler_errors[wording.error];
+            return wording.error;
         }
     }
-    return "";
+    return std::nullopt;
+}
+
+std::string compiler_sentence(const Words &words, std::string_view said)
+{
+    std::optional<CompilerError> error = compiler_error(said);
+    return error ? words.compiler_errors[*error] : "";
 }
 
 } // namespace check

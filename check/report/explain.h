@@ -5,6 +5,7 @@
 #include "result/result.h"
 #include "words/words.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how);
 // At most this many, each shorter than `longest_hint` bytes.
 constexpr std::size_t most_hints = 2;
 constexpr std::size_t longest_hint = 100;
+
+// The compiler's first error, when it is a beginner's common one.
+std::optional<CompilerError> compiler_error(std::string_view said);
 
 // One sentence for the compiler's first error, when it is a beginner's common one; else empty.
 std::string compiler_sentence(const Words &words, std::string_view said);

@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "judge/lesson.h"
+#include "report/explain_again.h"
 #include "report/report.h"
 #include "report/width.h"
 
@@ -393,8 +394,8 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
     if (!as_class) { // on a terminal, wrapped at blanks as a watch's round is
         return fit_width(one_folder(results.front(), words, grading, brief, colour, letters), fit);
     }
-    std::string text =
-        table(results, words, grading, colour, fit.columns, !brief) + sums(results, words);
+    std::string text = table(results, words, grading, colour, fit.columns, !brief) +
+                       sums(results, words) + explain_again(results, words, fit.columns);
     return brief ? text : text + class_details(results, words, letters);
 }
 

@@ -5,6 +5,7 @@
 #include "result/taken.h"
 #include "run/run.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ struct FolderResult {
     std::string display_name;
     std::string identical_to; // the shown name of another folder with the same sources
     std::string online_text;  // what the student typed beside the hand-in (Moodle's online text)
+    std::size_t identical_set = 0; // the same for each folder of those: 1 + the first's index
     Taken taken;
     std::vector<ProgramResult> programs;
     // When none of the four is there: the files that are (the first few), or why it could not
