@@ -80,6 +80,38 @@ def by_program(folder):
     return {program["program"]: program for program in folder["programs"]}
 
 
+def check_groups(result):
+    """The groups of what to explain again: each one's folders are those whose facts say it."""
+    groups = result["groups"]
+    names = [folder["name"] for folder in result["folders"]]
+    for group in groups:
+        check(group["count"] == len(group["folders"]) and
+              group["names"] == [names[i] for i in group["folders"]], group)
+    sizes = [(g["program"], -g["count"]) for g in groups if g["program"]]
+    order = {program: i for i, program in enumerate(programs)}
+    check(sizes == sorted(sizes, key=lambda s: (order[s[0]], s[1])),
+          f"not in the programs' order, the largest first: {sizes}")
+    for group in groups:  # the folders were given by their paths
+        group["names"] = [os.path.basename(name) for name in group["names"]]
+    slips = [g for g in groups if g["finding"] == "slip" and g["program"] == "profile"]
+    check(len(slips) == 1 and slips[0]["names"] == ["bruno"] and
+          slips[0]["slip"]["slip"] == "missing_blank_at_end" and
+          slips[0]["said"] == "A blank is missing at the end of line 1." and
+          slips[0]["title"].startswith("profile, 1 folder: ") and
+          slips[0]["title"].endswith("bruno"), slips)
+    # Carla's missing programs, each a group of its verdict; davi's whole folder, once.
+    missing = [g["program"] for g in groups if g["finding"] == "verdict" and g["verdict"] == "MISS"]
+    check(missing == ["profile", "logic", "greeting"], f"the missing programs' groups: {missing}")
+    empty = [g for g in groups if g["finding"] == "nothing_to_judge"]
+    check(len(empty) == 1 and empty[0]["names"] == ["davi"] and empty[0]["program"] is None,
+          empty)
+    check(not any(g["program"] and "davi" in g["names"] for g in groups),
+          "davi's empty folder is in a program's group")
+    built = [g for g in groups if g["program"] == "profile-const"]
+    check(len(built) == 1 and built[0]["verdict"] == "CE" and built[0]["names"] == ["carla"] and
+          built[0]["compiler_error"] == "missing_semicolon", built)
+
+
 def check_json(work, folders):
     report = os.path.join(work, "result.json")
     run(["--lang=en", "--require=all", "--json=" + report, "--"] + list(folders.values()),
@@ -90,7 +122,7 @@ def check_json(work, folders):
         schema = json.load(file)
     errors = schema_errors(schema, result)
     check(not errors, "the JSON does not meet its schema: " + "; ".join(e.message for e in errors[:3]))
-    check(result["version"] == 1 and result["language"] == "en", "the JSON's version or language")
+    check(result["version"] == 2 and result["language"] == "en", "the JSON's version or language")
     check(result["settings"]["required"] == programs, result["settings"])
     rows = {os.path.basename(folder["folder"]): folder for folder in result["folders"]}
     check(list(rows) == ["ana", "bruno", "carla", "davi"], list(rows))
@@ -113,6 +145,7 @@ def check_json(work, folders):
           rows["davi"])
     check((rows["bruno"]["grade"]["points"], rows["bruno"]["grade"]["max_points"]) == (3, 4),
           rows["bruno"]["grade"])
+    check_groups(result)
     # A wrong value beside a slip in layout: the content's sentence, the slip and the lesson's hint.
     report = os.path.join(work, "slip.json")
     run(["--lang=en", "--json=" + report, os.path.join(faults, "slip_and_value")], status=1)

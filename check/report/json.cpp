@@ -2,6 +2,8 @@
 
 #include "judge/lesson.h"
 #include "report/explain.h"
+#include "report/explain_again.h"
+#include "report/groups.h"
 #include "report/json_text.h"
 #include "report/report.h"
 
@@ -43,6 +45,15 @@ static_assert(names_every<Hint>(hints));
 constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated", "copied",
                                       "unnamed"};
 static_assert(names_every<NearKind>(near_kinds));
+
+constexpr const char *findings[] = {"slip",          "content",          "other_content",
+                                    "compiler_error", "waits_for_key",    "near_name",
+                                    "verdict",        "nothing_to_judge", "identical"};
+static_assert(names_every<Finding>(findings));
+constexpr const char *compiler_errors[] = {"missing_semicolon", "no_cstdio",  "void_main",
+                                           "unknown_name",      "open_text",  "open_brace",
+                                           "no_iomanip",        "no_iostream", "conio"};
+static_assert(names_every<CompilerError>(compiler_errors));
 
 template <typename Enum, std::size_t size>
 std::string name(const char *const (&names)[size], Enum value)
@@ -229,6 +240,50 @@ std::string settings(const Context &context)
          {"credit", json_object(credit)}});
 }
 
+// A group of what to explain again: what was found, in which folders (by their place in
+// "folders"), and what the screen says of it.
+std::string group(const Words &words, const std::vector<FolderResult> &results,
+                  const Group &group)
+{
+    bool whole = group.program == no_program;
+    std::vector<std::string> at(group.folders.size());
+    std::transform(group.folders.begin(), group.folders.end(), at.begin(), count);
+    std::vector<std::string> names;
+    std::transform(group.folders.begin(), group.folders.end(), std::back_inserter(names),
+                   [&](std::size_t folder) { return shown_name(results[folder]); });
+    std::string listed = names_listed(words, shown_names(results, group));
+    bool named = group.finding == Finding::content || group.finding == Finding::other_content;
+    return json_object(
+        {{"program", whole ? "null" : json_string(programs[group.program].name)},
+         {"finding", name(findings, group.finding)},
+         {"verdict", whole ? "null" : json_string(code(group.verdict))},
+         {"slip", group.finding == Finding::slip ? slip(group.slip) : "null"},
+         {"hint", group.finding == Finding::content ? name(hints, group.hint) : "null"},
+         {"line", named ? count(group.line) : "null"},
+         {"compiler_error", group.finding == Finding::compiler_error
+                                ? name(compiler_errors, group.compiler_error)
+                                : "null"},
+         {"near_name", group.finding == Finding::near_name
+                           ? json_object({{"file", json_string(group.near_name)},
+                                          {"should_be", json_string(group.near_target)},
+                                          {"why", name(near_kinds, group.near_kind)}})
+                           : "null"},
+         {"count", count(group.folders.size())},
+         {"folders", json_array(at)},
+         {"names", json_strings(names)},
+         {"title", json_string(group_title(words, group, listed))},
+         {"said", json_string(group_sentence(words, group, listed))}});
+}
+
+std::string groups(const Words &words, const std::vector<FolderResult> &results)
+{
+    std::vector<std::string> all;
+    for (const Group &each : groups_of(results)) {
+        all.push_back(group(words, results, each));
+    }
+    return json_array(all);
+}
+
 } // namespace
 
 std::string json(const std::vector<FolderResult> &results, const Words &words,
@@ -245,7 +300,8 @@ std::string json(const std::vector<FolderResult> &results, const Words &words,
                         {"date", json_string(iso_date(context.date))},
                         {"language", json_string(words.language)},
                         {"settings", settings(context)},
-                        {"folders", folders}}) +
+                        {"folders", folders},
+                        {"groups", groups(words, results)}}) +
            "\n";
 }
 

@@ -1,5 +1,6 @@
 // The whole judged result as JSON, for any program to read: every folder, program, verdict,
-// place, slip, hint and run, with the words the checker says of them. Its schema is
+// place, slip, hint and run, with the words the checker says of them; and the groups of what to
+// explain again. Its schema is
 // docs/result.schema.json; `json_version` changes with any change a reader would notice.
 #pragma once
 
@@ -12,7 +13,7 @@
 
 namespace check {
 
-constexpr int json_version = 1;
+constexpr int json_version = 2; // 2: the groups of what to explain again
 
 std::string json(const std::vector<FolderResult> &results, const Words &words,
                  const Context &context);
