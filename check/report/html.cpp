@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "judge/lesson.h"
+#include "report/glance.h"
 #include "report/json_text.h"
 #include "report/report.h"
 #include "report/screen.h"
@@ -161,7 +162,7 @@ std::string group(const Words &words, const FolderResult &result, std::size_t at
                 R"("><details><summary>)" + markup(words.page_details) + "</summary>" + more +
                 "</details></td></tr>\n";
     }
-    return "<tbody" + keys + ">\n" + text + "</tbody>\n";
+    return "<tbody id=\"" + folder_anchor(at) + "\"" + keys + ">\n" + text + "</tbody>\n";
 }
 
 std::string sums(const std::vector<FolderResult> &results, const Words &words)
@@ -257,12 +258,14 @@ std::string html(const std::vector<FolderResult> &results, const Words &words,
            "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
            markup(words.page_title) + "</title>\n<style>" + style + preformatted_style +
-           "</style>\n</head>\n<body>\n<h1>" + markup(words.page_title) + "</h1>\n" +
-           facts(context, words) + sums(results, words) +
+           glance_style + "</style>\n</head>\n<body>\n<h1>" + markup(words.page_title) + "</h1>\n" +
+           facts(context, words) + explain_again_section(results, words) +
+           picture_section(results, words) + sums(results, words) +
            "<div class=\"grid\">\n<table id=\"board\" data-sort-by=\"" +
            markup(gradebook_words(words).sort_by) + "\">\n<thead>\n" +
            head(words, context.grading) + "</thead>\n" + groups + "</table>\n</div>\n" +
-           codes(words, marks) + legends + "<script>" + script + "</script>\n</body>\n</html>\n";
+           codes(words, marks) + legends + "<script>" + script + glance_script +
+           "</script>\n</body>\n</html>\n";
 }
 
 } // namespace check
