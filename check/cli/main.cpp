@@ -1,6 +1,7 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
 #include "base/text.h"
 #include "cli/gradebooks.h"
+#include "cli/progress.h"
 #include "cli/grading.h"
 #include "cli/watch.h"
 #include "intake/intake.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -534,8 +536,10 @@ Context context(const Options &options)
     return context;
 }
 
-// The reports asked for, then the screen's. Returns the status to exit with.
-int report(const Options &options, const std::vector<FolderResult> &results, const Terminal &out)
+// The reports asked for, then the screen's, of which the table's rows are there already when
+// they were `streamed`. Returns the status to exit with.
+int report(const Options &options, const std::vector<FolderResult> &results, const Terminal &out,
+           bool streamed)
 {
     const Words &words = *options.words;
     const Grading &grading = options.grading;
@@ -563,11 +567,12 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
         terminal_size(fit.columns, fit.rows);
     }
     // VPL reads standard output: its lines take the screen's place.
-    std::string text = options.gradebooks.vpl
-                           ? vpl(results.front(), words, facts.grading)
-                           : screen(results, words, grading, options.as_class, options.brief,
-                                    out.colour, out.letters, fit) +
-                                 notes;
+    std::string text = options.gradebooks.vpl ? vpl(results.front(), words, facts.grading)
+                       : streamed ? after_table(results, words, options.brief, out.letters, fit) +
+                                        notes
+                                  : screen(results, words, grading, options.as_class,
+                                           options.brief, out.colour, out.letters, fit) +
+                                        notes;
     if (!write_out(text)) {
         write_failed(words, errno);
     }
@@ -609,8 +614,18 @@ int main(int argc, char **argv)
         return watch(options.folders.front(), options.settings, words, out.terminal, out.colour,
                      out.letters);
     }
+    // A class's table grows on a terminal as it is judged; elsewhere it comes whole.
+    std::unique_ptr<ProgressTable> progress;
+    if (out.terminal && options.as_class && !options.gradebooks.vpl && terminal_takes_escapes()) {
+        progress = std::make_unique<ProgressTable>(rows_named(intake, options.settings), words,
+                                                   options.grading, out.colour);
+        progress->start();
+    }
     std::vector<FolderResult> results =
-        judge_class(options.folders, options.settings, options.jobs);
+        judge_class(options.folders, options.settings, options.jobs, progress.get());
+    if (progress) {
+        progress->finish();
+    }
     // Every run has ended, with all it started, and every temporary folder is gone.
     if (interruption() != 0) {
         std::fputs(words.interrupted, stderr);
@@ -628,5 +643,5 @@ int main(int argc, char **argv)
         name_result(intake.hand_ins[i], results[i]);
     }
     mark_identical(results, intake.hand_ins);
-    return report(options, results, out);
+    return report(options, results, out, progress != nullptr);
 }

@@ -3,15 +3,51 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace check {
+namespace {
+
+// Wakes the calling thread when a worker has news for the progress, or when all is done.
+struct News {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t done = 0; // tasks
+
+    void told(bool task_done)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done += task_done ? 1 : 0;
+        }
+        changed.notify_one();
+    }
+};
+
+// A folder's fault is its first program's, as when its programs are judged in turn; a source
+// named for no program is said once.
+void finish_folder(FolderResult &result, const FolderResult *troubles, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!checker_failed(result) && checker_failed(troubles[i])) {
+            result.fault = troubles[i].fault;
+        }
+    }
+    unnamed_once(result);
+}
+
+} // namespace
 
 std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
-                                      const Settings &settings, unsigned jobs)
+                                      const Settings &settings, unsigned jobs,
+                                      ClassProgress *progress)
 {
     std::vector<FolderResult> results(folders.size());
-    if (folders.size() == 1 || jobs <= 1) { // in turn, on this thread, which starts no other
+    if (progress == nullptr && (folders.size() == 1 || jobs <= 1)) {
+        // In turn, on this thread, which starts no other.
         std::transform(folders.begin(), folders.end(), results.begin(),
                        [&](const std::string &folder) { return judge_folder(folder, settings); });
         return results;
@@ -22,30 +58,50 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
     std::size_t per_folder = std::size(programs);
     std::size_t tasks = results.size() * per_folder;
     std::vector<FolderResult> troubles(tasks);
+    std::vector<std::atomic<std::size_t>> left(results.size()); // each folder's tasks not done
+    for (std::atomic<std::size_t> &count : left) {
+        count = per_folder;
+    }
     std::atomic<std::size_t> next{0};
+    News news;
     auto work = [&] {
         for (std::size_t task = next++; task < tasks; task = next++) {
-            judge_one(results[task / per_folder], task % per_folder, settings, troubles[task]);
+            std::size_t folder = task / per_folder;
+            if (progress != nullptr) {
+                progress->begun(folder, task % per_folder);
+                news.told(false);
+            }
+            judge_one(results[folder], task % per_folder, settings, troubles[task]);
+            if (progress != nullptr) {
+                progress->ended(folder, task % per_folder);
+            }
+            if (--left[folder] == 0) { // the last of its tasks: no other thread touches it now
+                finish_folder(results[folder], &troubles[folder * per_folder], per_folder);
+                if (progress != nullptr) {
+                    progress->judged(folder, results[folder]);
+                }
+            }
+            news.told(true);
         }
     };
     // The main thread runs nothing itself: what the runs leave behind comes back to it (see
-    // run/processes_linux.cpp), where each worker finds it.
+    // run/processes_linux.cpp), where each worker finds it. It shows the progress, when there
+    // is one.
     std::vector<std::thread> workers;
-    for (std::size_t n = 0; n < std::min<std::size_t>(jobs, tasks); ++n) {
+    for (std::size_t n = 0; n < std::min<std::size_t>(std::max(jobs, 1U), tasks); ++n) {
         workers.emplace_back(work);
+    }
+    if (progress != nullptr) {
+        std::unique_lock<std::mutex> lock(news.mutex);
+        while (news.done < tasks) {
+            news.changed.wait_for(lock, std::chrono::milliseconds(250));
+            lock.unlock();
+            progress->tick();
+            lock.lock();
+        }
     }
     for (std::thread &worker : workers) {
         worker.join();
-    }
-    // A folder's fault is its first program's, as when its programs are judged in turn.
-    for (std::size_t task = 0; task < tasks; ++task) {
-        FolderResult &result = results[task / per_folder];
-        if (!checker_failed(result) && checker_failed(troubles[task])) {
-            result.fault = troubles[task].fault;
-        }
-    }
-    for (FolderResult &result : results) {
-        unnamed_once(result);
     }
     return results;
 }

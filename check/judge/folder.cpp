@@ -25,9 +25,6 @@ constexpr bool windows = true;
 constexpr bool windows = false;
 #endif
 
-// A source larger is refused before it is copied: a sparse file may be gigabytes.
-constexpr std::uintmax_t largest_source = std::uintmax_t{1} << 20;
-
 // Paths are UTF-8 here, whatever the system's own code page.
 bool is_file(const std::string &path)
 {

@@ -21,6 +21,9 @@ struct Settings {
     std::vector<std::string> required; // the programs that count when they are not there
 };
 
+// A source larger is refused before it is copied: a sparse file may be gigabytes.
+constexpr std::uintmax_t largest_source = std::uintmax_t{1} << 20;
+
 // A built program's name on this system.
 std::string program_file(const std::string &program);
 

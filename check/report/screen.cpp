@@ -8,6 +8,7 @@
 #include "report/width.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -200,30 +201,34 @@ std::string table_head(const Words &words, std::size_t first, std::size_t grades
 
 // On a terminal, a name too wide for its column goes on a line of its own above its row, and a
 // remark too wide for the room after the score on the line below, under the codes.
+std::string table_lines(const FolderResult &result, const Words &words, const Grading &grading,
+                        const TableLayout &layout, bool colour)
+{
+    std::size_t first = layout.first;
+    std::size_t columns = layout.columns;
+    std::string name = name_of(result);
+    bool own_line = width(name) > first;
+    std::string row = padded(own_line ? "" : name, first) +
+                      table_row(result, words, grading, layout.grades, colour);
+    std::string note = remark(words, result);
+    bool below = columns > 0 && width(row) + width(note) > columns;
+    row += below ? "" : note;
+    row.erase(row.find_last_not_of(' ') + 1);
+    bool wide = columns > 0 && width(row) > columns; // narrower than the codes themselves
+    std::string text = (own_line ? name + "\n" : "") +
+                       (wide ? wrapped_line(row, columns, first + 2) : row + "\n");
+    if (below && !note.empty()) {
+        text += wrapped_line(std::string(first + 2, ' ') + note, columns, first + 2);
+    }
+    return text;
+}
+
 // A mark beside a code says what a teacher should know of its runs, as a line after the table
 // says, its lines after the first under its words, not its mark.
-std::string table(const std::vector<FolderResult> &results, const Words &words,
-                  const Grading &grading, bool colour, std::size_t columns, bool with_details)
+std::string table_legends(const std::vector<FolderResult> &results, const Words &words,
+                          std::size_t columns, bool with_details)
 {
-    std::size_t grades = grade_column(results, words, grading);
-    std::size_t first = first_column(results, words, columns, grades);
-    std::string text = table_head(words, first, grades, columns);
-    for (const FolderResult &result : results) {
-        std::string name = name_of(result);
-        bool own_line = width(name) > first;
-        std::string row =
-            padded(own_line ? "" : name, first) + table_row(result, words, grading, grades, colour);
-        std::string note = remark(words, result);
-        bool below = columns > 0 && width(row) + width(note) > columns;
-        row += below ? "" : note;
-        row.erase(row.find_last_not_of(' ') + 1);
-        bool wide = columns > 0 && width(row) > columns; // narrower than the codes themselves
-        text += (own_line ? name + "\n" : "") +
-                (wide ? wrapped_line(row, columns, first + 2) : row + "\n");
-        if (below && !note.empty()) {
-            text += wrapped_line(std::string(first + 2, ' ') + note, columns, first + 2);
-        }
-    }
+    std::string text;
     for (const std::string &legend : notice_legends(results, words, with_details)) {
         text += columns == 0 ? legend + "\n" : wrapped_line(legend, columns, 3); // "!: "
     }
@@ -387,6 +392,41 @@ std::vector<std::string> notice_legends(const std::vector<FolderResult> &results
     return lines;
 }
 
+TableLayout table_layout(const std::vector<FolderResult> &unjudged, const Words &words,
+                         const Grading &grading, std::size_t columns)
+{
+    TableLayout layout;
+    layout.columns = columns;
+    if (graded(grading) && !unjudged.empty()) {
+        // A grade is at most what it is out of, with two decimals.
+        Grade most = grade_of(unjudged.front(), grading);
+        double out = grading.scale > 0 ? grading.scale : most.max_points;
+        std::size_t grade = width(points_text(std::floor(out))) + 3 + 1 + width(points_text(out));
+        layout.grades = std::max(width(words.grade), grade) + 2;
+    }
+    layout.first = first_column(unjudged, words, columns, layout.grades);
+    return layout;
+}
+
+std::string table_top(const Words &words, const TableLayout &layout)
+{
+    return table_head(words, layout.first, layout.grades, layout.columns);
+}
+
+std::string table_row_lines(const FolderResult &result, const Words &words,
+                            const Grading &grading, const TableLayout &layout, bool colour)
+{
+    return table_lines(result, words, grading, layout, colour);
+}
+
+std::string after_table(const std::vector<FolderResult> &results, const Words &words, bool brief,
+                        bool letters, const Fit &fit)
+{
+    std::string text = table_legends(results, words, fit.columns, !brief) + sums(results, words) +
+                       explain_again(results, words, fit.columns);
+    return brief ? text : text + class_details(results, words, letters);
+}
+
 std::string screen(const std::vector<FolderResult> &results, const Words &words,
                    const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
                    const Fit &fit)
@@ -394,9 +434,15 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
     if (!as_class) { // on a terminal, wrapped at blanks as a watch's round is
         return fit_width(one_folder(results.front(), words, grading, brief, colour, letters), fit);
     }
-    std::string text = table(results, words, grading, colour, fit.columns, !brief) +
-                       sums(results, words) + explain_again(results, words, fit.columns);
-    return brief ? text : text + class_details(results, words, letters);
+    TableLayout layout;
+    layout.columns = fit.columns;
+    layout.grades = grade_column(results, words, grading);
+    layout.first = first_column(results, words, fit.columns, layout.grades);
+    std::string text = table_top(words, layout);
+    for (const FolderResult &result : results) {
+        text += table_lines(result, words, grading, layout, colour);
+    }
+    return text + after_table(results, words, brief, letters, fit);
 }
 
 } // namespace check

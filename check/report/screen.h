@@ -28,6 +28,22 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
                    const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
                    const Fit &fit = {});
 
+// A class's table a row at a time, for rows shown as they are judged: its columns as wide as the
+// names of the folders not judged yet, and their grades, could need.
+struct TableLayout {
+    std::size_t first = 0;  // the names' column
+    std::size_t grades = 0; // the grades' column, with its gap; 0 for none
+    std::size_t columns = 0;
+};
+TableLayout table_layout(const std::vector<FolderResult> &unjudged, const Words &words,
+                         const Grading &grading, std::size_t columns);
+std::string table_top(const Words &words, const TableLayout &layout);
+std::string table_row_lines(const FolderResult &result, const Words &words,
+                            const Grading &grading, const TableLayout &layout, bool colour);
+// What the screen shows of a class after its table's rows.
+std::string after_table(const std::vector<FolderResult> &results, const Words &words, bool brief,
+                        bool letters, const Fit &fit);
+
 // A folder's grade as the reports write it: "6.5/10", out of the scale or of its points.
 std::string grade_text(const FolderResult &result, const Grading &grading);
 
