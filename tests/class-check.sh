@@ -137,8 +137,10 @@ class Page(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
-        # Its one script is inline: nothing the page shows is fetched.
-        if tag in ("img", "link", "iframe", "object", "embed") or "src" in attrs or "href" in attrs:
+        # Its one script is inline: nothing the page shows is fetched. A link to a place on the
+        # page itself (#folder-1) fetches nothing.
+        fetched = "href" in attrs and not (attrs["href"] or "").startswith("#")
+        if tag in ("img", "link", "iframe", "object", "embed") or "src" in attrs or fetched:
             self.fetches.append(tag)
         if tag == "th" and attrs.get("scope") == "row":
             self.name = ""

@@ -17,6 +17,7 @@ import fcntl
 import html.parser
 import io
 import os
+import re
 import shutil
 import stat
 import struct
@@ -26,6 +27,9 @@ import tempfile
 import termios
 import warnings
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from shown import shown  # noqa: E402
 
 command, source, faults, zips = sys.argv[1:]
 # A compile cache of its own, never the user's, removed at the end.
@@ -276,7 +280,7 @@ def clones_class(work, clones, temporary):
 
 
 def on_terminal(arguments, cwd, temporary, columns):
-    """The checker's screen on a pseudo-terminal `columns` wide, its line ends made plain."""
+    """What the checker's screen shows on a pseudo-terminal `columns` wide."""
     leader, follower = os.openpty()
     fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 40, columns, 0, 0))
     env = dict(os.environ, TMPDIR=temporary, NO_COLOR="1")
@@ -294,7 +298,7 @@ def on_terminal(arguments, cwd, temporary, columns):
         out += chunk
     os.close(leader)
     process.wait(timeout=300)
-    return out.decode().replace("\r", "")
+    return shown(out.decode())
 
 
 def moodle_current(work, temporary):

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The scoreboard page in a real browser, headless Chromium driven through its DevTools
 protocol: at 390 and 1,280 px every verdict cell is inside the viewport and nothing scrolls
-sideways, even with every folder's details opened; a click on a column's header sorts the
-folders by it; with scripts off the page is whole; printed, the details are there. Screenshots
+sideways, even with every folder's details opened; each program's bar of verdicts, its parts and
+its numbers in text, agrees with the table's column, on screen, printed and with scripts off;
+what to explain again is the first section, each folder in it a link that opens its details; a
+click on a column's header sorts the folders by it; with scripts off the page is whole; printed,
+the details are there. Screenshots
 are kept in OUTPUT.
 
     scoreboard-check.py CHECKER-COMMAND BUILT-PROGRAMS FAULTS CHROMIUM OUTPUT
@@ -206,6 +209,76 @@ def screenshot(browser, name):
         file.write(base64.b64decode(data))
 
 
+PICTURE = """(() => {
+  const width = document.documentElement.clientWidth;
+  const board = document.getElementById("board");
+  const programs = Array.from(board.tHead.rows[0].cells).slice(1, 5).map(c => c.textContent);
+  return programs.map((program, i) => {
+    const table = {};
+    board.querySelectorAll("tbody tr:first-child").forEach(row => {
+      const shown = row.querySelectorAll("td.v")[i].textContent.replace(/[!>#]/g, "");
+      table[shown] = (table[shown] || 0) + 1;
+    });
+    const bar = document.querySelector(`svg.bar[data-program="${program}"]`);
+    const drawn = {}, said = {};
+    let right = 0, wide = 0;
+    if (bar) {
+      bar.querySelectorAll("rect").forEach(r => {
+        drawn[r.getAttribute("data-code")] = Number(r.getAttribute("data-count"));
+        wide += r.width.baseVal.value;
+      });
+      bar.parentElement.querySelectorAll(".numbers .n").forEach(n => {
+        const [code, count] = n.textContent.trim().split(/\s+/);
+        said[code] = Number(count);
+      });
+      right = Math.max(bar.getBoundingClientRect().right,
+                       bar.parentElement.querySelector(".numbers").getBoundingClientRect().right);
+    }
+    return {program, table, drawn, said, wide, outside: right > width + 0.5,
+            height: bar ? bar.getBoundingClientRect().height : 0};
+  });
+})()"""
+
+
+def check_picture(browser, width, what):
+    """Each program's bar: in the page, its parts and its numbers in text those of its column,
+    drawn whole and inside the viewport."""
+    for bar in browser.evaluate(PICTURE):
+        program = bar["program"]
+        check(bar["drawn"] == bar["table"], f"{width} px, {what}: {program}'s bar {bar['drawn']}, its column {bar['table']}")
+        check(bar["said"] == bar["table"], f"{width} px, {what}: {program}'s numbers {bar['said']}, its column {bar['table']}")
+        check(abs(bar["wide"] - 100) < 0.01 and bar["height"] > 0, f"{width} px, {what}: {program}'s bar not drawn whole: {bar}")
+        check(not bar["outside"], f"{width} px, {what}: {program}'s bar or its numbers outside the viewport")
+
+
+AGAIN = """(() => {
+  const section = document.querySelector("section.again");
+  const first = document.querySelector("h2");
+  const links = section ? Array.from(section.querySelectorAll("a")) : [];
+  return {first: section !== null && section.contains(first),
+          groups: section ? section.querySelectorAll("li").length : 0,
+          links: links.map(a => a.getAttribute("href")),
+          targets: links.filter(a => document.getElementById(a.getAttribute("href").slice(1))
+                                     instanceof HTMLTableSectionElement).length};
+})()"""
+
+
+def check_again(browser, url):
+    """What to explain again comes first, and each folder in it links to its rows, whose details
+    a link opens."""
+    again = browser.evaluate(AGAIN)
+    check(again["first"] and again["groups"] >= 4, f"what to explain again is not the page's first section: {again}")
+    check(again["links"] and again["targets"] == len(again["links"]), f"a group's link leads nowhere: {again}")
+    # bruno's profile-const does not compile, and he is the group's one folder.
+    link = "Array.from(document.querySelectorAll('section.again a')).find(a => a.textContent === 'bruno')"
+    check(browser.evaluate(f"({link}) !== undefined"), "bruno is in no group")
+    browser.evaluate(f"({link}).click()")
+    opened = browser.evaluate("Array.from(document.querySelectorAll(location.hash + ' details')).every(d => d.open)"
+                              " && location.hash !== ''")
+    check(opened, "a group's link does not open the folder's details")
+    print(f"what to explain again comes first: {again['groups']} groups, each folder a link to its rows")
+
+
 def check_sorting(browser):
     given = browser.evaluate(NAMES)
     browser.evaluate("document.querySelector('th[data-key=name] button').click()")
@@ -230,13 +303,17 @@ def check_page(browser, url):
     for width, height in ((390, 844), (1280, 800)):
         browser.open(url, width, height)
         check_fits(browser, width, "closed")
+        check_picture(browser, width, "on screen")
         screenshot(browser, f"scoreboard-{width}.png")
         browser.evaluate("document.querySelectorAll('details').forEach(d => d.open = true)")
         check_fits(browser, width, "with every detail opened")
         if width < 600:
             check_phone_text(browser)
         screenshot(browser, f"scoreboard-{width}-details.png")
-        print(f"at {width} px every verdict is in view, with the details closed and opened")
+        print(f"at {width} px every verdict is in view, with the details closed and opened, "
+              "and each program's bar agrees with its column")
+    browser.open(url, 390, 844)
+    check_again(browser, url)
     browser.open(url, 1280, 800)
     check_sorting(browser)
     print("a click on a header sorts the folders by it")
@@ -247,6 +324,7 @@ def check_page(browser, url):
         "Array.from(document.querySelectorAll('details pre')).filter(p => p.getBoundingClientRect().height <= 0).length")
     shown = browser.evaluate("document.querySelectorAll('details pre').length")
     check(shown > 0 and hidden == 0, f"printed, {hidden} of {shown} details are left out")
+    check_picture(browser, 1280, "printed")
     browser.page("Emulation.setEmulatedMedia", {"media": ""})
     pdf = base64.b64decode(browser.page("Page.printToPDF", {})["data"])
     check(pdf.startswith(b"%PDF"), "no PDF printed")
@@ -259,6 +337,7 @@ def check_without_script(browser, url, given):
     for width, height in ((390, 844), (1280, 800)):
         browser.open(url, width, height)
         check_fits(browser, width, "with scripts off")
+        check_picture(browser, width, "with scripts off")
     check(browser.evaluate("document.querySelectorAll('button').length") == 0, "buttons with no script")
     check(browser.evaluate(NAMES) == given, f"with scripts off: {browser.evaluate(NAMES)}")
     browser.page("Emulation.setScriptExecutionDisabled", {"value": False})

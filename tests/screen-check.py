@@ -4,7 +4,8 @@ then, resized, at 100x40 (each line within the width, broken at blanks only, the
 the progress always there, the details cut with a line that says so); a line that says which
 program is being checked, from the start; a misnamed file saved into an empty folder; Ctrl+C
 while a program is checked; a class's table at 80 columns, with long, decomposed and
-bidirectional names; one folder checked once at 60 columns; and a closed pipe. Each run has a TMPDIR of its own, which must be empty
+bidirectional names; a class's table as it is judged, with its progress line, on a terminal and
+on a pipe, and stopped by Ctrl+C; one folder checked once at 60 columns; and a closed pipe. Each run has a TMPDIR of its own, which must be empty
 at the end, with no process left in it.
 
     screen-check.py CHECKER-COMMAND PROJECT-SOURCE BUILT-PROGRAMS COMPILER
@@ -25,6 +26,9 @@ import tempfile
 import termios
 import time
 import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from shown import shown  # noqa: E402
 
 command, source, built, compiler = sys.argv[1:]
 checker = [word for word in command.split(";") if word]
@@ -231,7 +235,7 @@ def table_on_terminal():
                             cwd=work)
         status = terminal.finish()
         text = terminal.seen.decode("utf-8", "replace")
-        lines = text.split("\r\n")
+        lines = shown(text).split("\n")
         for line in lines:
             if columns_of(line) > 80:
                 failed.append(f"a table row wider than 80 columns: {line!r}")
@@ -248,6 +252,116 @@ def table_on_terminal():
             failed.append(f"the long name has no line of its own:\n{text}")
         if status != 1:
             failed.append(f"the class ended with status {status}, not 1")
+        failed.extend(left_behind(temporary))
+
+
+def class_folders(work, *kinds):
+    """A folder for each kind, named after its place and kind: "built" holds the four built
+    programs, "source" profile.cpp, which the stand-in compiler holds while `slow` is there."""
+    os.chmod(work, 0o755)  # a root checker's compiler runs as another user, who must see `slow`
+    names = []
+    for n, kind in enumerate(kinds):
+        name = f"{chr(ord('a') + n)}-{kind}"
+        os.mkdir(os.path.join(work, name))
+        if kind == "source":
+            shutil.copy(os.path.join(source, "profile/profile.cpp"), os.path.join(work, name))
+        else:
+            for program in ("profile", "profile-const", "logic", "greeting"):
+                shutil.copy(os.path.join(built, program), os.path.join(work, name))
+        names.append(name)
+    return names
+
+
+def rows_of(screen, names):
+    """The folders whose rows the screen shows, in the order it shows them."""
+    return [line.split()[0] for line in screen.split("\n")
+            if line.split() and line.split()[0] in names]
+
+
+def wait_for(terminal, text, limit):
+    """Reads until the pseudo-terminal has shown the text; the seconds that took, or None."""
+    start = time.monotonic()
+    while time.monotonic() - start < limit:
+        if text in shown(terminal.seen.decode("utf-8", "replace")):
+            return time.monotonic() - start
+        if not terminal.read(0.05):
+            break
+    return None
+
+
+def class_as_judged():
+    """A class on a terminal: a line that says how far it is, from the start; each row as soon
+    as it and those above it are judged, so that a row judged early waits for the one above it;
+    the line gone at the end, the rows in their order."""
+    with tempfile.TemporaryDirectory() as work:
+        _, temporary, slow, env = setup(work)
+        names = class_folders(work, "built", "built", "source", "built")
+        open(slow, "w", encoding="utf-8").close()
+        terminal = Terminal(["--lang=en", "-j4"] + names, env, 80, 24, cwd=work)
+        took = wait_for(terminal, "folders judged", 10)
+        if took is None or took > 1:
+            failed.append(f"the progress line took {took} s to appear, not within 1 s")
+        # c-source's compile is held; d-built is judged, but its row waits for c-source's.
+        if wait_for(terminal, "3 of 4 folders judged", 30) is None:
+            failed.append("the progress line never said 3 of 4 folders judged")
+        held = shown(terminal.seen.decode("utf-8", "replace"))
+        last = held.split("\n")[-1]
+        if not re.fullmatch(r"3 of 4 folders judged, [0-9]+ s; checking c-source \(profile\.cpp\)",
+                            last):
+            failed.append(f"while c-source compiles, the last line is {last!r}")
+        if rows_of(held, names) != ["a-built", "b-built"]:
+            failed.append(f"while c-source compiles, not the rows above it alone:\n{held}")
+        os.remove(slow)
+        status = terminal.finish()
+        screen = shown(terminal.seen.decode("utf-8", "replace"))
+        if "folders judged" in screen:
+            failed.append(f"the progress line is left at the end:\n{screen}")
+        if rows_of(screen, names) != names:
+            failed.append(f"not each row once, in order:\n{screen}")
+        if "4 of 4 folders: all accepted" not in screen or status != 0:
+            failed.append(f"the class ended with status {status}:\n{screen}")
+        for line in screen.split("\n"):
+            if columns_of(line) > 80:
+                failed.append(f"a line wider than 80 columns: {line!r}")
+        failed.extend(left_behind(temporary))
+
+
+def class_on_pipe():
+    """On a pipe, the same class writes no escape and no progress: its table, a row a line."""
+    with tempfile.TemporaryDirectory() as work:
+        _, temporary, _, env = setup(work)
+        names = class_folders(work, "built", "source", "built")
+        run = subprocess.run(checker + ["--lang=en"] + names, cwd=work, env=env,
+                             capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
+        out = run.stdout.decode("utf-8", "replace")
+        if b"\x1b" in run.stdout + run.stderr or "\r" in out or "judged" in out:
+            failed.append(f"on a pipe, escapes or the progress line:\n{out!r}")
+        rows = [line for line in out.split("\n") if line.split() and line.split()[0] in names]
+        if [row.split()[0] for row in rows] != names or \
+                any(not re.search(r" [0-9]/[0-9]( |$)", row) for row in rows):
+            failed.append(f"on a pipe, not a row a line, in order:\n{out}")
+        failed.extend(left_behind(temporary))
+
+
+def class_interrupted():
+    """Ctrl+C while a class is judged: the rows judged so far stay, the line goes, and one line
+    says it stopped."""
+    with tempfile.TemporaryDirectory() as work:
+        _, temporary, slow, env = setup(work)
+        names = class_folders(work, "built", "source", "built")
+        open(slow, "w", encoding="utf-8").close()
+        terminal = Terminal(["--lang=en", "-j4"] + names, env, 80, 24, cwd=work)
+        if wait_for(terminal, "checking b-source (profile.cpp)", 30) is None:
+            failed.append("interrupted: the line never said that b-source is checked")
+        status = terminal.end()
+        os.remove(slow)
+        screen = shown(terminal.seen.decode("utf-8", "replace"))
+        lines = [line for line in screen.split("\n") if line.strip()]
+        if status != 130 or rows_of(screen, names) != ["a-built"] or \
+                lines[-1] != "first-steps-check: stopped; every program it started has been ended":
+            failed.append(f"interrupted: status {status}, and the screen:\n{screen}")
+        if "folders judged" in screen:
+            failed.append(f"interrupted: the progress line is left:\n{screen}")
         failed.extend(left_behind(temporary))
 
 
@@ -299,6 +413,9 @@ def closed_pipe():
 watch_on_terminal()
 watch_misnamed()
 table_on_terminal()
+class_as_judged()
+class_on_pipe()
+class_interrupted()
 one_folder_on_terminal()
 closed_pipe()
 for failure in failed:

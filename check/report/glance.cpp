@@ -84,6 +84,7 @@ std::string linked(const std::vector<FolderResult> &results, const Words &words,
 } // namespace
 
 const char *const glance_style = R"(
+.again { overflow-wrap: anywhere; }
 .again li, .picture li { margin: .3rem 0; }
 .again .said { display: block; }
 .picture ul { list-style: none; padding: 0; }

@@ -422,9 +422,10 @@ std::string table_row_lines(const FolderResult &result, const Words &words,
 std::string after_table(const std::vector<FolderResult> &results, const Words &words, bool brief,
                         bool letters, const Fit &fit)
 {
-    std::string text = table_legends(results, words, fit.columns, !brief) + sums(results, words) +
-                       explain_again(results, words, fit.columns);
-    return brief ? text : text + class_details(results, words, letters);
+    std::string text = table_legends(results, words, fit.columns, !brief) + sums(results, words);
+    return brief ? text
+                 : text + explain_again(results, words, fit.columns) +
+                       class_details(results, words, letters);
 }
 
 std::string screen(const std::vector<FolderResult> &results, const Words &words,
