@@ -1,8 +1,8 @@
 // first-steps-check: judges a learner's versions of the four programs, folder by folder.
 #include "base/text.h"
 #include "cli/gradebooks.h"
-#include "cli/progress.h"
 #include "cli/grading.h"
+#include "cli/progress.h"
 #include "cli/watch.h"
 #include "intake/intake.h"
 #include "judge/class.h"
@@ -568,11 +568,11 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
     }
     // VPL reads standard output: its lines take the screen's place.
     std::string text = options.gradebooks.vpl ? vpl(results.front(), words, facts.grading)
-                       : streamed ? after_table(results, words, options.brief, out.letters, fit) +
-                                        notes
-                                  : screen(results, words, grading, options.as_class,
-                                           options.brief, out.colour, out.letters, fit) +
-                                        notes;
+                       : streamed
+                           ? after_table(results, words, options.brief, out.letters, fit) + notes
+                           : screen(results, words, grading, options.as_class, options.brief,
+                                    out.colour, out.letters, fit) +
+                                 notes;
     if (!write_out(text)) {
         write_failed(words, errno);
     }

@@ -26,7 +26,8 @@ std::string cut(const std::string &text, std::size_t columns)
     std::string kept;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t size = 1;
-        while (at + size < text.size() && (static_cast<unsigned char>(text[at + size]) & 0xC0) == 0x80) {
+        while (at + size < text.size() &&
+               (static_cast<unsigned char>(text[at + size]) & 0xC0) == 0x80) {
             ++size;
         }
         if (width(kept + text.substr(at, size)) >= columns) {
@@ -58,9 +59,8 @@ std::vector<FolderResult> rows_named(const Intake &intake, const Settings &setti
             std::uintmax_t size = std::filesystem::file_size(
                 std::filesystem::u8path(hand_in.folder + "/" + program.program + ".cpp"), error);
             // Refused, as its compile will refuse it, and so never read for its likes.
-            program.refused_size = program.found == Found::source && !error && size > largest_source
-                                       ? size
-                                       : 0;
+            program.refused_size =
+                program.found == Found::source && !error && size > largest_source ? size : 0;
         }
         name_result(hand_in, result);
         named.push_back(std::move(result));
@@ -155,9 +155,9 @@ std::string ProgressTable::rows_ready()
 std::string ProgressTable::line() const
 {
     const TeacherWords &said = teacher_words(words_);
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::steady_clock::now() - start_)
-                       .count();
+    auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
+            .count();
     std::string judged = std::to_string(judged_);
     std::string all = std::to_string(named_.size());
     std::string so_far = std::to_string(seconds);
@@ -179,8 +179,8 @@ void ProgressTable::draw(bool now)
         return;
     }
     drawn_ = time;
-    std::size_t lines = 0;
     if (terminal_resized()) {
+        std::size_t lines = 0;
         terminal_size(columns_, lines);
     }
     std::string rows = rows_ready();

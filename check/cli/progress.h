@@ -49,8 +49,8 @@ class ProgressTable final : public ClassProgress {
     TableLayout layout_;
     std::vector<std::string> rows_;
     std::vector<Row> state_;
-    std::size_t shown_ = 0;  // rows printed, from the first
-    std::size_t judged_ = 0; // folders judged, in any order
+    std::size_t shown_ = 0;                                    // rows printed, from the first
+    std::size_t judged_ = 0;                                   // folders judged, in any order
     std::vector<std::pair<std::size_t, std::size_t>> running_; // folder and program, in order
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point drawn_;

@@ -11,20 +11,36 @@
 namespace check {
 namespace {
 
-// Wakes the calling thread when a worker has news for the progress, or when all is done.
-struct News {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t done = 0; // tasks
-
+// Wakes the calling thread when a worker has news for the progress, and tells it when all is
+// done.
+class News {
+  public:
     void told(bool task_done)
     {
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            done += task_done ? 1 : 0;
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ += task_done ? 1 : 0;
         }
-        changed.notify_one();
+        changed_.notify_one();
     }
+
+    // Ticks the progress after each piece of news, and a few times a second in between, until
+    // every task is done.
+    void show(ClassProgress &progress, std::size_t tasks)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (done_ < tasks) {
+            changed_.wait_for(lock, std::chrono::milliseconds(250));
+            lock.unlock();
+            progress.tick();
+            lock.lock();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t done_ = 0; // tasks
 };
 
 // A folder's fault is its first program's, as when its programs are judged in turn; a source
@@ -59,9 +75,8 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
     std::size_t tasks = results.size() * per_folder;
     std::vector<FolderResult> troubles(tasks);
     std::vector<std::atomic<std::size_t>> left(results.size()); // each folder's tasks not done
-    for (std::atomic<std::size_t> &count : left) {
-        count = per_folder;
-    }
+    std::for_each(left.begin(), left.end(),
+                  [&](std::atomic<std::size_t> &count) { count = per_folder; });
     std::atomic<std::size_t> next{0};
     News news;
     auto work = [&] {
@@ -92,13 +107,7 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
         workers.emplace_back(work);
     }
     if (progress != nullptr) {
-        std::unique_lock<std::mutex> lock(news.mutex);
-        while (news.done < tasks) {
-            news.changed.wait_for(lock, std::chrono::milliseconds(250));
-            lock.unlock();
-            progress->tick();
-            lock.lock();
-        }
+        news.show(*progress, tasks);
     }
     for (std::thread &worker : workers) {
         worker.join();

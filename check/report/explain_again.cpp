@@ -7,6 +7,8 @@
 #include "report/width.h"
 #include "words/teacher_words.h"
 
+#include <algorithm>
+
 namespace check {
 
 std::string names_listed(const Words &words, const std::vector<std::string> &names)
@@ -67,17 +69,14 @@ std::string group_title(const Words &words, const Group &group, const std::strin
     const char *program = programs[group.program].name;
     return group.folders.size() == 1
                ? fill(said.group_one, {program, names})
-               : fill(said.group_several,
-                      {program, std::to_string(group.folders.size()), names});
+               : fill(said.group_several, {program, std::to_string(group.folders.size()), names});
 }
 
-std::vector<std::string> shown_names(const std::vector<FolderResult> &results,
-                                     const Group &group)
+std::vector<std::string> shown_names(const std::vector<FolderResult> &results, const Group &group)
 {
-    std::vector<std::string> names;
-    for (std::size_t folder : group.folders) {
-        names.push_back(printable(shown_name(results[folder])));
-    }
+    std::vector<std::string> names(group.folders.size());
+    std::transform(group.folders.begin(), group.folders.end(), names.begin(),
+                   [&](std::size_t folder) { return printable(shown_name(results[folder])); });
     return names;
 }
 

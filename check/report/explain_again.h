@@ -24,8 +24,7 @@ std::string group_sentence(const Words &words, const Group &group, const std::st
 std::string group_title(const Words &words, const Group &group, const std::string &names);
 
 // The groups' shown names, each as printable makes it safe for a terminal.
-std::vector<std::string> shown_names(const std::vector<FolderResult> &results,
-                                     const Group &group);
+std::vector<std::string> shown_names(const std::vector<FolderResult> &results, const Group &group);
 
 // For the screen, under a class's table: a title, then each group's title and sentence, wrapped
 // to `columns` when it is not 0; empty when there are no groups.

@@ -8,6 +8,7 @@
 #include "report/shown.h"
 #include "words/teacher_words.h"
 
+#include <algorithm>
 #include <array>
 
 namespace check {
@@ -49,15 +50,17 @@ std::string bar(const std::vector<FolderResult> &results, const Words &words, st
         std::string shown = there ? code(verdict) : "-";
         std::string meaning = there ? words.verdicts[verdict] : words.not_there;
         double wide = 100.0 * static_cast<double>(counted[v]) / static_cast<double>(all);
-        parts += "<rect x=\"" + json_number(at) + "\" y=\"0\" width=\"" + json_number(wide) +
-                 "\" height=\"10\" fill=\"" + (there ? fills[v] : not_there_fill) +
-                 "\" data-code=\"" + shown + "\" data-count=\"" + std::to_string(counted[v]) +
-                 "\"><title>" + markup(meaning) + ": " + std::to_string(counted[v]) +
-                 "</title></rect>";
+        std::string count = std::to_string(counted[v]);
+        parts += R"(<rect x=")" + json_number(at) + R"(" y="0" width=")";
+        parts += json_number(wide) + R"(" height="10" fill=")";
+        parts += std::string(there ? fills[v] : not_there_fill) + R"(" data-code=")" + shown;
+        parts += R"(" data-count=")" + count + "\"><title>";
+        parts += markup(meaning) + ": " + count + "</title></rect>";
         at += wide;
-        numbers += std::string(numbers.empty() ? "" : " ") + "<span class=\"n\" data-code=\"" +
-                   shown + "\"><abbr title=\"" + markup(meaning) + "\">" + shown + "</abbr> " +
-                   std::to_string(counted[v]) + "</span>";
+        numbers += numbers.empty() ? "" : " ";
+        numbers += R"(<span class="n" data-code=")" + shown + R"("><abbr title=")";
+        numbers += markup(meaning) + "\">" + shown;
+        numbers += "</abbr> " + count + "</span>";
         label += (label.empty() ? "" : ", ") + std::to_string(counted[v]) + " " + meaning;
     }
     const char *name = programs[program].name;
@@ -65,19 +68,19 @@ std::string bar(const std::vector<FolderResult> &results, const Words &words, st
     return "<li><code>" + std::string(name) +
            "</code> <svg class=\"bar\" role=\"img\" viewBox=\"0 0 100 10\" "
            "preserveAspectRatio=\"none\" aria-label=\"" +
-           markup(label) + "\" data-program=\"" + name + "\">" + parts + "</svg> <span class=\"numbers\">" +
-           numbers + "</span></li>\n";
+           markup(label) + "\" data-program=\"" + name + "\">" + parts +
+           "</svg> <span class=\"numbers\">" + numbers + "</span></li>\n";
 }
 
 // The folders' names, each a link to its rows.
-std::string linked(const std::vector<FolderResult> &results, const Words &words,
-                   const Group &group)
+std::string linked(const std::vector<FolderResult> &results, const Words &words, const Group &group)
 {
-    std::vector<std::string> links;
-    for (std::size_t folder : group.folders) {
-        links.push_back("<a href=\"#" + folder_anchor(folder) + "\">" +
-                        markup(shown_name(results[folder])) + "</a>");
-    }
+    std::vector<std::string> links(group.folders.size());
+    std::transform(group.folders.begin(), group.folders.end(), links.begin(),
+                   [&](std::size_t folder) {
+                       return "<a href=\"#" + folder_anchor(folder) + "\">" +
+                              markup(shown_name(results[folder])) + "</a>";
+                   });
     return names_listed(words, links);
 }
 
@@ -134,8 +137,8 @@ std::string explain_again_section(const std::vector<FolderResult> &results, cons
         std::string sentence = markup(group_sentence(words, group, "{1}"));
         text += title_text.empty()
                     ? "<li>" + fill(sentence, {names}) + "</li>\n"
-                    : "<li><strong>" + fill(title_text, {names}) + "</strong><span class=\"said\">" +
-                          sentence + "</span></li>\n";
+                    : "<li><strong>" + fill(title_text, {names}) +
+                          "</strong><span class=\"said\">" + sentence + "</span></li>\n";
     }
     return text + "</ul>\n</section>\n";
 }

@@ -15,8 +15,8 @@ namespace {
 auto key(const Group &group)
 {
     const LayoutSlip &slip = group.slip;
-    return std::tie(group.program, group.finding, group.verdict, slip.slip, slip.line,
-                    slip.before, slip.after, slip.bytes, group.hint, group.line, group.extra,
+    return std::tie(group.program, group.finding, group.verdict, slip.slip, slip.line, slip.before,
+                    slip.after, slip.bytes, group.hint, group.line, group.extra,
                     group.compiler_error, group.near_kind, group.near_name, group.near_target);
 }
 
@@ -40,8 +40,8 @@ void text_findings(std::size_t index, const ProgramResult &program, std::vector<
     }
     if (difference.kind == Kind::content) {
         bool named = difference.hint != Hint::none;
-        Group group = found(index, named ? Finding::content : Finding::other_content,
-                            program.verdict);
+        Group group =
+            found(index, named ? Finding::content : Finding::other_content, program.verdict);
         group.hint = difference.hint;
         group.line = difference.line;
         group.extra = named ? difference.extra : "";

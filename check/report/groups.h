@@ -14,13 +14,13 @@
 namespace check {
 
 enum class Finding {
-    slip,           // a slip in layout: `slip`
-    content,        // what differs in content has a name: `hint` on `line`, with `extra`
-    other_content,  // the text says something else from `line` on, with no name for it
-    compiler_error, // a beginner's common compiler error: `compiler_error`
-    waits_for_key,  // it waits for a key at its end, and ran out of time
-    near_name,      // not there, but a file that may have been meant for it: `near_*`
-    verdict,        // none of those: its verdict alone
+    slip,             // a slip in layout: `slip`
+    content,          // what differs in content has a name: `hint` on `line`, with `extra`
+    other_content,    // the text says something else from `line` on, with no name for it
+    compiler_error,   // a beginner's common compiler error: `compiler_error`
+    waits_for_key,    // it waits for a key at its end, and ran out of time
+    near_name,        // not there, but a file that may have been meant for it: `near_*`
+    verdict,          // none of those: its verdict alone
     nothing_to_judge, // a folder that holds none of the four
     identical,        // folders whose sources are the same bytes
     count_,

@@ -46,12 +46,12 @@ constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated"
                                       "unnamed"};
 static_assert(names_every<NearKind>(near_kinds));
 
-constexpr const char *findings[] = {"slip",          "content",          "other_content",
+constexpr const char *findings[] = {"slip",           "content",          "other_content",
                                     "compiler_error", "waits_for_key",    "near_name",
                                     "verdict",        "nothing_to_judge", "identical"};
 static_assert(names_every<Finding>(findings));
-constexpr const char *compiler_errors[] = {"missing_semicolon", "no_cstdio",  "void_main",
-                                           "unknown_name",      "open_text",  "open_brace",
+constexpr const char *compiler_errors[] = {"missing_semicolon", "no_cstdio",   "void_main",
+                                           "unknown_name",      "open_text",   "open_brace",
                                            "no_iomanip",        "no_iostream", "conio"};
 static_assert(names_every<CompilerError>(compiler_errors));
 
@@ -242,8 +242,7 @@ std::string settings(const Context &context)
 
 // A group of what to explain again: what was found, in which folders (by their place in
 // "folders"), and what the screen says of it.
-std::string group(const Words &words, const std::vector<FolderResult> &results,
-                  const Group &group)
+std::string group(const Words &words, const std::vector<FolderResult> &results, const Group &group)
 {
     bool whole = group.program == no_program;
     std::vector<std::string> at(group.folders.size());
@@ -277,10 +276,10 @@ std::string group(const Words &words, const std::vector<FolderResult> &results,
 
 std::string groups(const Words &words, const std::vector<FolderResult> &results)
 {
-    std::vector<std::string> all;
-    for (const Group &each : groups_of(results)) {
-        all.push_back(group(words, results, each));
-    }
+    std::vector<Group> found = groups_of(results);
+    std::vector<std::string> all(found.size());
+    std::transform(found.begin(), found.end(), all.begin(),
+                   [&](const Group &each) { return group(words, results, each); });
     return json_array(all);
 }
 

@@ -215,8 +215,8 @@ std::string table_lines(const FolderResult &result, const Words &words, const Gr
     row += below ? "" : note;
     row.erase(row.find_last_not_of(' ') + 1);
     bool wide = columns > 0 && width(row) > columns; // narrower than the codes themselves
-    std::string text = (own_line ? name + "\n" : "") +
-                       (wide ? wrapped_line(row, columns, first + 2) : row + "\n");
+    std::string text =
+        (own_line ? name + "\n" : "") + (wide ? wrapped_line(row, columns, first + 2) : row + "\n");
     if (below && !note.empty()) {
         text += wrapped_line(std::string(first + 2, ' ') + note, columns, first + 2);
     }
@@ -413,8 +413,8 @@ std::string table_top(const Words &words, const TableLayout &layout)
     return table_head(words, layout.first, layout.grades, layout.columns);
 }
 
-std::string table_row_lines(const FolderResult &result, const Words &words,
-                            const Grading &grading, const TableLayout &layout, bool colour)
+std::string table_row_lines(const FolderResult &result, const Words &words, const Grading &grading,
+                            const TableLayout &layout, bool colour)
 {
     return table_lines(result, words, grading, layout, colour);
 }

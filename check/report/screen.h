@@ -38,8 +38,8 @@ struct TableLayout {
 TableLayout table_layout(const std::vector<FolderResult> &unjudged, const Words &words,
                          const Grading &grading, std::size_t columns);
 std::string table_top(const Words &words, const TableLayout &layout);
-std::string table_row_lines(const FolderResult &result, const Words &words,
-                            const Grading &grading, const TableLayout &layout, bool colour);
+std::string table_row_lines(const FolderResult &result, const Words &words, const Grading &grading,
+                            const TableLayout &layout, bool colour);
 // What the screen shows of a class after its table's rows.
 std::string after_table(const std::vector<FolderResult> &results, const Words &words, bool brief,
                         bool letters, const Fit &fit);

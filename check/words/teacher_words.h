@@ -9,10 +9,10 @@ namespace check {
 
 struct TeacherWords {
     const char *explain_title;
-    const char *group_one;     // {1} the program, {2} the folder
-    const char *group_several; // {1} the program, {2} how many folders, {3} the folders
-    const char *other_content; // {1} the line
-    const char *verdict;       // {1} the verdict
+    const char *group_one;                // {1} the program, {2} the folder
+    const char *group_several;            // {1} the program, {2} how many folders, {3} the folders
+    const char *other_content;            // {1} the line
+    const char *verdict;                  // {1} the verdict
     const char *nothing_to_judge_one;     // {1} the folder
     const char *nothing_to_judge_several; // {1} the folders
     const char *identical;                // {1} the folders
