@@ -31,6 +31,9 @@ import tempfile
 import termios
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from shown import shown  # noqa: E402
+
 command, faults, built = sys.argv[1:]
 checker = [word for word in command.split(";") if word]
 PROGRAMS = ["profile", "profile-const", "logic", "greeting"]
@@ -129,7 +132,7 @@ def brief_on_terminal(folders, temporary, as_user, label):
         out += piece
     os.close(leader)
     process.wait(timeout=120)
-    lines = out.decode("utf-8").replace("\r\n", "\n").split("\n\n")[0].splitlines()
+    lines = shown(out.decode("utf-8")).split("\n\n")[0].splitlines()
     legend = [line for line in lines if re.match(r"^(\S: |   \S)", line)]
     check(legend == [">: a program tried to write outside its folder, and was", "   refused",
                      "#: a program was stopped by the sandbox"],
