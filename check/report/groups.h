@@ -44,8 +44,9 @@ struct Group {
 };
 
 // Each program's groups in the lesson's order, the largest first (at the same size, the one
-// whose first folder comes first); then the folders with nothing to judge, and each set of
-// identical hand-ins. A folder is in a group for each thing found in it.
+// whose first folder comes first); then the groups of whole folders, those with nothing to judge
+// and each set of identical hand-ins, by their first folder. A folder is in a group for each
+// thing found in it.
 std::vector<Group> groups_of(const std::vector<FolderResult> &results);
 
 } // namespace check
