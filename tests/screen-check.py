@@ -343,6 +343,20 @@ def class_on_pipe():
         failed.extend(left_behind(temporary))
 
 
+def class_on_dumb_terminal():
+    """A terminal that says it cannot move its cursor (TERM=dumb) gets the table whole, as a pipe
+    does: no line to erase."""
+    with tempfile.TemporaryDirectory() as work:
+        _, temporary, _, env = setup(work)
+        names = class_folders(work, "built", "source")
+        terminal = Terminal(["--lang=en"] + names, dict(env, TERM="dumb"), 80, 24, cwd=work)
+        terminal.finish()
+        raw = terminal.seen.decode("utf-8", "replace")
+        if "\x1b" in raw or "judged" in raw or rows_of(shown(raw), names) != names:
+            failed.append(f"on a dumb terminal, escapes or no table:\n{raw!r}")
+        failed.extend(left_behind(temporary))
+
+
 def class_interrupted():
     """Ctrl+C while a class is judged: the rows judged so far stay, the line goes, and one line
     says it stopped."""
@@ -415,6 +429,7 @@ watch_misnamed()
 table_on_terminal()
 class_as_judged()
 class_on_pipe()
+class_on_dumb_terminal()
 class_interrupted()
 one_folder_on_terminal()
 closed_pipe()

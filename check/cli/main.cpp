@@ -616,7 +616,7 @@ int main(int argc, char **argv)
     }
     // A class's table grows on a terminal as it is judged; elsewhere it comes whole.
     std::unique_ptr<ProgressTable> progress;
-    if (out.terminal && options.as_class && !options.gradebooks.vpl && terminal_takes_escapes()) {
+    if (out.terminal && options.as_class && !options.gradebooks.vpl && progress_drawable()) {
         progress = std::make_unique<ProgressTable>(rows_named(intake, options.settings), words,
                                                    options.grading, out.colour);
         progress->start();

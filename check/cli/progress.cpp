@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace check {
 namespace {
@@ -48,6 +50,12 @@ void write(const std::string &text)
 constexpr const char *erase = "\r\033[K";
 
 } // namespace
+
+bool progress_drawable()
+{
+    const char *term = std::getenv("TERM");
+    return terminal_takes_escapes() && (term == nullptr || std::string_view(term) != "dumb");
+}
 
 std::vector<FolderResult> rows_named(const Intake &intake, const Settings &settings)
 {

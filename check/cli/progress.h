@@ -20,6 +20,10 @@ namespace check {
 // taken in, and the other folders whose sources are the same bytes.
 std::vector<FolderResult> rows_named(const Intake &intake, const Settings &settings);
 
+// Whether the terminal can draw the line: it takes escapes, and is not one that says it is dumb
+// (TERM=dumb, as an editor's shell window sets it), where a line cannot be erased.
+bool progress_drawable();
+
 class ProgressTable final : public ClassProgress {
   public:
     ProgressTable(std::vector<FolderResult> named, const Words &words, const Grading &grading,
