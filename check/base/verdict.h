@@ -50,7 +50,18 @@ enum class Hint {
     no_break_space, // U+00A0, pasted from a web page, where a blank is
     slash_n,        // "/n" written for a line end
     backslash_n,    // "\\n" in the source: a backslash and an n
+    goes_on,        // the text whole, and more after it
     count_,
+};
+
+// A character that shows as nothing, or as a blank that is not one: pasted from a web page or a
+// document, or written as a byte of its own.
+enum class Unseen { byte_order_mark, zero_width_space, nul, no_break_space, count_ };
+
+struct UnseenAt {
+    Unseen what = Unseen::nul;
+    std::size_t line = 0;   // in the found text, from 1
+    std::size_t column = 0; // counted in characters, from 1
 };
 
 struct Difference {
@@ -66,10 +77,15 @@ struct Difference {
     // The first few differences in layout before that place, or anywhere when the content is
     // the same.
     std::vector<LayoutSlip> slips;
+    // The slips past the first few, said in words but in no report's list of them.
+    std::vector<LayoutSlip> more_slips;
+    // Each character of the found text that shows as nothing, or passes for a blank.
+    std::vector<UnseenAt> unseen;
 };
 
-// At most this many slips are kept, and said.
+// At most this many slips are listed; the rest are kept apart, up to `most_kept` in all.
 constexpr std::size_t most_slips = 3;
+constexpr std::size_t most_kept = 100;
 
 // From the best to the worst; a program's verdict is the worst of its cases'.
 enum class Verdict {

@@ -124,7 +124,7 @@ class Screen {
         bool whole = judged == count && checking == nullptr;
         if (again || !whole) { // a round for other files alone changes no verdict that counts
             bool all = whole && all_four_accepted(result);
-            view_.newly_all = all && !was_all_;
+            view_.all_accepted = all;
             was_all_ = whole ? all : was_all_;
         }
         view_.judged = judged;

@@ -258,8 +258,13 @@ void judge_program(const std::string &binary, const Settings &settings, ProgramR
     if (!run_starts(runner, program, result, first)) {
         return;
     }
-    program.waits_for_key = program.worst.judgement.verdict == Verdict::time_limit &&
-                            program.worst.input != Input::null && first.ended;
+    // Waiting for what never comes, it wrote its text whole and right when it had nothing to
+    // read: a key it waits for at its end. Else it reads what the lesson sets in the source.
+    bool waits = program.worst.judgement.verdict == Verdict::time_limit &&
+                 program.worst.input != Input::null && first.ended;
+    bool right_alone = compare(program.worst.expected, first.out).kind != Kind::content;
+    program.waits_for_key = waits && right_alone;
+    program.reads_input = waits && !right_alone;
     if (first.differs) { // by how it was started, or by chance: the first case again tells which
         CaseRun again = runner.run(starts.front().args, starts.front().input, Output::pipe);
         if (checker_trouble(again.run, result)) {

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace check {
 namespace {
@@ -150,10 +151,18 @@ void add_slip(std::string_view expected, std::string_view found,
     std::size_t e_to = j < e_at.size() ? e_at[j] : expected.size();
     std::size_t f_to = k < f_at.size() ? f_at[k] : found.size();
     LayoutSlip slip;
-    if (slips.size() < most_slips &&
+    if (slips.size() < most_kept &&
         slip_between(expected, e_from, expected.substr(e_from, e_to - e_from),
                      found.substr(f_from, f_to - f_from), j == 0, j == e_at.size(), slip)) {
         slips.push_back(slip);
+        // A line end too many or too few may be a Windows one as well.
+        if (slip.slip != Slip::cr_lf && gap_of(found.substr(f_from, f_to - f_from)).cr_lf >
+                                            gap_of(expected.substr(e_from, e_to - e_from)).cr_lf) {
+            LayoutSlip windows;
+            windows.slip = Slip::cr_lf;
+            windows.line = slip.line;
+            slips.push_back(windows);
+        }
     }
 }
 
@@ -171,7 +180,18 @@ void ending_slips(std::string_view expected, std::string_view found,
         ++ending;
     }
     bool one_byte_more = shared == e_at.size() && f_at.size() == shared + 1;
-    if (e_at.empty() || f_at.empty() || (ending == 0 && !one_byte_more)) {
+    if (e_at.empty() || f_at.empty()) {
+        return;
+    }
+    // A word that differs on the last line of both texts leaves their ends to compare.
+    auto on_last_line = [&](std::string_view text, const std::vector<std::size_t> &at) {
+        return shared < at.size() &&
+               text.substr(at[shared], at.back() - at[shared]).find('\n') == std::string_view::npos;
+    };
+    if (ending == 0 && !one_byte_more) {
+        if (on_last_line(expected, e_at) && on_last_line(found, f_at)) {
+            add_slip(expected, found, e_at, f_at, e_at.size(), f_at.size(), slips);
+        }
         return;
     }
     for (std::size_t back = std::max<std::size_t>(ending, 1); back-- > 0;) {
@@ -265,10 +285,63 @@ Hint content_hint(std::string_view expected, std::string_view found, std::size_t
     if (!f_done && without_first_line(f_rest) == e_rest) {
         return Hint::extra_line;
     }
-    return Hint::none;
+    return e_done && !f_done ? Hint::goes_on : Hint::none;
+}
+
+// The first few slips, and the rest apart.
+void keep_slips(std::vector<LayoutSlip> slips, Difference &difference)
+{
+    if (slips.size() > most_slips) {
+        difference.more_slips.assign(slips.begin() + most_slips,
+                                     slips.begin() + std::min(slips.size(), most_kept));
+    }
+    slips.resize(std::min(slips.size(), most_slips));
+    difference.slips = std::move(slips);
+}
+
+// The character at `at` that shows as nothing or passes for a blank, and its bytes; 0 for none.
+std::size_t unseen_at(std::string_view text, std::size_t at, Unseen &what)
+{
+    constexpr std::pair<std::string_view, Unseen> known[] = {
+        {"\xEF\xBB\xBF", Unseen::byte_order_mark},
+        {"\xE2\x80\x8B", Unseen::zero_width_space},
+        {std::string_view("\0", 1), Unseen::nul},
+        {"\xC2\xA0", Unseen::no_break_space},
+    };
+    for (const auto &[bytes, kind] : known) {
+        if (text.substr(at, bytes.size()) == bytes) {
+            what = kind;
+            return bytes.size();
+        }
+    }
+    return 0;
 }
 
 } // namespace
+
+std::vector<UnseenAt> unseen_in(std::string_view text)
+{
+    std::vector<UnseenAt> found;
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        Unseen what = Unseen::nul;
+        std::size_t size = unseen_at(text, i, what);
+        if (size > 0) {
+            found.push_back({what, line, column});
+        }
+        bool ends = text[i] == '\n';
+        line += ends ? 1 : 0;
+        column = ends ? 1 : column + 1;
+        // A letter's bytes after its first count as no column of their own.
+        i += size > 0 ? size : 1;
+        while (size == 0 && i < text.size() &&
+               (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
+            ++i;
+        }
+    }
+    return found;
+}
 
 Difference compare(std::string_view expected, std::string_view found)
 {
@@ -293,7 +366,8 @@ Difference compare(std::string_view expected, std::string_view found)
         difference.line = line_number(expected, at);
         difference.expected_start = difference.found_start = line_start(expected, at);
         difference.column = at - difference.expected_start + 1;
-        difference.slips = slips_of(expected, found, e_at, f_at, shared);
+        keep_slips(slips_of(expected, found, e_at, f_at, shared), difference);
+        difference.unseen = unseen_in(found);
         return difference;
     }
     difference.kind = Kind::content;
@@ -319,7 +393,8 @@ Difference compare(std::string_view expected, std::string_view found)
     difference.found_start =
         f_done && only_layout(found, f_place) ? found.size() : line_start(found, f_place);
     difference.hint = content_hint(expected, found, e_place, f_place, e_done, f_done, difference);
-    difference.slips = slips_of(expected, found, e_at, f_at, shared);
+    keep_slips(slips_of(expected, found, e_at, f_at, shared), difference);
+    difference.unseen = unseen_in(found);
     return difference;
 }
 

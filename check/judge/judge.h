@@ -6,8 +6,12 @@
 #include "run/run.h"
 
 #include <string_view>
+#include <vector>
 
 namespace check {
+
+// Where the text holds a character that shows as nothing, or passes for a blank.
+std::vector<UnseenAt> unseen_in(std::string_view text);
 
 Difference compare(std::string_view expected, std::string_view found);
 

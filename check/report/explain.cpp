@@ -36,7 +36,7 @@ const HintRule rules[] = {
     {"profile", "1.600000", nullptr, 0, Slip::other_blanks, LessonHint::six_decimals, false},
     {"profile", nullptr, nullptr, on(2, 3, 4), Slip::extra_blank_between,
      LessonHint::label_touches_value, true},
-    {"profile-const", "1.6\n", "1.600000", 0, Slip::other_blanks, LessonHint::one_decimal, false},
+    {"profile-const", "1.6", "1.600000", 0, Slip::other_blanks, LessonHint::one_decimal, false},
     {"profile-const", nullptr, nullptr, on(2, 3, 4), Slip::missing_blank_between,
      LessonHint::label_then_blank, true},
     {"profile-const", nullptr, nullptr, 0, Slip::extra_final_line_end, LessonHint::no_last_line_end,
@@ -53,9 +53,35 @@ const HintRule rules[] = {
 };
 // clang-format on
 
+// The text in the line, not as the start of a longer number: 1.600000, but not in 1.60000002.
 bool holds(std::string_view line, const char *text)
 {
-    return line.find(text) != std::string_view::npos;
+    std::size_t size = std::string_view(text).size();
+    for (std::size_t at = line.find(text); at != std::string_view::npos;
+         at = line.find(text, at + 1)) {
+        if (at + size >= line.size() || line[at + size] < '0' || line[at + size] > '9') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view trimmed(std::string_view line)
+{
+    std::size_t start = line.find_first_not_of(" \t\r\n");
+    std::size_t end = line.find_last_not_of(" \t\r\n");
+    return start == std::string_view::npos ? "" : line.substr(start, end + 1 - start);
+}
+
+// A line that holds a value the program computes, and another value in its place.
+bool value_differs(std::string_view expected, std::string_view found)
+{
+    std::string_view e = trimmed(expected);
+    std::string_view f = trimmed(found);
+    auto number = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("-0123456789") == std::string_view::npos;
+    };
+    return number(e) && number(f) && e != f;
 }
 
 bool matches(const HintRule &hint, const CaseRun &how)
@@ -72,10 +98,32 @@ bool matches(const HintRule &hint, const CaseRun &how)
     }
     std::string_view expected = line_from(how.expected, difference.expected_start);
     std::string_view found = line_from(how.run.out, difference.found_start);
+    if (hint.says == LessonHint::computed_results && !value_differs(expected, found)) {
+        return false;
+    }
     return difference.kind == Kind::content && on_line(difference.line) &&
            (hint.expected == nullptr ||
             (holds(expected, hint.expected) && !holds(found, hint.expected))) &&
            (hint.found == nullptr || (holds(found, hint.found) && !holds(expected, hint.found)));
+}
+
+// "a, b and c".
+std::string listed(const Words &words, const std::vector<std::string> &parts)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == parts.size() ? words.and_last : ", ") + parts[i];
+    }
+    return text;
+}
+
+std::string numbers(const Words &words, const std::vector<std::size_t> &values)
+{
+    std::vector<std::string> parts;
+    for (std::size_t value : values) {
+        parts.push_back(std::to_string(value));
+    }
+    return listed(words, parts);
 }
 
 std::string slip_sentence(const Words &words, const LayoutSlip &slip)
@@ -96,57 +144,76 @@ std::string slip_sentence(const Words &words, const LayoutSlip &slip)
     return said;
 }
 
-// The compiler's words for each of the commonest errors, in GCC's, clang's and MSVC's wording
-// (MSVC's by its error's number, the same in every language), for each CompilerError.
-// Parts joined by | must all be there. A name that a header declares is matched first.
-struct Wording {
+// The names a beginner uses from a header, each with it. A name here is never "not known": the
+// header is what is missing. The first four headers have sentences of their own.
+struct FromHeader {
+    const char *header;
     CompilerError error;
-    std::string text;
+    std::vector<const char *> names;
 };
 
-std::vector<Wording> wordings()
-{
-    using E = CompilerError;
-    std::vector<Wording> all;
-    const std::pair<CompilerError, std::vector<const char *>> from_headers[] = {
-        {E::no_cstdio, {"printf", "puts"}},
-        {E::no_iomanip, {"setprecision", "setw"}},
-        {E::no_iostream, {"cout", "cin", "endl"}},
-        {E::conio, {"getch", "_getch", "getche"}},
-    };
-    static const char *const forms[] = {"'{1}' was not declared",
-                                        "'{1}' is not a member of 'std'",
-                                        "undeclared identifier '{1}'",
-                                        "no member named '{1}' in namespace 'std'",
-                                        "C3861|'{1}'",
-                                        "C2039|'{1}'",
-                                        "C2065|'{1}'"};
-    for (const auto &header : from_headers) {
-        for (std::string_view name : header.second) {
-            std::transform(std::begin(forms), std::end(forms), std::back_inserter(all),
-                           [&](const char *form) {
-                               return Wording{header.first, fill(form, {name})};
-                           });
-        }
-    }
-    const std::pair<CompilerError, std::vector<const char *>> others[] = {
-        {E::conio, {"conio.h"}},
-        {E::missing_semicolon, {"expected ';'", "expected ',' or ';'", "C2143|missing ';'"}},
-        {E::void_main, {"'::main' must return 'int'", "'main' must return 'int'"}},
-        {E::unknown_name,
-         {"was not declared in this scope", "use of undeclared identifier",
-          "is not a member of 'std'", "in namespace 'std'", "C3861", "C2065"}},
-        {E::open_text, {"missing terminating", "C2001"}},
-        {E::open_brace, {"expected '}' at end of input", "expected '}'", "C1075"}},
-    };
-    for (const auto &other : others) {
-        std::transform(other.second.begin(), other.second.end(), std::back_inserter(all),
-                       [&](const char *text) {
-                           return Wording{other.first, text};
-                       });
-    }
-    return all;
-}
+const FromHeader from_headers[] = {
+    {"<cstdio>", CompilerError::no_cstdio, {"printf", "puts"}},
+    {"<iomanip>", CompilerError::no_iomanip, {"setprecision", "setw"}},
+    {"<iostream>", CompilerError::no_iostream, {"cout", "cin", "endl", "cerr"}},
+    {"<conio.h>", CompilerError::conio, {"getch", "_getch", "getche"}},
+    {"<cstdio>", CompilerError::from_header, {"scanf", "getchar", "putchar", "fprintf"}},
+    {"<cstdlib>",
+     CompilerError::from_header,
+     {"system", "exit", "abs", "rand", "srand", "atoi", "atof", "EXIT_SUCCESS"}},
+    {"<cstring>", CompilerError::from_header, {"strlen", "strcpy", "strcmp", "strcat", "memset"}},
+    {"<cmath>",
+     CompilerError::from_header,
+     {"sqrt", "pow", "fabs", "round", "floor", "ceil", "sin", "cos"}},
+    {"<string>", CompilerError::from_header, {"string", "getline", "to_string"}},
+};
+
+// How each compiler says that a name is not declared: GCC's, clang's, and MSVC's by its error's
+// number, the same in every language. Parts joined by | must all be there.
+constexpr const char *undeclared[] = {"'{1}' was not declared",
+                                      "'{1}' is not a member of 'std'",
+                                      "undeclared identifier '{1}'",
+                                      "no member named '{1}' in namespace 'std'",
+                                      "C3861|'{1}'",
+                                      "C2039|'{1}'",
+                                      "C2065|'{1}'"};
+
+// The compiler's words for each of the other common errors, in GCC's, clang's and MSVC's
+// wording, for each CompilerError.
+struct Wording {
+    CompilerError error;
+    std::vector<const char *> texts;
+};
+
+const Wording wordings[] = {
+    {CompilerError::conio, {"conio.h"}},
+    {CompilerError::missing_semicolon,
+     {"expected ';'", "expected ',' or ';'", "C2143|missing ';'"}},
+    {CompilerError::void_main, {"'::main' must return 'int'", "'main' must return 'int'"}},
+    {CompilerError::main_without_type,
+     {"forbids declaration of 'main' with no type", "C++ requires a type specifier", "C4430"}},
+    {CompilerError::text_for_char,
+     {"invalid conversion from 'const char*' to 'char'",
+      "of type 'char' with an lvalue of type 'const char[", "C2440|'const char ["}},
+    {CompilerError::less_or_equal, {"expected primary-expression before '<' token"}},
+    {CompilerError::const_without_value,
+     {"uninitialized 'const", "default initialization of an object of const type", "C2734"}},
+    {CompilerError::array_too_small, {"initializer-string for", "C2117"}},
+    {CompilerError::unknown_name,
+     {"was not declared in this scope", "use of undeclared identifier", "is not a member of 'std'",
+      "in namespace 'std'", "C3861", "C2065"}},
+    {CompilerError::open_text, {"missing terminating", "C2001"}},
+    {CompilerError::open_brace, {"expected '}' at end of input", "expected '}'", "C1075"}},
+};
+
+// The warnings that say a beginner's mistake in a program that compiled.
+const Wording warnings[] = {
+    {CompilerError::main_without_type, {"forbids declaration of 'main' with no type"}},
+    {CompilerError::format_mismatch,
+     {"expects argument of type", "format specifies type", "C4477", "C4313"}},
+    {CompilerError::uninitialised,
+     {"is used uninitialized", "may be used uninitialized", "is uninitialized when used", "C4700"}},
+};
 
 // GCC quotes with \u2018 and \u2019 where the locale takes UTF-8: read as ASCII quotes.
 std::string plain_quotes(std::string_view text)
@@ -177,7 +244,165 @@ bool says(std::string_view line, std::string_view wording)
     return true;
 }
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A number written with a comma, as Portuguese writes it: 1,6.
+bool decimal_comma(std::string_view text)
+{
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',' && is_digit(text[i - 1]) && is_digit(text[i + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// GCC's note of the header that declares a name: "is defined in header '<cstdlib>'".
+std::string header_noted(std::string_view group)
+{
+    constexpr std::string_view noted = "is defined in header '";
+    std::size_t at = group.find(noted);
+    if (at == std::string_view::npos) {
+        return "";
+    }
+    std::size_t from = at + noted.size();
+    std::size_t end = group.find('\'', from);
+    return end == std::string_view::npos ? "" : std::string(group.substr(from, end - from));
+}
+
+// A beginner's common compiler error, and the name and header it is of, for a name that a
+// header declares.
+struct Diagnosis {
+    std::optional<CompilerError> error;
+    std::string name;
+    std::string header;
+};
+
+// The error of a name that a header declares, when the first error is of such a name.
+Diagnosis header_diagnosis(std::string_view line, std::string_view group)
+{
+    for (const FromHeader &header : from_headers) {
+        for (std::string_view name : header.names) {
+            bool undeclared_name =
+                std::any_of(std::begin(undeclared), std::end(undeclared),
+                            [&](const char *form) { return says(line, fill(form, {name})); });
+            if (undeclared_name) {
+                return {header.error, std::string(name), header.header};
+            }
+        }
+    }
+    std::string noted = header_noted(group);
+    std::size_t open = line.find('\'');
+    std::size_t close = open == std::string_view::npos ? open : line.find('\'', open + 1);
+    if (noted.empty() || close == std::string_view::npos) {
+        return {};
+    }
+    return {CompilerError::from_header, std::string(line.substr(open + 1, close - open - 1)),
+            noted};
+}
+
+bool diagnostic(std::string_view line, std::string_view kind)
+{
+    return line.find(kind) != std::string_view::npos;
+}
+
+// Whether a line of the compiler's starts another error, or what leads to one, or its sums.
+bool starts_other(std::string_view line)
+{
+    return diagnostic(line, ": error") || diagnostic(line, ": warning") ||
+           diagnostic(line, ": fatal error") || diagnostic(line, ": In ") ||
+           diagnostic(line, "errors generated") || diagnostic(line, "error generated") ||
+           diagnostic(line, "compilation terminated") || diagnostic(line, "): error C") ||
+           diagnostic(line, "): warning C");
+}
+
 } // namespace
+
+std::string warning_sentence(const Words &words, std::string_view said)
+{
+    std::string plain = plain_quotes(said);
+    for (std::size_t at = 0; at < plain.size();) {
+        std::string_view line = line_from(plain, at);
+        at += line.size();
+        for (const Wording &wording : warnings) {
+            for (const char *text : wording.texts) {
+                if (diagnostic(line, "warning") && says(line, text)) {
+                    return words.compiler_errors[wording.error];
+                }
+            }
+        }
+    }
+    return "";
+}
+
+std::string first_error(std::string_view said)
+{
+    // A text left open may be said first as a warning (clang's), and then cause another error.
+    std::size_t at = std::min(said.find("error"), said.find("missing terminating"));
+    if (at == std::string_view::npos) {
+        return std::string(said);
+    }
+    std::size_t start = said.rfind('\n', at);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    std::size_t end = said.find('\n', at);
+    while (end != std::string_view::npos && end + 1 < said.size()) {
+        std::string_view next = line_from(said, end + 1);
+        if (starts_other(next)) {
+            break;
+        }
+        end = said.find('\n', end + 1);
+    }
+    return std::string(said.substr(start, end == std::string_view::npos ? end : end + 1 - start));
+}
+
+std::size_t error_line(std::string_view said, std::string_view source)
+{
+    std::string_view line = line_from(said, 0);
+    std::size_t at = line.find(source);
+    if (at == std::string_view::npos || at + source.size() >= line.size()) {
+        return 0;
+    }
+    std::size_t from = at + source.size() + 1; // after ':', or MSVC's '('
+    std::size_t number = 0;
+    for (std::size_t i = from; i < line.size() && is_digit(line[i]) && number < 1000000; ++i) {
+        number = number * 10 + static_cast<std::size_t>(line[i] - '0');
+    }
+    return number;
+}
+
+namespace {
+} // namespace
+
+std::vector<std::string> unseen_sentences(const Words &words, const Difference &difference)
+{
+    constexpr std::size_t most_places = 4;
+    std::vector<std::string> said;
+    for (std::size_t kind = 0; kind < static_cast<std::size_t>(Unseen::count_); ++kind) {
+        std::vector<std::string> places;
+        std::size_t more = 0;
+        for (const UnseenAt &at : difference.unseen) {
+            if (static_cast<std::size_t>(at.what) != kind) {
+                continue;
+            }
+            if (places.size() == most_places) {
+                ++more;
+                continue;
+            }
+            places.push_back(fill(places.empty() ? words.output_place : words.output_place_again,
+                                  {std::to_string(at.line), std::to_string(at.column)}));
+        }
+        if (more > 0) {
+            places.push_back(fill(words.more_places, {std::to_string(more)}));
+        }
+        if (!places.empty()) {
+            said.push_back(fill(words.unseen[static_cast<Unseen>(kind)], {listed(words, places)}));
+        }
+    }
+    return said;
+}
 
 std::string content_sentence(const Words &words, const Difference &difference)
 {
@@ -195,13 +420,42 @@ std::string content_sentence(const Words &words, const Difference &difference)
 std::vector<std::string> slip_sentences(const Words &words, const Difference &difference,
                                         const std::vector<Slip> &left_out)
 {
-    std::vector<std::string> said;
-    for (const LayoutSlip &slip : difference.slips) {
-        std::string sentence = slip_sentence(words, slip);
-        if (std::find(left_out.begin(), left_out.end(), slip.slip) == left_out.end() &&
-            std::find(said.begin(), said.end(), sentence) == said.end()) {
-            said.push_back(sentence);
+    std::vector<LayoutSlip> all = difference.slips;
+    all.insert(all.end(), difference.more_slips.begin(), difference.more_slips.end());
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const LayoutSlip &slip) {
+                                 return std::find(left_out.begin(), left_out.end(), slip.slip) !=
+                                        left_out.end();
+                             }),
+              all.end());
+    // A Windows program ends every line with CR LF: one sentence says all of them.
+    std::vector<std::size_t> cr_lf;
+    for (const LayoutSlip &slip : all) {
+        if (slip.slip == Slip::cr_lf) {
+            cr_lf.push_back(slip.line);
         }
+    }
+    std::vector<std::string> said;
+    std::vector<std::size_t> more; // the lines of the slips past the few said
+    for (const LayoutSlip &slip : all) {
+        std::string sentence = slip.slip == Slip::cr_lf && cr_lf.size() > 1
+                                   ? fill(words.cr_lf_lines, {numbers(words, cr_lf)})
+                                   : slip_sentence(words, slip);
+        if (std::find(said.begin(), said.end(), sentence) != said.end()) {
+            continue;
+        }
+        if (said.size() < most_slips) {
+            said.push_back(sentence);
+        } else if (more.empty() || more.back() != slip.line) {
+            more.push_back(slip.line);
+        }
+    }
+    std::size_t hidden =
+        all.size() - std::min(all.size(), said.size()) - (cr_lf.size() > 1 ? cr_lf.size() - 1 : 0);
+    if (!more.empty()) {
+        said.push_back(fill(hidden == 1 ? words.more_slips_one : words.more_slips,
+                            {std::to_string(hidden), numbers(words, more),
+                             more.size() == 1 ? words.on_line : words.on_lines}));
     }
     if (difference.kind == Kind::content && !said.empty()) {
         for (std::string &sentence : said) {
@@ -229,39 +483,62 @@ std::vector<Slip> slips_hinted(const CaseRun &how)
 std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how)
 {
     std::vector<std::string> said;
-    for (const HintRule &rule : rules) {
-        std::string sentence = words.lesson_hints[rule.says];
-        if (said.size() < most_hints && matches(rule, how) &&
-            std::find(said.begin(), said.end(), sentence) == said.end()) {
-            said.push_back(sentence);
+    // What differs in content first, then the slips in layout.
+    for (bool by_slip : {false, true}) {
+        for (const HintRule &rule : rules) {
+            std::string sentence = words.lesson_hints[rule.says];
+            if (rule.by_slip == by_slip && said.size() < most_hints && matches(rule, how) &&
+                std::find(said.begin(), said.end(), sentence) == said.end()) {
+                said.push_back(sentence);
+            }
         }
     }
     return said;
 }
 
-std::optional<CompilerError> compiler_error(std::string_view said)
+namespace {
+
+Diagnosis diagnosis(std::string_view said)
 {
-    static const std::vector<Wording> known = wordings();
-    // Only the first error counts: the rest often follow from it. A text left open may be said
-    // first as a warning (clang's), and then cause another error.
-    std::size_t at = said.find("error");
-    if (said.substr(0, at).find("missing terminating") != std::string_view::npos) {
-        at = said.find("missing terminating");
+    // Only the first error counts: the rest often follow from it.
+    std::string group = plain_quotes(first_error(said));
+    std::string line(line_from(group, 0));
+    Diagnosis known = header_diagnosis(line, group);
+    if (known.error) {
+        return known;
     }
-    std::string_view first = at == std::string_view::npos ? said : said.substr(at);
-    std::string line = plain_quotes(first.substr(0, first.find('\n')));
-    for (const Wording &wording : known) {
-        if (says(line, wording.text)) {
-            return wording.error;
+    if (decimal_comma(group.substr(line.size())) &&
+        (says(line, "expected unqualified-id") || says(line, "expected ';'"))) {
+        return {CompilerError::decimal_comma, "", ""};
+    }
+    for (const Wording &wording : wordings) {
+        for (const char *text : wording.texts) {
+            if (says(line, text)) {
+                return {wording.error, "", ""};
+            }
         }
     }
-    return std::nullopt;
+    return {};
+}
+
+} // namespace
+
+std::optional<CompilerError> compiler_error(std::string_view said)
+{
+    return diagnosis(said).error;
 }
 
 std::string compiler_sentence(const Words &words, std::string_view said)
 {
-    std::optional<CompilerError> error = compiler_error(said);
-    return error ? words.compiler_errors[*error] : "";
+    Diagnosis found = diagnosis(said);
+    if (!found.error) {
+        return "";
+    }
+    return found.name.empty() ? words.compiler_errors[*found.error]
+                              : fill(*found.error == CompilerError::from_header
+                                         ? words.from_header_named
+                                         : words.compiler_errors[*found.error],
+                                     {found.name, found.header});
 }
 
 } // namespace check

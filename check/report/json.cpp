@@ -40,7 +40,8 @@ constexpr const char *slips[] = {"missing_blank_at_end",  "extra_blank_at_end",
 static_assert(names_every<Slip>(slips));
 constexpr const char *hints[] = {
     "none",   "missing_line",  "extra_line",     "stops_early", "one_byte_too_many",
-    "accent", "latin1_accent", "no_break_space", "slash_n",     "backslash_n"};
+    "accent", "latin1_accent", "no_break_space", "slash_n",     "backslash_n",
+    "goes_on"};
 static_assert(names_every<Hint>(hints));
 constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated", "copied",
                                       "unnamed"};
@@ -50,9 +51,13 @@ constexpr const char *findings[] = {"slip",           "content",          "other
                                     "compiler_error", "waits_for_key",    "near_name",
                                     "verdict",        "nothing_to_judge", "identical"};
 static_assert(names_every<Finding>(findings));
-constexpr const char *compiler_errors[] = {"missing_semicolon", "no_cstdio",   "void_main",
-                                           "unknown_name",      "open_text",   "open_brace",
-                                           "no_iomanip",        "no_iostream", "conio"};
+constexpr const char *compiler_errors[] = {
+    "missing_semicolon", "no_cstdio",           "void_main",
+    "unknown_name",      "open_text",           "open_brace",
+    "no_iomanip",        "no_iostream",         "conio",
+    "from_header",       "decimal_comma",       "text_for_char",
+    "less_or_equal",     "const_without_value", "array_too_small",
+    "main_without_type", "format_mismatch",     "uninitialised"};
 static_assert(names_every<CompilerError>(compiler_errors));
 
 template <typename Enum, std::size_t size>

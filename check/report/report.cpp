@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include "base/text.h"
+#include "judge/judge.h"
 #include "report/explain.h"
 #include "words/intake_words.h"
 
@@ -56,10 +57,11 @@ std::string ending(const Words &words, const Judgement &judgement, const Run &ru
         std::string name = run.end == End::signalled
                                ? signal_name(words, run.code)
                                : exception_name(words, static_cast<std::uint32_t>(run.code));
-        std::string text = run.end == End::signalled
-                               ? fill(words.killed, {std::to_string(run.code)})
-                               : fill(words.crashed, {hexadecimal(run.code)});
-        return text + (name.empty() ? "" : " (" + name + ")");
+        if (run.end == End::signalled) {
+            return fill(name.empty() ? words.killed : words.killed_named,
+                        {std::to_string(run.code), name});
+        }
+        return fill(words.crashed, {hexadecimal(run.code)}) + (name.empty() ? "" : " (" + name + ")");
     }
     if (run.end == End::not_started) {
         return fill(words.not_started, {reason(words, run.code)});
@@ -118,7 +120,7 @@ std::string summary(const Words &words, const CaseRun &how)
         break;
     case Verdict::output_limit:
         added =
-            fill(words.too_much, {std::to_string(Limits().output_bytes >> 10),
+            fill(words.too_much, {std::to_string(Limits().output_bytes),
                                   how.run.out.size() > how.run.err.size() ? words.standard_output
                                                                           : words.standard_error});
         break;
@@ -140,6 +142,13 @@ std::string summary(const Words &words, const CaseRun &how)
 
 namespace {
 
+// Whether the case was started as the lesson starts its programs, with nothing that a learner
+// would need told: no arguments, nothing to read, its output a pipe.
+bool plain_start(const CaseRun &how)
+{
+    return how.args.empty() && how.input == Input::null && how.output == Output::pipe;
+}
+
 // How the case was started: its command line, its input, and its output unless a pipe.
 std::string how_started(const Words &words, const CaseRun &how)
 {
@@ -158,17 +167,47 @@ std::string how_started(const Words &words, const CaseRun &how)
     return text;
 }
 
-// A text that differs: what differs first, then the place, then the slips in layout beside it,
-// and the expected text whole.
+// Whether what it wrote to standard error is its text, or the most of it.
+bool text_on_error(const CaseRun &how)
+{
+    return !how.run.err.empty() &&
+           (how.run.out.empty() || compare(how.expected, how.run.err).kind != Kind::content);
+}
+
+// What differs, said first: where the output goes, the characters that show as nothing, what
+// differs in content, the lesson's hints, and the slips in layout.
+std::vector<std::string> difference_sentences(const Words &words, const CaseRun &how,
+                                              bool pause)
+{
+    const Difference &difference = how.judgement.difference;
+    std::vector<std::string> said;
+    bool on_error = text_on_error(how);
+    if (!how.run.err.empty() && !pause) {
+        said.emplace_back(on_error ? words.text_on_error : words.wrote_to_error_too);
+    }
+    if (difference.kind == Kind::same) {
+        return said;
+    }
+    std::vector<std::string> unseen = unseen_sentences(words, difference);
+    said.insert(said.end(), unseen.begin(), unseen.end());
+    bool hint_said = !unseen.empty() && (difference.hint == Hint::no_break_space ||
+                                         difference.hint == Hint::one_byte_too_many);
+    if (!hint_said && !(on_error && difference.hint == Hint::stops_early)) {
+        said.push_back(content_sentence(words, difference));
+    }
+    std::vector<std::string> hints = lesson_hints(words, how);
+    said.insert(said.end(), hints.begin(), hints.end());
+    std::vector<std::string> slips = slip_sentences(words, difference, slips_hinted(how));
+    said.insert(said.end(), slips.begin(), slips.end());
+    return said;
+}
+
+// The evidence of a text that differs: the line where it does in each text, and the expected
+// text whole.
 std::string difference_lines(const Words &words, const CaseRun &how, const Style &marked)
 {
     const Difference &difference = how.judgement.difference;
     std::string text;
-    if (difference.kind == Kind::layout) {
-        text += said_lines(slip_sentences(words, difference, slips_hinted(how)));
-    }
-    text += said_lines({content_sentence(words, difference)});
-    text += said_lines(lesson_hints(words, how));
     for (auto [label, side, start] :
          {std::tuple{words.expected_line, std::string_view(how.expected),
                      difference.expected_start},
@@ -178,60 +217,78 @@ std::string difference_lines(const Words &words, const CaseRun &how, const Style
                 (line.empty() ? std::string(words.nothing) : shown_line(words, line, marked)) +
                 "\n";
     }
-    if (difference.kind == Kind::content) {
-        text += said_lines(slip_sentences(words, difference, slips_hinted(how)));
-    }
     return text + "  " + words.expected_whole + "\n" + shown_lines(words, how.expected, 20, marked);
 }
 
-// What the verdict adds under its line; `shows_found` when the text found should follow.
-std::string verdict_notes(const Words &words, const CaseRun &how, const Style &marked,
-                          bool &shows_found)
+// A crashed program's output: whether it was whole and right before the crash.
+std::vector<std::string> crash_sentences(const Words &words, const CaseRun &how)
+{
+    if (how.run.end != End::signalled && how.run.end != End::crashed) {
+        return {};
+    }
+    Kind kind = compare(how.expected, how.run.out).kind;
+    return {kind == Kind::same     ? words.crash_after_all
+            : how.run.out.empty() ? words.crash_before_any
+                                  : words.crash_midway};
+}
+
+// What the checker says first under the verdict: what to change; `shows_found` when the text
+// found should follow as evidence.
+std::vector<std::string> verdict_sentences(const Words &words, const CaseRun &how, bool pause,
+                                           bool &shows_found)
 {
     const Judgement &judgement = how.judgement;
     switch (judgement.verdict) {
     case Verdict::time_limit:
-        return std::string("  ") +
-               (how.run.end == End::cpu_limit ? words.cpu_looping
+        return {how.run.end == End::cpu_limit ? words.cpu_looping
                 : how.input == Input::null    ? words.looping
-                                              : words.waiting_or_looping) +
-               "\n";
+                                              : words.waiting_or_looping};
     case Verdict::memory_limit:
-        return "  " +
-               fill(words.memory_hint,
-                    {mebibytes(how.run.memory_limit), ending(words, judgement, how.run)}) +
-               "\n";
+        return {fill(words.memory_hint,
+                     {mebibytes(how.run.memory_limit), ending(words, judgement, how.run)})};
     case Verdict::output_limit:
         shows_found = true;
-        return std::string("  ") + words.stopped + "\n";
+        return {words.stopped};
     case Verdict::runtime_error:
-        return how.run.end == End::exited && !judgement.unreported_loss
-                   ? std::string("  ") + words.status_zero + "\n"
-                   : "";
+        shows_found = how.run.end == End::signalled || how.run.end == End::crashed;
+        if (how.run.end == End::exited && !judgement.unreported_loss) {
+            return {words.status_zero};
+        }
+        return crash_sentences(words, how);
     case Verdict::presentation_error:
     case Verdict::wrong_answer:
         shows_found = judgement.difference.kind != Kind::same;
-        return shows_found ? difference_lines(words, how, marked) : "";
+        return difference_sentences(words, how, pause);
     case Verdict::accepted:
     case Verdict::compilation_error:
     case Verdict::missing:
     case Verdict::count_:
         break;
     }
-    return "";
+    return {};
 }
 
-} // namespace
-
-std::string details(const Words &words, const CaseRun &how, const Style &style)
+// The case: its verdict's line, the sentences that say what to change (`first` before the
+// rest), and then the evidence: how it was started, when that matters, and its texts.
+std::string case_details(const Words &words, const CaseRun &how, const Style &style,
+                         const std::vector<std::string> &first, bool started,
+                         const std::string &warned = "")
 {
-    std::string text =
-        std::string(how.program) + ": " + summary(words, how) + "\n" + how_started(words, how);
+    std::string text = std::string(how.program) + ": " + summary(words, how) + "\n";
     Marks marks;
     Style marked = style;
     marked.marks = &marks;
+    bool pause = how.run.err.find("pause") != std::string::npos;
     bool shows_found = false;
-    text += verdict_notes(words, how, marked, shows_found);
+    text += said_lines(first);
+    text += said_lines(verdict_sentences(words, how, pause, shows_found));
+    if (started || !plain_start(how)) {
+        text += how_started(words, how);
+    }
+    text += warned;
+    if (shows_found && how.judgement.difference.kind != Kind::same) {
+        text += difference_lines(words, how, marked);
+    }
     if (shows_found) {
         text += std::string("  ") + words.found_whole + "\n" +
                 shown_lines(words, how.run.out, 20, marked);
@@ -241,6 +298,13 @@ std::string details(const Words &words, const CaseRun &how, const Style &style)
                 shown_lines(words, how.run.err, 20, marked);
     }
     return with_marks(words, text, marks, style);
+}
+
+} // namespace
+
+std::string details(const Words &words, const CaseRun &how, const Style &style)
+{
+    return case_details(words, how, style, {}, false);
 }
 
 std::string fault_text(const Words &words, const CheckerFault &fault)
@@ -355,39 +419,60 @@ std::string summary(const Words &words, const ProgramResult &program)
 
 namespace {
 
-// What the compiler said, from its first error on, and a sentence for a beginner's common one.
+// What to change in the source, where the compiler says where; then what the compiler said of
+// its first error, with its notes.
 std::string compiler_said(const Words &words, const ProgramResult &program, const Style &style)
 {
     std::string command;
     for (const std::string &word : program.compiler_command) {
         command += (command.empty() ? "" : " ") + word;
     }
-    std::string text = "  " + fill(words.compiler_said, {command}) + "\n";
+    std::string text;
+    std::string sentence = compiler_sentence(words, program.compiler_text);
+    std::string source = program.program + std::string(".cpp");
+    std::size_t line = error_line(program.compiler_text, source);
+    if (!sentence.empty()) {
+        text += "  " +
+                (line == 0 ? sentence
+                           : fill(words.source_place, {source, std::to_string(line), sentence})) +
+                "\n";
+    }
+    text += "  " + fill(words.compiler_said, {command}) + "\n";
     if (program.compiler_bound != 0) {
         text += "  " + fill(words.compiler_memory, {mebibytes(program.compiler_bound)}) + "\n";
     }
     if (program.compiler_seconds != 0) {
         text += "  " + fill(words.compiler_time, {std::to_string(program.compiler_seconds)}) + "\n";
     }
-    text += shown_lines(words, program.compiler_text, 12, style, true);
-    std::string sentence = compiler_sentence(words, program.compiler_text);
-    return sentence.empty() ? text : text + "  " + sentence + "\n";
+    return text + shown_lines(words, first_error(program.compiler_text), 12, style, true);
 }
 
 // Why a program that ran unlike the lesson's is not accepted, said in the lesson's terms.
-std::string habits(const Words &words, const ProgramResult &program)
+std::vector<std::string> habits(const Words &words, const ProgramResult &program)
 {
-    std::string text;
+    std::vector<std::string> said;
     if (program.waits_for_key) {
-        text += "  " + std::string(words.waits_for_key) + "\n";
+        said.emplace_back(words.waits_for_key);
+    }
+    if (program.reads_input) {
+        said.emplace_back(words.reads_input);
     }
     if (program.worst.run.err.find("pause") != std::string::npos) {
-        text += "  " + std::string(words.runs_pause) + "\n";
+        said.emplace_back(words.runs_pause);
     }
     if (program.changing) {
-        text += "  " + std::string(words.changing) + "\n";
+        said.emplace_back(words.changing);
     }
-    return text;
+    return said;
+}
+
+// The compiler's warnings of a program that was accepted: notes, never a failure.
+std::string warning_notes(const Words &words, const ProgramResult &program, const Style &style)
+{
+    std::string sentence = warning_sentence(words, program.compiler_warnings);
+    return std::string(program.program) + ": " + summary(words, program) + "\n" +
+           (sentence.empty() ? "" : "  " + sentence + "\n") + "  " + words.compiler_noted + "\n" +
+           shown_lines(words, program.compiler_warnings, 6, style, true);
 }
 
 } // namespace
@@ -412,8 +497,11 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
                     {printable(program.near_name), printable(program.near_target)}) +
                "\n";
     }
-    if (program.found == Found::nothing || program.verdict == Verdict::accepted) {
+    if (program.found == Found::nothing) {
         return "";
+    }
+    if (program.verdict == Verdict::accepted) {
+        return program.compiler_warnings.empty() ? "" : warning_notes(words, program, style);
     }
     if (!program.refused_link.empty()) {
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
@@ -431,19 +519,23 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     Style later = style;
     later.legend = false; // said last, after the sentences that follow the texts
     later.marks = &marks;
-    text = details(words, program.worst, later) + habits(words, program);
-    if (program.worst.output == Output::pipe && program.starts > 0) { // a start case
-        std::string all = std::to_string(program.starts);
-        text +=
-            "  " +
-            (program.same == program.starts ? fill(words.same_in_all, {all})
-             : program.same == 1            ? std::string(words.only_this_way)
-                                 : fill(words.same_in_some, {std::to_string(program.same), all})) +
-            "\n";
-    }
-    if (!program.compiler_warnings.empty()) {
-        text += "  " + std::string(words.compiler_warned) + "\n" +
-                shown_lines(words, program.compiler_warnings, 6, style, true);
+    // A start case whose verdict others did not get: how it was started is part of the why.
+    bool depends = program.worst.output == Output::pipe && program.starts > 0 &&
+                   program.same != program.starts;
+    std::vector<std::string> first = {warning_sentence(words, program.compiler_warnings)};
+    std::vector<std::string> habit = habits(words, program);
+    first.insert(first.end(), habit.begin(), habit.end());
+    std::string warned = program.compiler_warnings.empty()
+                             ? ""
+                             : "  " + std::string(words.compiler_warned) + "\n" +
+                                   shown_lines(words, program.compiler_warnings, 6, style, true);
+    text = case_details(words, program.worst, later, first, depends, warned);
+    if (depends) {
+        text += "  " +
+                (program.same == 1 ? std::string(words.only_this_way)
+                                   : fill(words.same_in_some, {std::to_string(program.same),
+                                                               std::to_string(program.starts)})) +
+                "\n";
     }
     return with_marks(words, text, marks, style);
 }

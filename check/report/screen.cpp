@@ -285,8 +285,9 @@ std::string fit_width(const std::string &text, const Fit &fit)
     return fit.columns == 0 ? text : wrapped(text, fit.columns);
 }
 
-// The lines of a round that fit the terminal's height: the verdicts and the progress always,
-// the details as far as there is room, cut with a line that says how many more there are.
+// The lines of a round that fit the terminal's height: the verdicts, the first sentence of each
+// program to fix and the progress always, the rest of the details as far as there is room, cut
+// with a line that says how many more there are.
 std::string fitted(const std::string &head, const std::string &details, const std::string &tail,
                    const Words &words, const Fit &fit)
 {
@@ -296,14 +297,14 @@ std::string fitted(const std::string &head, const std::string &details, const st
         return head + details + tail;
     }
     auto cut = [&](std::size_t hidden) {
-        return fit_width("  " + fill(words.watch_cut, {std::to_string(hidden)}) + "\n", fit);
+        return fit_width("  " + fill(hidden == 1 ? words.watch_cut_one : words.watch_cut, {std::to_string(hidden)}) + "\n", fit);
     };
     std::size_t room = fit.rows > fixed ? fit.rows - fixed : 0;
     std::size_t said = lines_in(cut(all)); // no fewer lines than with a smaller number
-    if (room < said + 2) {                 // the blank line and one of the details at least
+    if (room < said + 1) { // one of the details at least
         return head + tail;
     }
-    std::size_t kept = room - said; // the details' lines kept, their blank line first
+    std::size_t kept = room - said; // the details' lines kept
     std::size_t end = 0;
     for (std::size_t line = 0; line < kept; ++line) {
         end = details.find('\n', end) + 1;
@@ -317,6 +318,8 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
 {
     std::string head;
     std::string details;
+    std::string top;    // the first program to fix: its heading and its first sentence
+    std::string others; // the first sentence of each other program to fix
     std::string notes;
     Style style;
     style.letters = view.letters;
@@ -325,8 +328,17 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
         std::string line = verdict_line(result.programs[i], words, view.colour);
         line.pop_back(); // its line end
         head += view.fit.columns == 0 ? line + "\n" : wrapped_line(line, view.fit.columns, 15);
-        std::string shown = details.empty() ? check::details(words, result.programs[i], style) : "";
-        details = shown.empty() ? details : "\n" + fit_width(shown, view.fit); // the first to fix
+        std::string shown = check::details(words, result.programs[i], style);
+        std::size_t heading = shown.find('\n') + 1;
+        std::size_t first = shown.find('\n', heading) + 1;
+        if (!shown.empty() && top.empty()) { // the first to fix: its heading and sentence stay
+            top = "\n" + fit_width(shown.substr(0, first), view.fit);
+            details = fit_width(shown.substr(first), view.fit);
+        } else if (!shown.empty()) {
+            std::string sentence = shown.substr(heading, first - heading);
+            sentence.erase(0, sentence.find_first_not_of(' '));
+            others += fit_width(std::string(result.programs[i].program) + ": " + sentence, view.fit);
+        }
         for (int n = 0; n < static_cast<int>(Notice::count_); ++n) {
             notes += notice_line(words, result.programs[i], static_cast<Notice>(n));
         }
@@ -337,7 +349,7 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
         std::count_if(result.programs.begin(),
                       result.programs.begin() + static_cast<std::ptrdiff_t>(judged), passes);
     std::string tail =
-        view.newly_all ? "\n" + fit_width(std::string(words.watch_all) + "\n", view.fit) : "";
+        view.all_accepted ? "\n" + fit_width(std::string(words.watch_all) + "\n", view.fit) : "";
     tail += (head.empty() ? "" : "\n") +
             fit_width(fill(words.watch_progress,
                            {std::to_string(passed), std::to_string(result.programs.size())}) +
@@ -346,7 +358,8 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
     if (view.checking != nullptr) {
         tail += fit_width(fill(words.watch_checking, {view.checking}) + "\n", view.fit);
     }
-    return fitted(head, details, tail, words, view.fit);
+    return fitted(head + top, details, (others.empty() ? "" : "\n" + others) + tail, words,
+                  view.fit);
 }
 
 std::string grade_text(const FolderResult &result, const Grading &grading)

@@ -62,7 +62,7 @@ std::vector<std::string> notice_legends(const std::vector<FolderResult> &results
 struct RoundView {
     bool colour = false;
     bool letters = false;
-    bool newly_all = false;         // all four have just been accepted
+    bool all_accepted = false;      // all four are accepted, as the last whole round found
     std::size_t judged = 0;         // how many programs, from the first, have a verdict yet
     const char *checking = nullptr; // the program being judged now, if one is
     Fit fit;

@@ -25,6 +25,15 @@ enum class CompilerError {
     no_iomanip,  // std::setprecision or std::setw without <iomanip>
     no_iostream, // cout, cin or endl without <iostream>, or without std::
     conio,       // conio.h or getch, which only Windows has
+    from_header, // a name that a header declares, without it
+    decimal_comma,
+    text_for_char, // "O" for 'O'
+    less_or_equal, // =< for <=
+    const_without_value,
+    array_too_small, // a char array too small for its text and its \0
+    main_without_type,
+    format_mismatch, // a warning: a conversion of printf's that does not match its value
+    uninitialised,   // a warning: a variable used before it has a value
     count_,
 };
 
@@ -75,6 +84,7 @@ struct Words {
     const char *place;
     const char *exited;
     const char *killed;
+    const char *killed_named; // {2} what the signal means
     const char *crashed;
     const char *not_started;
     const char *still_running;
@@ -97,17 +107,33 @@ struct Words {
     const char *memory_hint;
     const char *waiting_or_looping;
     const char *waits_for_key;
+    const char *reads_input;
     const char *runs_pause;
     const char *stopped;
     const char *status_zero;
     const char *changing;
     const char *error_stream;
+    const char *text_on_error;
+    const char *wrote_to_error_too;
+    const char *crash_after_all; // its text was whole and right before it crashed
+    const char *crash_before_any;
+    const char *crash_midway;
 
     // A difference: each slip in layout ({1} its line, {2} and {3} the words either side, {4}
     // the bytes too many and {5} how many), then what differs in content.
     Table<Slip> slips;
     const char *bytes_after_one;
+    const char *cr_lf_lines; // {1} the lines, each ended with CR LF
     const char *layout_too;
+    // Past the slips said: {1} how many more, {2} their lines, {3} on_line or on_lines.
+    const char *more_slips_one;
+    const char *more_slips;
+    const char *on_line;
+    const char *on_lines;
+    Table<Unseen> unseen; // {1} its places, each an output_place
+    const char *output_place;
+    const char *output_place_again; // the places after the first
+    const char *more_places;
     Table<Hint> hints; // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter
     const char *expected_line;
     const char *found_line;
@@ -122,8 +148,8 @@ struct Words {
     const char *found_whole;
     const char *nothing;
     const char *more_lines;
+    const char *more_line;
     const char *more_bytes;
-    const char *same_in_all;
     const char *same_in_some;
     const char *only_this_way;
     const char *note_unreported_one; // for one program
@@ -134,9 +160,12 @@ struct Words {
     // The files: sources that do not compile, and names that are not quite the program's.
     const char *compiler_said;
     const char *compiler_warned;
+    const char *compiler_noted; // of a program accepted
+    const char *source_place;   // {1} the source, {2} its line, {3} the sentence
     const char *compiler_memory;
     const char *compiler_time;
     Table<CompilerError> compiler_errors;
+    const char *from_header_named; // {1} a name, {2} the header that declares it
     const char *link_refused;
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have
     Table<LessonHint> lesson_hints;
@@ -188,6 +217,7 @@ struct Words {
     const char *watch_alone;
     const char *watch_checking; // while a round runs: the program judged
     const char *watch_cut;      // the details' lines that the terminal has no room for
+    const char *watch_cut_one;
     const char *watch_stopped;  // stopped while a program was judged, which then did not pass
 
     // The checker's own errors.

@@ -41,26 +41,26 @@ const char *signal_in_english(int signal)
 {
     switch (signal) {
     case SIGABRT:
-        return "Aborted";
+        return "an abort: the program stopped itself";
     case SIGFPE:
-        return "Arithmetic error, such as a division by zero";
+        return "a division by zero, or another arithmetic error";
     case SIGILL:
-        return "Illegal instruction";
+        return "an instruction the processor does not have";
     case SIGSEGV:
-        return "Segmentation fault: a bad memory access";
+        return "a bad memory access, such as through a null pointer or past an array's end";
     case SIGTERM:
-        return "Terminated";
+        return "a request to end";
 #ifndef _WIN32 // signals that Windows does not have
     case SIGBUS:
-        return "Bus error: a bad memory access";
+        return "a bad memory access (a bus error)";
     case SIGKILL:
-        return "Killed";
+        return "a kill";
     case SIGPIPE:
-        return "Broken pipe";
+        return "a write to a pipe that nobody reads";
     case SIGXCPU:
-        return "CPU time limit exceeded";
+        return "its CPU time, all used";
     case SIGXFSZ:
-        return "File size limit exceeded";
+        return "a file larger than it may write";
 #endif
     default:
         return nullptr;
@@ -142,42 +142,52 @@ const Words english = {
      "time limit exceeded", "output limit exceeded", "compilation error", "missing"},
     "not there",
 
-    "line {1}, column {2}",
+    "line {1} of the output, column {2}",
     "exited with status {1}",
     "killed by signal {1}",
+    "stopped by {2} (signal {1})",
     "ended by exception {1}",
     "could not be started: {1}",
     "still running after {1} s",
     "used {1} s of CPU time",
     "more than {1} MiB",
-    "more than {1} KiB on {2}",
+    "it wrote too much: over {1} characters to {2}",
     "standard output",
     "standard error",
     "wrote to standard error",
     "a lost write went unreported",
 
-    "Started as: {1}; standard input: {2}",
+    "Started as {1}; what it could read: {2}.",
     "(no arguments)",
-    {"empty, with nothing to read", "a pipe that stays open and sends nothing",
-     "a terminal where nobody types"},
+    {"nothing", "a pipe that stays open and sends nothing", "a terminal where nobody types"},
     "Standard output: /dev/full, where every write fails.",
     "Standard output: closed.",
     "It had nothing to read, and still did not end: it may be in a loop that never ends.",
     "It used all the CPU time it was given: it may be in a loop that never ends.",
     "It may use at most {1} MiB here (--memory-limit), and it needed more. It then ended: {2}.",
     "It may be waiting for input that never comes, or in a loop that never ends.",
-    "It waits for a key at its end (getchar, cin.get, getch or system(\"pause\")), but the "
+    "Take out the wait for a key at its end (getchar, cin.get, getch or system(\"pause\")): the "
     "lesson's programs end at once.",
-    "It runs system(\"pause\") to wait for a key, which only Windows has; the lesson's programs "
+    "It waits to read input (scanf, cin), but the lesson's programs read nothing: give the values "
+    "in the source, as the lesson does (int a = 6;).",
+    "Take out system(\"pause\"): it waits for a key, only on Windows, and the lesson's programs "
     "end at once.",
     "It was stopped there: it may be in a loop that never ends.",
     "A program ends with status 0 when all went well.",
     "Its output changes from one run to the next: a value that is never set, or a conversion "
     "that does not match its value.",
     "What it wrote to standard error:",
+    "It writes its text to standard error (cerr, or fprintf(stderr, ...)): write it to standard "
+    "output, with cout or printf.",
+    "It also writes to standard error, which the lesson's programs leave empty: take out the cerr "
+    "or fprintf(stderr, ...).",
+    "Its text was whole and right before it crashed: what crashed comes after its last line.",
+    "Nothing it wrote reached the output before it crashed.",
+    "Before it crashed, its output had reached only what is shown below.",
 
     {"A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
-     "A blank is missing between {2} and {3}.", "There is a blank too many between {2} and {3}.",
+     "A blank is missing between \"{2}\" and \"{3}\".",
+     "There is a blank too many between \"{2}\" and \"{3}\".",
      "Line {1} has a tab where a blank should be.",
      "A line end is missing at the end of line {1}, so it runs on into the next.",
      "There is a line end too many after line {1}.",
@@ -187,7 +197,23 @@ const Words english = {
      "The text ends with {5} bytes too many, after its last line end: {4}.",
      "The blanks at the start of line {1} are not the same."},
     "The text ends with one byte too many, after its last line end: {4}.",
+    R"(Lines {1} end with CR LF (\r\n), not LF (\n).)",
     "Its blanks and line ends differ too:",
+    "... and 1 more slip, {3} {2}.",
+    "... and {1} more slips, {3} {2}.",
+    "on line",
+    "on lines",
+    {"There is a byte-order mark (U+FEFF), which shows as nothing, at {1}: delete it, and type "
+     "the text again if it was pasted.",
+     "There is a zero-width space (U+200B), which shows as nothing, at {1}: delete it, and type "
+     "the text again if it was pasted.",
+     R"(There is a NUL byte (\0), which shows as nothing, at {1}: take out the \0, or the '\0' )"
+     R"(written with %c or <<.)",
+     "There is a no-break space (U+00A0), common in text copied from the web, at {1}: delete it "
+     "and type a plain blank."},
+    "line {1} of the output, column {2}",
+    "line {1}, column {2}",
+    "{1} more places",
     {"", "Line {1} is missing.", "Line {1} is one too many.", "The output stops before line {1}.",
      "There is one character too many at the end: \"{2}\".",
      "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o.",
@@ -197,7 +223,8 @@ const Words english = {
      "Line {1} has a no-break space (U+00A0), common in text copied from the web: delete it and "
      "type a plain blank.",
      R"(It writes /n, a slash and an n: a line end is written \n, with a backslash.)",
-     R"(It writes a backslash and an n: in the source, a line end is \n, with one backslash.)"},
+     R"(It writes a backslash and an n: in the source, a line end is \n, with one backslash.)",
+     "Its text is right to its end, and then it writes more: take out what it writes after."},
     "  expected: ",
     "  found:    ",
     "({1})",
@@ -205,14 +232,14 @@ const Words english = {
     "{1} a line end",
     R"(\t a tab)",
     R"(\r a carriage return (CR))",
-    R"(\xNN a byte, by its number)",
+    R"(\xNN an invisible character, by its code)",
     R"(\\ a backslash)",
     "Expected, whole:",
     "Found, whole:",
     "(nothing)",
     "... and {1} more lines",
+    "... and 1 more line",
     "... and {1} more bytes",
-    "The same in all {1} ways it was started.",
     "The same in {1} of the {2} ways it was started.",
     "Only when started this way.",
     "Note: {1} does not check that its text was really written, nor do the lesson's programs; "
@@ -225,10 +252,12 @@ const Words english = {
 
     "The compiler ({1}) said:",
     "The compiler warned:",
+    "The compiler warned (the program is accepted, but look at this):",
+    "{1}, line {2}: {3}",
     "The compiler needed more than its {1} MiB: does the source include a file that never ends?",
     "The compiler was still running after {1} s, and was stopped: does the source include a file "
     "that never ends, or one that waits for input?",
-    {"A semicolon (;) is missing: look at the end of the line named, and the one before.",
+    {"A semicolon (;) is missing: put it at the end of this line, or of the one before.",
      "printf and puts come from <cstdio>: put #include <cstdio> at the top.",
      "main returns an int: write int main(), not void main().",
      "A name is not known: check its spelling and its capitals (printf, not Printf).",
@@ -238,7 +267,20 @@ const Words english = {
      "cout, cin and endl come from <iostream>, in std: put #include <iostream> at the top, and "
      "write std::cout.",
      "conio.h and getch are Windows's own, not C++'s, and the lesson's programs wait for no key: "
-     "take them out."},
+     "take them out.",
+     "A name comes from a header the source does not include: put its #include at the top.",
+     "A number is written with a point in C++: 1.6, not 1,6.",
+     "A char holds one letter, in single quotes: 'O', not \"O\".",
+     "Less than or equal is written <=, not =<.",
+     "A const gets its value where it is declared: const int age = 15;",
+     "The text does not fit its array, which needs a place for the \\0 at its end too: write "
+     "char message[] = \"...\", and the size is counted for you.",
+     "main needs its type: write int main().",
+     "A % in printf does not fit its value: %d is for an int, %f for a float or a double, %c for "
+     "a char, %s for a text.",
+     "A variable is used before it has a value: give it one where it is declared (int age = "
+     "15;)."},
+    "{1} comes from {2}: put #include {2} at the top.",
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
     {"{1} is there: rename it {2}, in small letters.",
      "{1} is there: rename it {2}, as a C++ source ends in .cpp.",
@@ -252,8 +294,8 @@ const Words english = {
      "In profile each label touches its value, with no blank: e:15.",
      "%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
      "In profile-const each label has a blank before its value: e: 15.",
-     "profile-const's last line has no line end: printf writes only what it is given.",
-     R"(greeting ends with no line end: printf writes only what it is given, and adds no \n.)",
+     R"(profile-const's last line has no line end: take the \n off its last printf's end.)",
+     R"(greeting ends with no line end: take the \n off its printf's end (puts and endl add one).)",
      "greeting has no exclamation mark: Hello World, unlike profile and profile-const.",
      R"(logic's last line ends with a line end too: its printf ends with \n.)",
      R"(logic's first two results end with a blank ("1 "); the third does not.)",
@@ -313,6 +355,7 @@ const Words english = {
     "--html\n",
     "checking {1}\xE2\x80\xA6",
     "\xE2\x80\xA6 and {1} more lines: make the window taller to see them.",
+    "\xE2\x80\xA6 and 1 more line: make the window taller to see it.",
     "first-steps-check: stopped while checking {1}, which is not counted as accepted\n",
 
     "first-steps-check: unknown option {1}\n",

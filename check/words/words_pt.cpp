@@ -41,26 +41,26 @@ const char *signal_in_portuguese(int signal)
 {
     switch (signal) {
     case SIGABRT:
-        return "Abortado";
+        return "um abort: o programa parou a si mesmo";
     case SIGFPE:
-        return "Erro aritmético, como uma divisão por zero";
+        return "uma divisão por zero, ou outro erro de conta";
     case SIGILL:
-        return "Instrução ilegal";
+        return "uma instrução que o processador não tem";
     case SIGSEGV:
-        return "Falha de segmentação: um acesso inválido à memória";
+        return "um acesso inválido à memória, como por um ponteiro nulo ou além do fim de um vetor";
     case SIGTERM:
-        return "Terminado";
+        return "um pedido para terminar";
 #ifndef _WIN32 // signals that Windows does not have
     case SIGBUS:
-        return "Erro de barramento: um acesso inválido à memória";
+        return "um acesso inválido à memória (erro de barramento)";
     case SIGKILL:
-        return "Morto";
+        return "um kill";
     case SIGPIPE:
-        return "Pipe quebrado";
+        return "uma escrita num pipe que ninguém lê";
     case SIGXCPU:
-        return "Limite de tempo de CPU excedido";
+        return "o seu tempo de CPU, todo usado";
     case SIGXFSZ:
-        return "Limite de tamanho de arquivo excedido";
+        return "um arquivo maior do que ele pode escrever";
 #endif
     default:
         return nullptr;
@@ -143,24 +143,24 @@ const Words portuguese = {
      "erro de compilação", "faltando"},
     "ausente",
 
-    "linha {1}, coluna {2}",
+    "linha {1} da saída, coluna {2}",
     "terminou com o código {1}",
     "encerrado pelo sinal {1}",
+    "parou por {2} (sinal {1})",
     "encerrado pela exceção {1}",
     "não pôde ser iniciado: {1}",
     "ainda rodando depois de {1} s",
     "usou {1} s de CPU",
     "mais de {1} MiB",
-    "mais de {1} KiB na {2}",
+    "escreveu demais: mais de {1} caracteres na {2}",
     "saída padrão",
     "saída de erro",
     "escreveu na saída de erro",
     "não avisou que uma escrita se perdeu",
 
-    "Iniciado como: {1}; entrada padrão: {2}",
+    "Rodado como {1}; o que ele podia ler: {2}.",
     "(sem argumentos)",
-    {"vazia, sem nada para ler", "um pipe que fica aberto e não envia nada",
-     "um terminal onde ninguém digita"},
+    {"nada", "um pipe que fica aberto e não envia nada", "um terminal onde ninguém digita"},
     "Saída padrão: /dev/full, onde toda escrita falha.",
     "Saída padrão: fechada.",
     "Não havia nada para ler, e mesmo assim ele não terminou: pode estar preso num laço sem fim.",
@@ -168,18 +168,28 @@ const Words portuguese = {
     "Aqui ele pode usar no máximo {1} MiB (--memory-limit), e precisou de mais. Depois, "
     "terminou assim: {2}.",
     "Ele pode estar esperando uma entrada que nunca chega, ou preso num laço sem fim.",
-    "Ele espera uma tecla no fim (getchar, cin.get, getch ou system(\"pause\")), mas os "
+    "Tire a espera por uma tecla no fim (getchar, cin.get, getch ou system(\"pause\")): os "
     "programas do exercício terminam na hora.",
-    "Ele roda system(\"pause\") para esperar uma tecla, o que só existe no Windows; os "
-    "programas do exercício terminam na hora.",
+    "Ele espera ler uma entrada (scanf, cin), mas os programas do exercício não leem nada: dê os "
+    "valores no próprio código, como o exercício faz (int a = 6;).",
+    "Tire o system(\"pause\"): ele espera uma tecla, só no Windows, e os programas do exercício "
+    "terminam na hora.",
     "Ele foi interrompido nesse ponto: pode estar preso num laço sem fim.",
     "Um programa termina com o código 0 quando tudo deu certo.",
     "A saída muda de uma execução para outra: um valor que nunca é definido, ou uma conversão "
     "que não combina com o valor.",
     "O que ele escreveu na saída de erro:",
+    "Ele escreve o texto na saída de erro (cerr, ou fprintf(stderr, ...)): escreva-o na saída "
+    "padrão, com cout ou printf.",
+    "Ele também escreve na saída de erro, que os programas do exercício deixam vazia: tire o cerr "
+    "ou o fprintf(stderr, ...).",
+    "O texto estava completo e certo antes de ele quebrar: o que quebra vem depois da última "
+    "linha.",
+    "Nada do que ele escreveu chegou à saída antes de ele quebrar.",
+    "Antes de quebrar, a saída dele chegou só até o que está abaixo.",
 
     {"Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
-     "Falta um espaço entre {2} e {3}.", "Há um espaço a mais entre {2} e {3}.",
+     "Falta um espaço entre \"{2}\" e \"{3}\".", "Há um espaço a mais entre \"{2}\" e \"{3}\".",
      "A linha {1} tem um tab onde deveria ter um espaço.",
      "Falta a quebra de linha no fim da linha {1}, e ela emenda com a seguinte.",
      "Há uma quebra de linha a mais depois da linha {1}.",
@@ -190,7 +200,23 @@ const Words portuguese = {
      "Sobraram {5} bytes depois da última quebra de linha: {4}.",
      "Os espaços no começo da linha {1} não são os mesmos."},
     "Sobrou um byte depois da última quebra de linha: {4}.",
+    R"(As linhas {1} terminam com CR LF (\r\n), e não com LF (\n).)",
     "Os espaços e as quebras de linha também diferem:",
+    "... e mais 1 diferença, {3} {2}.",
+    "... e mais {1} diferenças, {3} {2}.",
+    "na linha",
+    "nas linhas",
+    {"Há uma marca de ordem de bytes (U+FEFF), que não aparece na tela, em {1}: apague-a e, se o "
+     "texto foi colado, digite-o de novo.",
+     "Há um espaço de largura zero (U+200B), que não aparece na tela, em {1}: apague-o e, se o "
+     "texto foi colado, digite-o de novo.",
+     R"(Há um byte NUL (\0), que não aparece na tela, em {1}: tire o \0 do texto, ou o '\0' )"
+     R"(escrito com %c ou <<.)",
+     "Há um espaço não separável (U+00A0), comum em texto copiado da web, em {1}: apague-o e "
+     "digite um espaço comum."},
+    "linha {1} da saída, coluna {2}",
+    "linha {1}, coluna {2}",
+    "mais {1} lugares",
     {"", "Falta a linha {1}.", "A linha {1} está sobrando.", "A saída para antes da linha {1}.",
      "Sobrou um caractere no fim: o \"{2}\".",
      "Estes textos são escritos sem acentos: \"e\" em vez de \"é\", \"Nao\" em vez de \"Não\".",
@@ -200,7 +226,8 @@ const Words portuguese = {
      "Na linha {1} há um espaço não separável (U+00A0), comum em texto copiado da web: apague-o "
      "e digite um espaço comum.",
      R"(Ele escreve /n, uma barra e um n: a quebra de linha se escreve \n, com barra invertida.)",
-     R"(Ele escreve uma barra invertida e um n: no código, a quebra de linha é \n, com uma barra só.)"},
+     R"(Ele escreve uma barra invertida e um n: no código, a quebra de linha é \n, com uma barra só.)",
+     "O texto está certo até o fim, e depois ele escreve mais: tire o que ele escreve depois."},
     "  esperado: ",
     "  obtido:   ",
     "({1})",
@@ -208,16 +235,16 @@ const Words portuguese = {
     "{1} uma quebra de linha",
     R"(\t um tab)",
     R"(\r um retorno de carro (CR))",
-    R"(\xNN um byte, pelo seu número)",
+    R"(\xNN um caractere invisível, pelo seu código)",
     R"(\\ uma barra invertida)",
     "Texto esperado completo:",
     "Texto obtido completo:",
     "(nada)",
     "... e mais {1} linhas",
+    "... e mais 1 linha",
     "... e mais {1} bytes",
-    "O resultado foi o mesmo nas {1} execuções.",
-    "O resultado foi o mesmo em {1} das {2} execuções.",
-    "Só nesta execução.",
+    "Isso acontece em {1} das {2} maneiras como ele é rodado.",
+    "Só quando rodado assim.",
     "Nota: o {1} não verifica se a saída foi gravada (os do exercício também não); com --strict "
     "isso conta como erro.",
     "Nota: {1} não verificam se a saída foi gravada (os do exercício também não); com --strict "
@@ -228,11 +255,13 @@ const Words portuguese = {
 
     "O compilador ({1}) disse:",
     "O compilador avisou:",
+    "O compilador avisou (o programa foi aceito, mas veja isto):",
+    "{1}, linha {2}: {3}",
     "O compilador precisou de mais que os seus {1} MiB: o código inclui um arquivo que nunca "
     "termina?",
     "O compilador ainda estava rodando depois de {1} s e foi parado: o código inclui um arquivo "
     "que nunca termina, ou um que espera uma entrada?",
-    {"Falta um ponto e vírgula (;): olhe o fim da linha que o compilador aponta, e o da anterior.",
+    {"Falta um ponto e vírgula (;): ponha-o no fim desta linha, ou da anterior.",
      "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo.",
      "main retorna um int: escreva int main(), e não void main().",
      "O compilador não conhece um nome: confira a grafia e as maiúsculas (printf, e não Printf).",
@@ -241,8 +270,21 @@ const Words portuguese = {
      "std::setprecision e std::setw vêm de <iomanip>: coloque #include <iomanip> no começo.",
      "cout, cin e endl vêm de <iostream> e ficam em std: coloque #include <iostream> no começo e "
      "escreva std::cout.",
-     "conio.h e getch só existem no Windows, fora do C++ padrão, e os programas do exercício não "
-     "esperam tecla: tire os dois."},
+     "conio.h e getch só existem no Windows, fora do C++ padrão, e os programas do exercício "
+     "terminam sem esperar uma tecla: tire os dois.",
+     "Um nome vem de um cabeçalho que o código não inclui: coloque o seu #include no começo.",
+     "Em C++ um número se escreve com ponto: 1.6, e não 1,6.",
+     "Um char guarda uma letra só, entre aspas simples: 'O', e não \"O\".",
+     "Menor ou igual se escreve <=, e não =<.",
+     "Uma const recebe o seu valor onde é declarada: const int idade = 15;",
+     "O texto não cabe no vetor, que precisa de um lugar também para o \\0 do fim: escreva "
+     "char message[] = \"...\", e o tamanho é contado para você.",
+     "O main precisa do seu tipo: escreva int main().",
+     "Um % do printf não combina com o valor: %d é para int, %f para float ou double, %c para "
+     "char, %s para texto.",
+     "Uma variável é usada antes de ter um valor: dê um valor a ela onde é declarada (int idade = "
+     "15;)."},
+    "{1} vem de {2}: coloque #include {2} no começo.",
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
     {"Há {1}: renomeie para {2}, em letras minúsculas.",
@@ -257,8 +299,8 @@ const Words portuguese = {
      "No profile cada rótulo encosta no seu valor, sem espaço: e:15.",
      "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000.",
      "No profile-const cada rótulo tem um espaço antes do valor: e: 15.",
-     R"(A última linha do profile-const fica sem \n: o printf só escreve o que recebe.)",
-     R"(O greeting termina sem quebra de linha: o printf só escreve o que recebe, sem pôr \n.)",
+     R"(A última linha do profile-const fica sem quebra: tire o \n do fim do último printf.)",
+     R"(O greeting termina sem quebra de linha: tire o \n do fim do printf (puts e endl põem um).)",
      "O greeting não tem ponto de exclamação, ao contrário do profile e do profile-const.",
      R"(A última linha do logic também termina com quebra de linha: o seu printf termina com \n.)",
      R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)",
@@ -319,6 +361,7 @@ const Words portuguese = {
     "--html\n",
     "conferindo {1}…",
     "… e mais {1} linhas; aumente a janela para ver tudo.",
+    "… e mais 1 linha; aumente a janela para ver tudo.",
     "first-steps-check: interrompido enquanto conferia o {1}, que não conta como aceito\n",
 
     "first-steps-check: opção desconhecida {1}\n",
