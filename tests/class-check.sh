@@ -123,7 +123,7 @@ assert float(suites["gabi"].find("testcase[@name='logic']").get("time")) >= 0.9
 assert suites["fabio"].find("testcase[@name='logic']/failure").get("type") == "MISS"
 failure = suites["heitor"].find("testcase[@name='profile']/failure")
 assert failure.get("type") == "PE", failure.attrib
-assert failure.get("message") == "presentation error: line 1, column 13", failure.get("message")
+assert failure.get("message") == "presentation error: line 1 of the output, column 13", failure.get("message")
 assert "expected: Hello\u00b7World!\u00b7" in failure.text, failure.text
 print("the JUnit report reads back as expected")
 

@@ -128,7 +128,7 @@ def check_json(work, folders):
     check(list(rows) == ["ana", "bruno", "carla", "davi"], list(rows))
     check([p["verdict"] for p in rows["ana"]["programs"]] == ["AC"] * 4, rows["ana"])
     bruno = by_program(rows["bruno"])["profile"]
-    check(bruno["verdict"] == "PE" and bruno["summary"] == "presentation error: line 1, column 13",
+    check(bruno["verdict"] == "PE" and bruno["summary"] == "presentation error: line 1 of the output, column 13",
           bruno["summary"])
     difference = bruno["case"]["difference"]
     check((difference["kind"], difference["line"], difference["column"]) == ("layout", 1, 13),
@@ -168,7 +168,7 @@ def check_gradescope(work, folder):
     tests = {test["name"]: test for test in result["tests"]}
     check(list(tests) == programs, list(tests))
     check(tests["profile"]["status"] == "failed" and tests["profile"]["score"] == 0, tests["profile"])
-    check("line 1, column 13" in tests["profile"]["output"], tests["profile"]["output"])
+    check("line 1 of the output, column 13" in tests["profile"]["output"], tests["profile"]["output"])
     check(all(tests[p]["status"] == "passed" and tests[p]["max_score"] == 1 for p in programs[1:]),
           tests)
     check(result["score"] == sum(test["score"] for test in result["tests"]) == 3, result["score"])
@@ -259,7 +259,7 @@ def check_vpl(folder):
     # One grade line, the last: a learner's text shown in a comment cannot start a line of its own.
     check(said[-1] == "Grade :=>>3" and sum(line.startswith("Grade") for line in said) == 1,
           said[-1:])
-    check("Comment :=>>-profile: presentation error: line 1, column 13" in said, said)
+    check("Comment :=>>-profile: presentation error: line 1 of the output, column 13" in said, said)
     check(any(line.startswith("Comment :=>>>") and "A blank is missing" in line for line in said),
           "no preformatted details")
     print("VPL's lines read back as judged")
@@ -314,7 +314,7 @@ def check_worksheet(work, folders, header, bom, line_end):
     check((ana["Grade"], bruno["Grade"]) == ("10", "6"), (ana["Grade"], bruno["Grade"]))
     check(ana["Feedback comments"].startswith("profile: accepted; ") and
           "\n" not in ana["Feedback comments"], ana["Feedback comments"])
-    check("profile: presentation error: line 1, column 13" in bruno["Feedback comments"],
+    check("profile: presentation error: line 1 of the output, column 13" in bruno["Feedback comments"],
           bruno["Feedback comments"])
     check(other == dict(zip(HEADER, worksheet_rows()[2])), other)
     for row in (ana, bruno):
@@ -438,7 +438,7 @@ def check_feedback(work, folders):
             check(parts[0] + ": the programs' verdicts" in page.text, page.text[:200])
         bruno = Page()
         bruno.feed(archive.read(f"{MOODLE['bruno']}/first-steps-check.html").decode("utf-8"))
-        check("profile: presentation error: line 1, column 13" in bruno.text, bruno.text)
+        check("profile: presentation error: line 1 of the output, column 13" in bruno.text, bruno.text)
         check("A blank is missing at the end of line 1." in bruno.text, bruno.text)
     print("the feedback zip holds a page per student, in the folders Moodle takes back")
 
@@ -522,8 +522,8 @@ with tempfile.TemporaryDirectory() as work:
     folders = make_class(work)
     check_json(work, folders)
     check_gradescope(work, folders["bruno"])
-    check_classroom(work, folders["bruno"], "en", "presentation error: line 1, column 13")
-    check_classroom(work, folders["bruno"], "pt", "erro de apresentação: linha 1, coluna 13")
+    check_classroom(work, folders["bruno"], "en", "presentation error: line 1 of the output, column 13")
+    check_classroom(work, folders["bruno"], "pt", "erro de apresentação: linha 1 da saída, coluna 13")
     check_classroom_total(work, folders["bruno"])
     check_required_by_default(work, folders["ana"])
     check_vpl(folders["bruno"])

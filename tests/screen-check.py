@@ -2,7 +2,8 @@
 """The screen fitted to the terminal, in a pseudo-terminal of a set size: --watch at 60x20 and
 then, resized, at 100x40 (each line within the width, broken at blanks only, the verdicts and
 the progress always there, the details cut with a line that says so); a line that says which
-program is being checked, from the start; a misnamed file saved into an empty folder; Ctrl+C
+program is being checked, from the start; four compile errors at 60x20, each program's fix
+whole on the screen; a misnamed file saved into an empty folder; Ctrl+C
 while a program is checked; a class's table at 80 columns, with long, decomposed and
 bidirectional names; a class's table as it is judged, with its progress line, on a terminal and
 on a pipe, and stopped by Ctrl+C; one folder checked once at 60 columns; and a closed pipe. Each run has a TMPDIR of its own, which must be empty
@@ -207,6 +208,57 @@ def watch_on_terminal():
                   "como aceito"
         if said.strip() != stopped:
             failed.append(f"Ctrl+C while profile was checked said {said!r}, not that one line")
+        failed.extend(left_behind(temporary))
+
+
+def compile_errors_on_small_terminal():
+    """Four programs that do not compile, watched at 60x20 in each language: every verdict, the
+    progress, and each program's first sentence, the fix, are on the screen, whole."""
+    sources = {
+        "profile": '#include <cstdio>\nint main()\n{\n    float altura = 1,6;\n    return 0;\n}\n',
+        "profile-const": '#include <cstdio>\nint main()\n{\n    char tipo = "O";\n    return 0;\n}\n',
+        "logic": '#include <cstdio>\nint main()\n{\n    std::printf("E:\\n")\n    return 0;\n}\n',
+        "greeting": 'int main()\n{\n    std::printf("Hello World");\n    return 0;\n}\n',
+    }
+    fixes = {
+        "en": ["A number is written with a point in C++: 1.6, not 1,6.",
+               "A char holds one letter, in single quotes: 'O', not \"O\".",
+               "A semicolon (;) is missing: put it at the end of this line, or of the one before.",
+               "printf and puts come from <cstdio>: put #include <cstdio> at the top."],
+        "pt": ["Em C++ um número se escreve com ponto: 1.6, e não 1,6.",
+               "Um char guarda uma letra só, entre aspas simples: 'O', e não \"O\".",
+               "Falta um ponto e vírgula (;): ponha-o no fim desta linha, ou da anterior.",
+               "printf e puts vêm de <cstdio>: coloque #include <cstdio> no começo."],
+    }
+    progress = {"en": "0 of 4 accepted.", "pt": "0 de 4 aceitos."}
+    watch_words = {
+        "en": "Save a file to check again; Ctrl+C to stop. … and more lines: make the window "
+              "taller to see them. line: it.",
+        "pt": "Salve um arquivo para verificar de novo; Ctrl+C para parar. … e mais linhas; "
+              "linha; aumente a janela para ver tudo.",
+    }
+    verdict = {"en": "compilation error", "pt": "erro de compilação"}
+    with tempfile.TemporaryDirectory() as work:
+        folder, temporary, _, env = setup(work)
+        for name, text in sources.items():
+            write(os.path.join(folder, name + ".cpp"), text)
+        for language in ("en", "pt"):
+            report = subprocess.run(checker + [f"--lang={language}", folder], env=env,
+                                    capture_output=True, text=True).stdout
+            terminal = Terminal([f"--lang={language}", "--watch", folder], env, 60, 20)
+            screen = terminal.shows(progress[language], "greeting       " + verdict[language])
+            terminal.end()
+            fits(screen, terminal, set(report.split()) | set(progress[language].split()) |
+                 set(watch_words[language].split()), f"compile errors at 60x20 ({language})")
+            said = " ".join(screen.split())
+            for name in sources:
+                if not any(re.match(re.escape(name) + " +" + verdict[language], line)
+                           for line in lines_of(screen)):
+                    failed.append(f"60x20 ({language}): no verdict for {name}:\n{screen}")
+            for fix in fixes[language]:
+                if fix not in said:
+                    failed.append(f"60x20 ({language}): the fix {fix!r} is not whole on the "
+                                  f"screen:\n{screen}")
         failed.extend(left_behind(temporary))
 
 
@@ -426,6 +478,7 @@ def closed_pipe():
 
 watch_on_terminal()
 watch_misnamed()
+compile_errors_on_small_terminal()
 table_on_terminal()
 class_as_judged()
 class_on_pipe()

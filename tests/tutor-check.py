@@ -120,8 +120,8 @@ CASES = [
      r"espaço não separável \(U\+00A0\).* em linha 2 da saída, coluna 20, linha 3, coluna 24, "
      r"linha 4, coluna 24 e linha 5, coluna 11:", None, None),
     ("writes_twice", "logic", program(printf(LOGIC + LOGIC)),
-     r"Its text is right to its end, and then it writes more",
-     r"O texto está certo até o fim, e depois ele escreve mais", None, r"&&"),
+     r"Its text is whole and right, and then it writes more",
+     r"O texto está completo e certo, mas depois ele escreve mais", None, r"&&"),
     ("value_and_last_line_end", "logic", program(printf(LOGIC[:-3] + "1")),
      r"logic's results come from a and b", r"Os resultados do logic vêm de a e b",
      r"logic's last line ends with a line end too|A última linha do logic também termina",
@@ -138,8 +138,8 @@ CASES = [
     ("reads_at_start", "logic", program(
         '    int a, b;\n    if (std::scanf("%d %d", &a, &b) != 2)\n        a = b = 0;\n'
         '    std::printf("E:\\n%d \\nOu:\\n%d \\nNao:\\n%d\\n", a && b, a || b, !a);\n'),
-     r"It waits to read input \(scanf, cin\), but the lesson's programs read nothing",
-     r"Ele espera ler uma entrada \(scanf, cin\)", None, r"key at its end|tecla no fim"),
+     r"It waits to read input \(scanf, cin, getchar\), but the lesson's programs read nothing",
+     r"Ele espera ler uma entrada \(scanf, cin, getchar\)", None, r"key at its end|tecla no fim"),
     ("key_at_end", "greeting", program(printf("Hello World") + "    std::getchar();\n"),
      r"Take out the wait for a key at its end", r"Tire a espera por uma tecla no fim", None,
      r"read input|ler uma entrada"),

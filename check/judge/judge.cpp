@@ -155,9 +155,10 @@ void add_slip(std::string_view expected, std::string_view found,
         slip_between(expected, e_from, expected.substr(e_from, e_to - e_from),
                      found.substr(f_from, f_to - f_from), j == 0, j == e_at.size(), slip)) {
         slips.push_back(slip);
-        // A line end too many or too few may be a Windows one as well.
-        if (slip.slip != Slip::cr_lf && gap_of(found.substr(f_from, f_to - f_from)).cr_lf >
-                                            gap_of(expected.substr(e_from, e_to - e_from)).cr_lf) {
+        // A line end too many or too few may be a Windows one as well, where one is expected.
+        Gap e = gap_of(expected.substr(e_from, e_to - e_from));
+        if (slip.slip != Slip::cr_lf && e.ends > 0 &&
+            gap_of(found.substr(f_from, f_to - f_from)).cr_lf > e.cr_lf) {
             LayoutSlip windows;
             windows.slip = Slip::cr_lf;
             windows.line = slip.line;

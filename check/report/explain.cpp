@@ -395,7 +395,8 @@ std::vector<std::string> unseen_sentences(const Words &words, const Difference &
                                   {std::to_string(at.line), std::to_string(at.column)}));
         }
         if (more > 0) {
-            places.push_back(fill(words.more_places, {std::to_string(more)}));
+            places.push_back(fill(more == 1 ? words.more_place : words.more_places,
+                                  {std::to_string(more)}));
         }
         if (!places.empty()) {
             said.push_back(fill(words.unseen[static_cast<Unseen>(kind)], {listed(words, places)}));

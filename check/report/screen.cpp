@@ -337,7 +337,9 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
         } else if (!shown.empty()) {
             std::string sentence = shown.substr(heading, first - heading);
             sentence.erase(0, sentence.find_first_not_of(' '));
-            others += fit_width(std::string(result.programs[i].program) + ": " + sentence, view.fit);
+            std::string said = std::string(result.programs[i].program) + ": " + sentence;
+            said.pop_back(); // its line end
+            others += view.fit.columns == 0 ? said + "\n" : wrapped_line(said, view.fit.columns, 2);
         }
         for (int n = 0; n < static_cast<int>(Notice::count_); ++n) {
             notes += notice_line(words, result.programs[i], static_cast<Notice>(n));

@@ -134,6 +134,7 @@ struct Words {
     const char *output_place;
     const char *output_place_again; // the places after the first
     const char *more_places;
+    const char *more_place;
     Table<Hint> hints; // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter
     const char *expected_line;
     const char *found_line;

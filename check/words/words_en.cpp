@@ -168,8 +168,8 @@ const Words english = {
     "It may be waiting for input that never comes, or in a loop that never ends.",
     "Take out the wait for a key at its end (getchar, cin.get, getch or system(\"pause\")): the "
     "lesson's programs end at once.",
-    "It waits to read input (scanf, cin), but the lesson's programs read nothing: give the values "
-    "in the source, as the lesson does (int a = 6;).",
+    "It waits to read input (scanf, cin, getchar), but the lesson's programs read nothing: take "
+    "the reading out, and set the values in the source (int a = 6;).",
     "Take out system(\"pause\"): it waits for a key, only on Windows, and the lesson's programs "
     "end at once.",
     "It was stopped there: it may be in a loop that never ends.",
@@ -183,7 +183,7 @@ const Words english = {
     "or fprintf(stderr, ...).",
     "Its text was whole and right before it crashed: what crashed comes after its last line.",
     "Nothing it wrote reached the output before it crashed.",
-    "Before it crashed, its output had reached only what is shown below.",
+    "Before it crashed, it had written only what is shown below.",
 
     {"A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
      "A blank is missing between \"{2}\" and \"{3}\".",
@@ -214,6 +214,7 @@ const Words english = {
     "line {1} of the output, column {2}",
     "line {1}, column {2}",
     "{1} more places",
+    "1 more place",
     {"", "Line {1} is missing.", "Line {1} is one too many.", "The output stops before line {1}.",
      "There is one character too many at the end: \"{2}\".",
      "These texts are written without accents: e for \xC3\xA9, Nao for N\xC3\xA3o.",
@@ -224,7 +225,7 @@ const Words english = {
      "type a plain blank.",
      R"(It writes /n, a slash and an n: a line end is written \n, with a backslash.)",
      R"(It writes a backslash and an n: in the source, a line end is \n, with one backslash.)",
-     "Its text is right to its end, and then it writes more: take out what it writes after."},
+     "Its text is whole and right, and then it writes more: take out what comes after."},
     "  expected: ",
     "  found:    ",
     "({1})",

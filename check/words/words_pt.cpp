@@ -170,8 +170,8 @@ const Words portuguese = {
     "Ele pode estar esperando uma entrada que nunca chega, ou preso num laço sem fim.",
     "Tire a espera por uma tecla no fim (getchar, cin.get, getch ou system(\"pause\")): os "
     "programas do exercício terminam na hora.",
-    "Ele espera ler uma entrada (scanf, cin), mas os programas do exercício não leem nada: dê os "
-    "valores no próprio código, como o exercício faz (int a = 6;).",
+    "Ele espera ler uma entrada (scanf, cin, getchar), mas os programas do exercício não leem "
+    "nada: tire a leitura e dê os valores no próprio código (int a = 6;).",
     "Tire o system(\"pause\"): ele espera uma tecla, só no Windows, e os programas do exercício "
     "terminam na hora.",
     "Ele foi interrompido nesse ponto: pode estar preso num laço sem fim.",
@@ -186,7 +186,7 @@ const Words portuguese = {
     "O texto estava completo e certo antes de ele quebrar: o que quebra vem depois da última "
     "linha.",
     "Nada do que ele escreveu chegou à saída antes de ele quebrar.",
-    "Antes de quebrar, a saída dele chegou só até o que está abaixo.",
+    "Antes de quebrar, ele só tinha escrito o que está abaixo.",
 
     {"Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
      "Falta um espaço entre \"{2}\" e \"{3}\".", "Há um espaço a mais entre \"{2}\" e \"{3}\".",
@@ -217,6 +217,7 @@ const Words portuguese = {
     "linha {1} da saída, coluna {2}",
     "linha {1}, coluna {2}",
     "mais {1} lugares",
+    "mais 1 lugar",
     {"", "Falta a linha {1}.", "A linha {1} está sobrando.", "A saída para antes da linha {1}.",
      "Sobrou um caractere no fim: o \"{2}\".",
      "Estes textos são escritos sem acentos: \"e\" em vez de \"é\", \"Nao\" em vez de \"Não\".",
@@ -227,7 +228,7 @@ const Words portuguese = {
      "e digite um espaço comum.",
      R"(Ele escreve /n, uma barra e um n: a quebra de linha se escreve \n, com barra invertida.)",
      R"(Ele escreve uma barra invertida e um n: no código, a quebra de linha é \n, com uma barra só.)",
-     "O texto está certo até o fim, e depois ele escreve mais: tire o que ele escreve depois."},
+     "O texto está completo e certo, mas depois ele escreve mais: tire o que sobra."},
     "  esperado: ",
     "  obtido:   ",
     "({1})",

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -260,6 +261,25 @@ const Pair pairs[] = {
      7,
      Hint::no_break_space,
      {}},
+    // A wrong value on the last line leaves the ends of the texts to compare.
+    {"last_value_and_last_line_end",
+     "Nao:\n0\n",
+     "Nao:\n1",
+     Kind::content,
+     2,
+     1,
+     Hint::none,
+     {Slip::missing_final_line_end}},
+    {"whole_then_more", "Nao:\n0\n", "Nao:\n0\nE:\n", Kind::content, 2, 2, Hint::goes_on, {}},
+    // A Windows line end where one too many is: both are said.
+    {"extra_line_end_as_cr_lf",
+     "Hello World\n",
+     "Hello World\r\n\n",
+     Kind::layout,
+     1,
+     12,
+     Hint::none,
+     {Slip::extra_final_line_end, Slip::cr_lf}},
     {"latin1_accent",
      "A idade de Telva e:15\n",
      "A idade de Telva \xE9:15\n",
@@ -301,6 +321,37 @@ TEST(Judges, SaysWhereEachSlipIs)
     EXPECT_EQ(difference.slips[1].line, 2U);
     EXPECT_EQ(difference.slips[2].slip, Slip::missing_blank_at_end);
     EXPECT_EQ(difference.slips[2].line, 3U);
+}
+
+// Past the slips listed, the rest are kept apart, each with its line.
+TEST(Judges, KeepsTheSlipsPastTheFirstFew)
+{
+    check::Difference difference =
+        check::compare("a \nb \nc \nd \ne \n", "a\nb\nc\nd\ne\n");
+    ASSERT_EQ(difference.slips.size(), check::most_slips);
+    ASSERT_EQ(difference.more_slips.size(), 2U);
+    EXPECT_EQ(difference.more_slips[0].line, 4U);
+    EXPECT_EQ(difference.more_slips[1].line, 5U);
+}
+
+// Each character that shows as nothing, or passes for a blank, at its own line and column,
+// counted in characters: an accented letter is one.
+TEST(Judges, FindsEachCharacterThatShowsAsNothing)
+{
+    using check::Unseen;
+    std::string_view found("\xEF\xBB\xBF" "e:\xC2\xA0" "15\n\xC3\xA9\xE2\x80\x8B\n0\0", 18);
+    std::vector<check::UnseenAt> unseen = check::unseen_in(found);
+    ASSERT_EQ(unseen.size(), 4U);
+    const std::tuple<Unseen, std::size_t, std::size_t> expected[] = {
+        {Unseen::byte_order_mark, 1, 1},
+        {Unseen::no_break_space, 1, 4},
+        {Unseen::zero_width_space, 2, 2},
+        {Unseen::nul, 3, 2},
+    };
+    for (std::size_t i = 0; i < unseen.size(); ++i) {
+        EXPECT_EQ(std::tuple(unseen[i].what, unseen[i].line, unseen[i].column), expected[i]) << i;
+    }
+    EXPECT_TRUE(check::unseen_in("Hello World\n").empty());
 }
 
 TEST(Visible, ShowsInvisibleBytes)

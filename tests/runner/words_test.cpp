@@ -195,6 +195,14 @@ const Slip lesson_slips[] = {
     // || typed as &&: the same hint, which names the operators and no particular result.
     {"logic_other_operator", "logic", "E:\n1 \nOu:\n0 \nNao:\n0\n", "check both, and each operator",
      "confira os dois e cada operador"},
+    // 1.6f written with nine digits: not six decimals, though it starts with them.
+    {"profile_nine_digits", "profile",
+     "Hello World! \nA idade de Telva e:15\nEla possui a altura de:1.60000002\n"
+     "O seu tipo de sangue e:O\n",
+     "%f writes six decimals", "%f dá seis casas decimais"},
+    // Every result right: no operator is wrong, whatever else differs.
+    {"logic_twice", "logic", "E:\n1 \nOu:\n1 \nNao:\n0\nE:\n1 \nOu:\n1 \nNao:\n0\n", "", ""},
+    {"logic_label_wrong", "logic", "E:\n1 \nOr:\n1 \nNao:\n0\n", "", ""},
     {"no_hint_for_another_slip", "profile",
      "Hello World!\nA idade de Telva e:15\nEla possui a altura de:1.600000\n"
      "O seu tipo de sangue e:O\n",
@@ -250,8 +258,10 @@ TEST(Differences, SayEachSlipByItsWords)
         const char *portuguese;
     };
     const Said cases[] = {
-        {"Hello World", "HelloWorld", "A blank is missing between Hello and World.",
-         "Falta um espaço entre Hello e World."},
+        {"Hello World", "HelloWorld", "A blank is missing between \"Hello\" and \"World\".",
+         "Falta um espaço entre \"Hello\" e \"World\"."},
+        {"A idade de Telva e: 15\n", "A idade de Telva e:15\n",
+         "A blank is missing between \"e:\" and \"15\".", "Falta um espaço entre \"e:\" e \"15\"."},
         {"0\n", "0\n ", "The text ends with one byte too many, after its last line end: \xC2\xB7.",
          "Sobrou um byte depois da última quebra de linha: \xC2\xB7."},
         {"A idade de Telva e:15\n", "A idade de Telva \xC3\xA9:15\n",
@@ -261,8 +271,8 @@ TEST(Differences, SayEachSlipByItsWords)
         {"Hello World! \nA", "Hello World!\nB", "Its blanks and line ends differ too:",
          "Os espaços e as quebras de linha também diferem:"},
         // A word that ends with its own stop takes no other.
-        {"Hello World!", "HelloWorld!", "A blank is missing between Hello and World!\n",
-         "Falta um espaço entre Hello e World!\n"},
+        {"Hello World!", "HelloWorld!", "A blank is missing between \"Hello\" and \"World!\".\n",
+         "Falta um espaço entre \"Hello\" e \"World!\".\n"},
         {"Hello World", "Hello World!", "There is one character too many at the end: \"!\".",
          "Sobrou um caractere no fim: o \"!\"."},
         {"Hello World", "Hello\xC2\xA0World", "Line 1 has a no-break space (U+00A0)",
@@ -374,7 +384,7 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
         {"p.cpp:2:10: fatal error: conio.h: No such file or directory", 8},
         {"p.cpp:2:10: fatal error: 'conio.h' file not found", 8},
         {"p.cpp:7:5: error: use of undeclared identifier 'getch'", 8},
-        {"p.cpp:7:5: error: 'getchar' was not declared in this scope", 3},
+        {"p.cpp:7:5: error: 'getchr' was not declared in this scope", 3},
     };
     for (const Error &error : errors) {
         for (const check::Words *words : {&english, &portuguese}) {
@@ -388,6 +398,104 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
 }
 
 } // namespace
+
+// The mistakes whose sentence names what to write: the header a name comes from, whatever the
+// compiler, and the fix of each common slip of typing.
+TEST(CompilerSentences, SayTheFixOfEachMistake)
+{
+    struct Said {
+        const char *said;
+        const char *english; // empty: no sentence
+        const char *portuguese;
+    };
+    const Said cases[] = {
+        {"p.cpp:5:5: error: \u2018system\u2019 was not declared in this scope",
+         "system comes from <cstdlib>: put #include <cstdlib> at the top.",
+         "system vem de <cstdlib>: coloque #include <cstdlib> no começo."},
+        {"p.cpp:6:13: error: use of undeclared identifier 'strlen'", "strlen comes from <cstring>",
+         "strlen vem de <cstring>"},
+        {"p.cpp(6): error C3861: 'sqrt': identifier not found", "sqrt comes from <cmath>",
+         "sqrt vem de <cmath>"},
+        // A name no table holds, which GCC's note says the header of.
+        {"p.cpp:6:13: error: 'isdigit' was not declared in this scope\n"
+         "p.cpp:2:1: note: 'isdigit' is defined in header '<cctype>'; did you forget to "
+         "'#include <cctype>'?",
+         "isdigit comes from <cctype>", "isdigit vem de <cctype>"},
+        {"p.cpp:4:22: error: expected unqualified-id before numeric constant\n"
+         "    4 |     float altura = 1,6;\n      |                      ^",
+         "1.6, not 1,6", "1.6, e não 1,6"},
+        {"p.cpp:4:22: error: expected unqualified-id\n    float altura = 1,6;\n", "1.6, not 1,6",
+         "1.6, e não 1,6"},
+        // The same error with no number written with a comma: nothing is said of one.
+        {"p.cpp:4:9: error: expected unqualified-id before numeric constant\n    4 |     int 2x;",
+         "", ""},
+        {"p.cpp:5:17: error: invalid conversion from \u2018const char*\u2019 to \u2018char\u2019",
+         "'O', not \"O\"", "'O', e não \"O\""},
+        {"p.cpp:5:10: error: cannot initialize a variable of type 'char' with an lvalue of type "
+         "'const char[2]'",
+         "'O', not \"O\"", "'O', e não \"O\""},
+        {"p.cpp:7:12: error: expected primary-expression before '<' token", "<=, not =<",
+         "<=, e não =<"},
+        {"p.cpp:8:15: error: uninitialized 'const idade' [-fpermissive]", "A const gets its value",
+         "Uma const recebe o seu valor"},
+        {"p.cpp:8:15: error: default initialization of an object of const type 'const int'",
+         "A const gets its value", "Uma const recebe o seu valor"},
+        {"p.cpp:9:24: error: initializer-string for 'char [12]' is too long",
+         "The text does not fit its array", "O texto não cabe no vetor"},
+        {"p.cpp:2:1: error: C++ requires a type specifier for all declarations",
+         "write int main()", "escreva int main()"},
+        // Only the first error counts.
+        {"p.cpp:5:5: error: 'Printf' was not declared in this scope\n"
+         "p.cpp:6:5: error: 'system' was not declared in this scope",
+         "check its spelling", "confira a grafia"},
+    };
+    for (const Said &said : cases) {
+        for (auto [words, sentence] :
+             {std::pair{&english, said.english}, {&portuguese, said.portuguese}}) {
+            std::string found = check::compiler_sentence(*words, said.said);
+            if (*sentence == '\0') {
+                EXPECT_EQ(found, "") << said.said;
+            } else {
+                EXPECT_NE(found.find(sentence), std::string::npos) << said.said << "\n" << found;
+            }
+        }
+    }
+}
+
+// A warning that says a beginner's mistake in a program that compiled.
+TEST(CompilerSentences, SayTheMistakeAWarningShows)
+{
+    EXPECT_NE(check::warning_sentence(english, "p.cpp:5:19: warning: format \u2018%d\u2019 expects "
+                                               "argument of type \u2018int\u2019, but argument 2 "
+                                               "has type \u2018double\u2019 [-Wformat=]")
+                  .find("%d is for an int"),
+              std::string::npos);
+    EXPECT_NE(check::warning_sentence(portuguese,
+                                      "p.cpp: In function 'int main()':\np.cpp:5:16: warning: "
+                                      "'idade' is used uninitialized [-Wuninitialized]")
+                  .find("Uma variável é usada antes de ter um valor"),
+              std::string::npos);
+    EXPECT_EQ(check::warning_sentence(english, "p.cpp:4:9: warning: unused variable 'x'"), "");
+}
+
+// What the compiler said of its first error: its lines and notes, up to the next error; and
+// the source's line that it names.
+TEST(CompilerSentences, KeepTheFirstErrorAndItsNotes)
+{
+    const std::string said = "p.cpp: In function 'int main()':\n"
+                             "p.cpp:6:13: error: 'strlen' was not declared in this scope\n"
+                             "    6 |     int x = strlen(\"a\");\n"
+                             "p.cpp:2:1: note: 'strlen' is defined in header '<cstring>'\n"
+                             "p.cpp: In function 'int f()':\n"
+                             "p.cpp:9:1: error: expected ';'\n";
+    EXPECT_EQ(check::first_error(said),
+              "p.cpp:6:13: error: 'strlen' was not declared in this scope\n"
+              "    6 |     int x = strlen(\"a\");\n"
+              "p.cpp:2:1: note: 'strlen' is defined in header '<cstring>'\n");
+    EXPECT_EQ(check::error_line(check::first_error(said), "p.cpp"), 6U);
+    EXPECT_EQ(check::error_line("p.cpp(5): error C2143: syntax error", "p.cpp"), 5U);
+    EXPECT_EQ(check::error_line("cc1plus: error: out of memory", "p.cpp"), 0U);
+}
 
 // The sandbox's stop names the bounds the run passed, in both languages.
 TEST(Notices, SayWhichBoundsStoppedTheRun)
