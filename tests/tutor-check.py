@@ -156,6 +156,9 @@ CASES = [
      r"O texto estava completo e certo antes de ele quebrar",
      r"stopped by a bad memory access[^\n]*\(signal 11\)|parou por um acesso inválido à memória"
      r"[^\n]*\(sinal 11\)", None),
+    ("fixed_results", "logic", program(printf(LOGIC)), r"accepted$", r"aceito$",
+     r"logic writes its results as they are, without computing them|O logic escreve os "
+     r"resultados prontos, sem calculá-los", None),
     ("slash_n", "greeting", program(printf("Hello World/n")),
      r"It writes /n, a slash and an n", r"Ele escreve /n, uma barra e um n", None, None),
 ]

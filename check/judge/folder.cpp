@@ -3,6 +3,7 @@
 #include "judge/folder.h"
 
 #include "compile/build.h"
+#include "judge/computed.h"
 #include "judge/judge.h"
 #include "system/platform.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -404,6 +406,21 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
     return program;
 }
 
+// The lesson asks logic to compute its results: a source that writes them out is said so, and
+// with --strict fails.
+void lesson_check(const std::string &file, const Settings &settings, ProgramResult &program)
+{
+    if (std::string_view(program.program) != "logic") {
+        return;
+    }
+    std::ifstream in(fs::u8path(file), std::ios::binary);
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    program.fixed_results = in.good() || in.eof() ? !computes_results(source) : false;
+    if (program.fixed_results && settings.strict && program.verdict == Verdict::accepted) {
+        program.verdict = Verdict::wrong_answer;
+    }
+}
+
 // Builds the program if it is a source, in a folder of its own, and judges it; sets the
 // folder's fault when the trouble was the checker's.
 void build_and_judge(const std::string &folder, const Settings &settings, ProgramResult &program,
@@ -429,6 +446,7 @@ void build_and_judge(const std::string &folder, const Settings &settings, Progra
             result.fault = {Trouble::cannot_make, Fault::folder, build.error(), temporary_base()};
         } else if (compile(settings, absolute(file), build.path(), binary, program, result)) {
             judge_program(binary, settings, program, result);
+            lesson_check(file, settings, program);
         }
     } else {
         judge_program(binary, settings, program, result);

@@ -186,6 +186,7 @@ std::string program(const Words &words, const ProgramResult &program, const Grad
          {"left_processes", json_bool(program.left_processes)},
          {"refused_write", json_bool(program.refused_write)},
          {"stopped_by_sandbox", json_bool(noticed(program, Notice::stopped_by_sandbox))},
+         {"fixed_results", json_bool(program.fixed_results)},
          {"near_name", near(program)},
          {"refused_link",
           program.refused_link.empty() ? "null" : json_string(program.refused_link)},

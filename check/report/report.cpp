@@ -414,6 +414,9 @@ std::string summary(const Words &words, const ProgramResult &program)
     if (!program.refused_link.empty() || program.verdict == Verdict::compilation_error) {
         return words.verdicts[program.verdict];
     }
+    if (program.fixed_results && program.worst.judgement.verdict != program.verdict) {
+        return words.verdicts[program.verdict] + std::string(": ") + words.not_computed;
+    }
     return summary(words, program.worst);
 }
 
@@ -514,6 +517,9 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     }
     if (program.verdict == Verdict::compilation_error) {
         return text + compiler_said(words, program, style);
+    }
+    if (program.fixed_results && program.worst.judgement.verdict != program.verdict) {
+        return text + "  " + fill(words.notices[Notice::fixed_results], {program.program}) + "\n";
     }
     Marks marks;
     Style later = style;

@@ -373,7 +373,7 @@ std::string grade_text(const FolderResult &result, const Grading &grading)
 
 char notice_mark(Notice notice)
 {
-    constexpr char marks[] = {'!', '>', '#'};
+    constexpr char marks[] = {'!', '>', '#', '='};
     static_assert(std::size(marks) == static_cast<std::size_t>(Notice::count_));
     return marks[static_cast<int>(notice)];
 }

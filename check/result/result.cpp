@@ -62,6 +62,8 @@ bool noticed(const ProgramResult &program, Notice notice)
         return program.refused_write;
     case Notice::stopped_by_sandbox:
         return program.stopped_for_memory || program.stopped_for_cpu;
+    case Notice::fixed_results: // a verdict that it made a failure says it itself
+        return program.fixed_results && program.verdict == Verdict::accepted;
     case Notice::count_:
         break;
     }

@@ -70,11 +70,15 @@ struct ProgramResult {
     // their CPU time.
     bool stopped_for_memory = false;
     bool stopped_for_cpu = false;
+    // logic's source writes its results without computing them from a and b and the
+    // operators; with --strict, that is a wrong answer.
+    bool fixed_results = false;
 };
 
 // What a teacher should know of a program's runs beyond its verdict, each with a mark in the
 // table and a line in the details.
-enum class Notice { left_processes, refused_write, stopped_by_sandbox, count_ };
+// (And one of its source: logic's, which writes its results without computing them.)
+enum class Notice { left_processes, refused_write, stopped_by_sandbox, fixed_results, count_ };
 
 // The checker's own failure, as what it was doing when it failed; never the program's.
 enum class Trouble {

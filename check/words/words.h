@@ -95,6 +95,7 @@ struct Words {
     const char *standard_error;
     const char *wrote_to_error;
     const char *lost_write_unreported;
+    const char *not_computed; // logic's results, with --strict
 
     // The details of the case that failed.
     const char *started_as;

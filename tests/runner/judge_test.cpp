@@ -1,6 +1,7 @@
 // The judge's verdicts on known pairs of texts: the kind of difference, where it starts, and
 // which usual mistake it is.
 #include "base/text.h"
+#include "judge/computed.h"
 #include "judge/judge.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <ostream>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -352,6 +354,25 @@ TEST(Judges, FindsEachCharacterThatShowsAsNothing)
         EXPECT_EQ(std::tuple(unseen[i].what, unseen[i].line, unseen[i].column), expected[i]) << i;
     }
     EXPECT_TRUE(check::unseen_in("Hello World\n").empty());
+}
+
+// logic's source computes its results from a and b with the three operators, in code; not in
+// a comment, a text or a character in quotes.
+TEST(Lesson, ChecksThatLogicComputesItsResults)
+{
+    const std::pair<const char *, bool> sources[] = {
+        {"int a = 6, b = 3; printf(\"%d %d %d\", a > 5 && b <= 3, a <= 4 || b <= 3, !(a > 5));",
+         true},
+        {"int a = 6, b = 3; cout << (a and b) << (a or b) << (not a);", true},
+        {R"(printf("E:\n1 \nOu:\n1 \nNao:\n0\n");)", false},
+        {"int a = 6, b = 3; // a && b, a || b, !a\nputs(\"1 1 0\");", false},
+        {"int a = 6, b = 3; /* && || ! */ printf(\"&& || !\");", false},
+        {"int a = 6; printf(\"%d %d %d\", a && 1, a || 0, !a);", false},
+        {"int a = 6, b = 3; printf(\"%d\", a != b && a || b);", false},
+    };
+    for (auto [source, computes] : sources) {
+        EXPECT_EQ(check::computes_results(source), computes) << source;
+    }
 }
 
 TEST(Visible, ShowsInvisibleBytes)

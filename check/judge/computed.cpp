@@ -1,0 +1,82 @@
+// The lesson's check of logic's source: its results come from a and b and the operators.
+#include "judge/computed.h"
+
+#include <string>
+#include <vector>
+
+namespace check {
+namespace {
+
+bool name_char(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The source as code alone: a blank for each comment, text in quotes and character in quotes,
+// which may hold "&&" or "a" and say nothing of what the code computes.
+std::string code_of(std::string_view source)
+{
+    std::string code;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        std::string_view rest = source.substr(i);
+        if (rest.substr(0, 2) == "//") {
+            i = std::min(source.find('\n', i), source.size()) - 1;
+        } else if (rest.substr(0, 2) == "/*") {
+            std::size_t end = source.find("*/", i + 2);
+            i = end == std::string_view::npos ? source.size() - 1 : end + 1;
+        } else if (source[i] == '"' || source[i] == '\'') {
+            char quote = source[i];
+            for (++i; i < source.size() && source[i] != quote && source[i] != '\n'; ++i) {
+                i += source[i] == '\\' ? 1 : 0;
+            }
+        } else {
+            code += source[i];
+            continue;
+        }
+        code += ' ';
+    }
+    return code;
+}
+
+// The code's names and operators, in order.
+std::vector<std::string> tokens_of(const std::string &code)
+{
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < code.size();) {
+        std::size_t end = i;
+        while (end < code.size() && name_char(code[end])) {
+            ++end;
+        }
+        if (end > i) {
+            tokens.push_back(code.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        std::string two = code.substr(i, 2);
+        bool pair = two == "&&" || two == "||" || two == "!=";
+        tokens.push_back(pair ? two : code.substr(i, 1));
+        i += pair ? 2 : 1;
+    }
+    return tokens;
+}
+
+bool has(const std::vector<std::string> &tokens, const char *one, const char *other)
+{
+    for (const std::string &token : tokens) {
+        if (token == one || token == other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool computes_results(std::string_view source)
+{
+    std::vector<std::string> tokens = tokens_of(code_of(source));
+    return has(tokens, "a", "a") && has(tokens, "b", "b") && has(tokens, "&&", "and") &&
+           has(tokens, "||", "or") && has(tokens, "!", "not");
+}
+
+} // namespace check
