@@ -30,6 +30,7 @@ import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from shown import shown  # noqa: E402
+from terminal import ESCAPE, Screen  # noqa: E402
 
 command, source, built, compiler = sys.argv[1:]
 checker = [word for word in command.split(";") if word]
@@ -90,12 +91,14 @@ class Terminal:
                 os.execve(checker[0], checker + args, env)
             finally:
                 os._exit(127)
-        self.size(columns, rows)
         self.seen = b""
+        self.sizes = []  # where in what it wrote the terminal took each size
+        self.size(columns, rows)
 
     def size(self, columns, rows):
         """The kernel tells the terminal's process group, by SIGWINCH."""
         self.columns, self.rows = columns, rows
+        self.sizes.append((len(self.seen), columns, rows))
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def read(self, seconds):
@@ -107,8 +110,21 @@ class Terminal:
                 return False
         return True
 
+    def replayed(self):
+        """The terminal, as what the checker wrote leaves it, each resize where it was."""
+        screen = None
+        ends = [at for at, _, _ in self.sizes[1:]] + [len(self.seen)]
+        for (start, columns, rows), end in zip(self.sizes, ends):
+            if screen is None:
+                screen = Screen(columns, rows)
+            else:
+                screen.resize(columns, rows)
+            screen.feed(self.seen[start:end].decode("utf-8", "replace"))
+        return screen
+
     def screens(self):
-        return self.seen.decode("utf-8", "replace").split("\x1b[2J")[1:]
+        """Each round drawn, as the terminal showed it when its update ended."""
+        return self.replayed().frames
 
     def shows(self, *texts, after=0, limit=60):
         """Reads until a screen drawn after the first `after` holds every text."""
@@ -137,14 +153,17 @@ class Terminal:
 
 
 def lines_of(screen):
-    return screen.removeprefix("\x1b[H").split("\r\n")
+    return screen.split("\r\n")
 
 
 def fits(screen, terminal, words, what):
-    """Every line within the width, and within the height; each word whole."""
+    """Every line within the width, and within the height: none wrapped by the terminal nor
+    scrolled off its top; each word whole."""
     lines = lines_of(screen)
-    if len(lines) > terminal.rows:
-        failed.append(f"{what}: {len(lines)} lines on a terminal of {terminal.rows}:\n{screen}")
+    overflows = terminal.replayed().overflows
+    if overflows:
+        failed.append(f"{what}: {overflows} lines wrapped or scrolled on a terminal of "
+                      f"{terminal.columns}x{terminal.rows}:\n{screen}")
     for line in lines:
         if columns_of(line) > terminal.columns:
             failed.append(f"{what}: wider than {terminal.columns} columns: {line!r}")
@@ -202,6 +221,7 @@ def watch_on_terminal():
         terminal.shows("conferindo profile…", after=drawn)
         status = terminal.end()
         said = terminal.seen.decode("utf-8", "replace").rsplit("conferindo profile…", 1)[-1]
+        said = ESCAPE.sub("", said)
         if status != 1:
             failed.append(f"Ctrl+C while profile was checked: status {status}, not 1")
         stopped = "first-steps-check: interrompido enquanto conferia o profile, que não conta " \
@@ -247,9 +267,9 @@ def compile_errors_on_small_terminal():
                                     capture_output=True, text=True).stdout
             terminal = Terminal([f"--lang={language}", "--watch", folder], env, 60, 20)
             screen = terminal.shows(progress[language], "greeting       " + verdict[language])
-            terminal.end()
             fits(screen, terminal, set(report.split()) | set(progress[language].split()) |
                  set(watch_words[language].split()), f"compile errors at 60x20 ({language})")
+            terminal.end()
             said = " ".join(screen.split())
             for name in sources:
                 if not any(re.match(re.escape(name) + " +" + verdict[language], line)

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from terminal import Screen
+
 command, source, built, compiler = sys.argv[1:]
 checker = [word for word in command.split(";") if word]
 windows = compiler == "--windows"
@@ -94,12 +96,19 @@ def on_terminal():
             os.execve(checker[0], checker + ["--lang=en", "--watch", folder], env)
         seen = b""
 
-        def screen_shows(*texts, limit=60):
-            """Reads until the last drawn screen holds every text."""
+        def frames():
+            screen = Screen(1000, 1000)  # a terminal of no size: lines as long as they are
+            screen.feed(seen.decode("utf-8", "replace"))
+            return screen.frames
+
+        def screen_shows(*texts, limit=60, after=0):
+            """Reads until the last drawn screen, of those after the first `after`, holds every
+            text."""
             nonlocal seen
             end = time.monotonic() + limit
             while time.monotonic() < end:
-                last = seen.rsplit(b"\x1b[2J", 1)[-1].decode("utf-8", "replace")
+                drawn = frames()
+                last = drawn[-1] if len(drawn) > after else ""
                 if all(text in last for text in texts):
                     return last
                 ready, _, _ = select.select([fd], [], [], 0.2)
@@ -125,8 +134,27 @@ def on_terminal():
                 file.write(data)
             os.chmod(os.path.join(folder, program), 0o755)
         last = screen_shows("All four are accepted", "4 of 4 accepted.")
+        # Saved again, and accepted again: the line stays while it is true.
+        rounds = len(frames())
+        with open(os.path.join(folder, "greeting.new"), "wb") as file:
+            file.write(data)
+        os.chmod(os.path.join(folder, "greeting.new"), 0o755)
+        os.replace(os.path.join(folder, "greeting.new"), os.path.join(folder, "greeting"))
+        screen_shows("greeting       accepted", "4 of 4 accepted.", after=rounds)
+        last = screen_shows("All four are accepted", "4 of 4 accepted.", after=rounds)
         if "\x1b[H" not in seen.decode("utf-8", "replace"):
             failed.append("the terminal is not redrawn in place")
+        # Cleared once, at the start; then each round draws only the lines that changed, each
+        # round inside one synchronized update. logic's line, the same from its first round on,
+        # is drawn once.
+        clears = seen.count(b"\x1b[2J")
+        if clears != 1:
+            failed.append(f"the screen was cleared {clears} times, not once")
+        if seen.count(b"\x1b[?2026h") != seen.count(b"\x1b[?2026l") or b"\x1b[?2026h" not in seen:
+            failed.append("the rounds are not each one synchronized update")
+        drawn = seen.count(b"logic          accepted")
+        if drawn != 1:
+            failed.append(f"logic's line drawn {drawn} times, though it never changed")
         compiled = read(log).split()
         if compiled.count("logic.cpp") != 1 or compiled.count("profile.cpp") != 4:
             failed.append(f"compiled {compiled}: logic.cpp once, profile.cpp at start and 3 saves")

@@ -2,6 +2,7 @@
 // file is still, and the screen redrawn each round, fitted to the terminal.
 #include "cli/watch.h"
 
+#include "cli/redraw.h"
 #include "report/report.h"
 #include "report/screen.h"
 #include "system/interrupt.h"
@@ -99,7 +100,8 @@ bool all_four_accepted(const FolderResult &result)
 }
 
 // The screen: on a terminal, each round replaces the last one, fitted to the terminal's size,
-// and a line says which program is being judged; elsewhere each whole round follows a line.
+// its changed lines alone drawn again, and a line says which program is being judged;
+// elsewhere each whole round follows a line.
 class Screen {
   public:
     Screen(const Words &words, bool terminal, bool colour, bool letters)
@@ -143,8 +145,8 @@ class Screen {
     // tall as the terminal does not scroll: it gets one at the end.
     void close()
     {
-        if (terminal_ && !text_.empty()) {
-            text_.clear();
+        if (terminal_ && !redraw_.empty()) {
+            redraw_.forget();
             std::fputs("\n", stdout);
             std::fflush(stdout);
         }
@@ -161,12 +163,13 @@ class Screen {
             return true;
         }
         text_ = text;
+        bool resized = view_.fit.columns != drawn_fit_.columns || view_.fit.rows != drawn_fit_.rows;
+        drawn_fit_ = view_.fit;
         if (terminal_) {
-            text.pop_back();
+            text = redraw_.to(text, resized);
+        } else {
+            text.insert(0, rounds_ == 0 ? "" : std::string(60, '-') + "\n");
         }
-        text.insert(0, terminal_      ? "\033[H\033[2J"
-                       : rounds_ == 0 ? ""
-                                      : std::string(60, '-') + "\n");
         ++rounds_;
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
@@ -178,6 +181,8 @@ class Screen {
     bool was_all_ = false;
     const FolderResult *result_ = nullptr;
     std::string text_; // the last round drawn
+    Redraw redraw_;
+    Fit drawn_fit_;
     int rounds_ = 0;
 };
 
