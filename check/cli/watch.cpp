@@ -163,10 +163,11 @@ class Screen {
             return true;
         }
         text_ = text;
-        bool resized = view_.fit.columns != drawn_fit_.columns || view_.fit.rows != drawn_fit_.rows;
+        bool other_size =
+            view_.fit.columns != drawn_fit_.columns || view_.fit.rows != drawn_fit_.rows;
         drawn_fit_ = view_.fit;
         if (terminal_) {
-            text = redraw_.to(text, resized);
+            text = redraw_.to(text, other_size);
         } else {
             text.insert(0, rounds_ == 0 ? "" : std::string(60, '-') + "\n");
         }

@@ -1,6 +1,7 @@
 // The lesson's check of logic's source: its results come from a and b and the operators.
 #include "judge/computed.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,8 @@ std::vector<std::string> tokens_of(const std::string &code)
 
 bool has(const std::vector<std::string> &tokens, const char *one, const char *other)
 {
-    for (const std::string &token : tokens) {
-        if (token == one || token == other) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(tokens.begin(), tokens.end(),
+                       [&](const std::string &token) { return token == one || token == other; });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace check {
@@ -293,8 +294,8 @@ Hint content_hint(std::string_view expected, std::string_view found, std::size_t
 void keep_slips(std::vector<LayoutSlip> slips, Difference &difference)
 {
     if (slips.size() > most_slips) {
-        difference.more_slips.assign(slips.begin() + most_slips,
-                                     slips.begin() + std::min(slips.size(), most_kept));
+        auto first = static_cast<std::ptrdiff_t>(most_slips);
+        difference.more_slips.assign(slips.begin() + first, slips.end());
     }
     slips.resize(std::min(slips.size(), most_slips));
     difference.slips = std::move(slips);

@@ -119,10 +119,9 @@ std::string listed(const Words &words, const std::vector<std::string> &parts)
 
 std::string numbers(const Words &words, const std::vector<std::size_t> &values)
 {
-    std::vector<std::string> parts;
-    for (std::size_t value : values) {
-        parts.push_back(std::to_string(value));
-    }
+    std::vector<std::string> parts(values.size());
+    std::transform(values.begin(), values.end(), parts.begin(),
+                   [](std::size_t value) { return std::to_string(value); });
     return listed(words, parts);
 }
 
@@ -244,6 +243,16 @@ bool says(std::string_view line, std::string_view wording)
     return true;
 }
 
+// The first of the wordings that the line says.
+template <std::size_t N> const Wording *said_by(std::string_view line, const Wording (&all)[N])
+{
+    const Wording *found = std::find_if(std::begin(all), std::end(all), [&](const Wording &w) {
+        return std::any_of(w.texts.begin(), w.texts.end(),
+                           [&](const char *text) { return says(line, text); });
+    });
+    return found == std::end(all) ? nullptr : found;
+}
+
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
@@ -327,12 +336,9 @@ std::string warning_sentence(const Words &words, std::string_view said)
     for (std::size_t at = 0; at < plain.size();) {
         std::string_view line = line_from(plain, at);
         at += line.size();
-        for (const Wording &wording : warnings) {
-            for (const char *text : wording.texts) {
-                if (diagnostic(line, "warning") && says(line, text)) {
-                    return words.compiler_errors[wording.error];
-                }
-            }
+        const Wording *known = diagnostic(line, "warning") ? said_by(line, warnings) : nullptr;
+        if (known != nullptr) {
+            return words.compiler_errors[known->error];
         }
     }
     return "";
@@ -395,8 +401,8 @@ std::vector<std::string> unseen_sentences(const Words &words, const Difference &
                                   {std::to_string(at.line), std::to_string(at.column)}));
         }
         if (more > 0) {
-            places.push_back(fill(more == 1 ? words.more_place : words.more_places,
-                                  {std::to_string(more)}));
+            places.push_back(
+                fill(more == 1 ? words.more_place : words.more_places, {std::to_string(more)}));
         }
         if (!places.empty()) {
             said.push_back(fill(words.unseen[static_cast<Unseen>(kind)], {listed(words, places)}));
@@ -438,6 +444,7 @@ std::vector<std::string> slip_sentences(const Words &words, const Difference &di
     }
     std::vector<std::string> said;
     std::vector<std::size_t> more; // the lines of the slips past the few said
+    std::size_t hidden = 0;
     for (const LayoutSlip &slip : all) {
         std::string sentence = slip.slip == Slip::cr_lf && cr_lf.size() > 1
                                    ? fill(words.cr_lf_lines, {numbers(words, cr_lf)})
@@ -447,12 +454,13 @@ std::vector<std::string> slip_sentences(const Words &words, const Difference &di
         }
         if (said.size() < most_slips) {
             said.push_back(sentence);
-        } else if (more.empty() || more.back() != slip.line) {
+            continue;
+        }
+        ++hidden;
+        if (more.empty() || more.back() != slip.line) {
             more.push_back(slip.line);
         }
     }
-    std::size_t hidden =
-        all.size() - std::min(all.size(), said.size()) - (cr_lf.size() > 1 ? cr_lf.size() - 1 : 0);
     if (!more.empty()) {
         said.push_back(fill(hidden == 1 ? words.more_slips_one : words.more_slips,
                             {std::to_string(hidden), numbers(words, more),
@@ -512,14 +520,8 @@ Diagnosis diagnosis(std::string_view said)
         (says(line, "expected unqualified-id") || says(line, "expected ';'"))) {
         return {CompilerError::decimal_comma, "", ""};
     }
-    for (const Wording &wording : wordings) {
-        for (const char *text : wording.texts) {
-            if (says(line, text)) {
-                return {wording.error, "", ""};
-            }
-        }
-    }
-    return {};
+    const Wording *wording = said_by(line, wordings);
+    return wording == nullptr ? Diagnosis{} : Diagnosis{wording->error, "", ""};
 }
 
 } // namespace

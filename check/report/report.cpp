@@ -61,7 +61,8 @@ std::string ending(const Words &words, const Judgement &judgement, const Run &ru
             return fill(name.empty() ? words.killed : words.killed_named,
                         {std::to_string(run.code), name});
         }
-        return fill(words.crashed, {hexadecimal(run.code)}) + (name.empty() ? "" : " (" + name + ")");
+        return fill(words.crashed, {hexadecimal(run.code)}) +
+               (name.empty() ? "" : " (" + name + ")");
     }
     if (run.end == End::not_started) {
         return fill(words.not_started, {reason(words, run.code)});
@@ -176,8 +177,7 @@ bool text_on_error(const CaseRun &how)
 
 // What differs, said first: where the output goes, the characters that show as nothing, what
 // differs in content, the lesson's hints, and the slips in layout.
-std::vector<std::string> difference_sentences(const Words &words, const CaseRun &how,
-                                              bool pause)
+std::vector<std::string> difference_sentences(const Words &words, const CaseRun &how, bool pause)
 {
     const Difference &difference = how.judgement.difference;
     std::vector<std::string> said;
@@ -227,7 +227,7 @@ std::vector<std::string> crash_sentences(const Words &words, const CaseRun &how)
         return {};
     }
     Kind kind = compare(how.expected, how.run.out).kind;
-    return {kind == Kind::same     ? words.crash_after_all
+    return {kind == Kind::same    ? words.crash_after_all
             : how.run.out.empty() ? words.crash_before_any
                                   : words.crash_midway};
 }

@@ -297,11 +297,15 @@ std::string fitted(const std::string &head, const std::string &details, const st
         return head + details + tail;
     }
     auto cut = [&](std::size_t hidden) {
-        return fit_width("  " + fill(hidden == 1 ? words.watch_cut_one : words.watch_cut, {std::to_string(hidden)}) + "\n", fit);
+        return fit_width("  " +
+                             fill(hidden == 1 ? words.watch_cut_one : words.watch_cut,
+                                  {std::to_string(hidden)}) +
+                             "\n",
+                         fit);
     };
     std::size_t room = fit.rows > fixed ? fit.rows - fixed : 0;
     std::size_t said = lines_in(cut(all)); // no fewer lines than with a smaller number
-    if (room < said + 1) { // one of the details at least
+    if (room < said + 1) {                 // one of the details at least
         return head + tail;
     }
     std::size_t kept = room - said; // the details' lines kept

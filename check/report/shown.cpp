@@ -58,7 +58,8 @@ std::string shown_lines(const Words &words, std::string_view text, std::size_t m
         std::string_view rest = text.substr(start);
         std::size_t left = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) +
                            (rest.back() == '\n' ? 0 : 1);
-        shown += "    " + fill(left == 1 ? words.more_line : words.more_lines, {std::to_string(left)}) +
+        shown += "    " +
+                 fill(left == 1 ? words.more_line : words.more_lines, {std::to_string(left)}) +
                  "\n";
     }
     return shown.empty() ? "    " + std::string(words.nothing) + "\n" : shown;

@@ -187,8 +187,8 @@ const Words english = {
     "Before it crashed, it had written only what is shown below.",
 
     {"A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
-     "A blank is missing between \"{2}\" and \"{3}\".",
-     "There is a blank too many between \"{2}\" and \"{3}\".",
+     R"(A blank is missing between "{2}" and "{3}".)",
+     R"(There is a blank too many between "{2}" and "{3}".)",
      "Line {1} has a tab where a blank should be.",
      "A line end is missing at the end of line {1}, so it runs on into the next.",
      "There is a line end too many after line {1}.",

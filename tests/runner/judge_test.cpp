@@ -328,8 +328,7 @@ TEST(Judges, SaysWhereEachSlipIs)
 // Past the slips listed, the rest are kept apart, each with its line.
 TEST(Judges, KeepsTheSlipsPastTheFirstFew)
 {
-    check::Difference difference =
-        check::compare("a \nb \nc \nd \ne \n", "a\nb\nc\nd\ne\n");
+    check::Difference difference = check::compare("a \nb \nc \nd \ne \n", "a\nb\nc\nd\ne\n");
     ASSERT_EQ(difference.slips.size(), check::most_slips);
     ASSERT_EQ(difference.more_slips.size(), 2U);
     EXPECT_EQ(difference.more_slips[0].line, 4U);
@@ -341,7 +340,10 @@ TEST(Judges, KeepsTheSlipsPastTheFirstFew)
 TEST(Judges, FindsEachCharacterThatShowsAsNothing)
 {
     using check::Unseen;
-    std::string_view found("\xEF\xBB\xBF" "e:\xC2\xA0" "15\n\xC3\xA9\xE2\x80\x8B\n0\0", 18);
+    std::string_view found("\xEF\xBB\xBF"
+                           "e:\xC2\xA0"
+                           "15\n\xC3\xA9\xE2\x80\x8B\n0\0",
+                           18);
     std::vector<check::UnseenAt> unseen = check::unseen_in(found);
     ASSERT_EQ(unseen.size(), 4U);
     const std::tuple<Unseen, std::size_t, std::size_t> expected[] = {

@@ -284,6 +284,14 @@ TEST(Differences, SayEachSlipByItsWords)
         {"A idade de Telva e:15\n", "A idade de Telva \xE9:15\n",
          "Nao for N\xC3\xA3o. \\xE9 is \xC3\xA9 in Latin-1, the encoding the source was saved in.",
          "\\xE9 é a letra \xC3\xA9 em Latin-1"},
+        // Past the few said, the rest are counted, with their lines; a Windows program's line
+        // ends in one sentence.
+        {"a \nb \nc \nd \ne \n", "a\nb\nc\nd\ne\n", "... and 2 more slips, on lines 4 and 5.",
+         "... e mais 2 diferenças, nas linhas 4 e 5."},
+        {"a \nb \nc \nd \n", "a\nb\nc\nd\n", "... and 1 more slip, on line 4.",
+         "... e mais 1 diferença, na linha 4."},
+        {"a\nb\nc\n", "a\r\nb\r\nc\r\n", "Lines 1, 2 and 3 end with CR LF (\\r\\n), not LF (\\n).",
+         "As linhas 1, 2 e 3 terminam com CR LF (\\r\\n), e não com LF (\\n)."},
         // Every slip, before the first difference in content and after it, each once.
         {"E:\n1 \nOu:\n1 \nNao:\n0\n", "E:\n1\nOu:\n0 \nNao:\n0",
          "Its blanks and line ends differ too:\n  A blank is missing at the end of line 2.\n  The "
@@ -442,8 +450,8 @@ TEST(CompilerSentences, SayTheFixOfEachMistake)
          "A const gets its value", "Uma const recebe o seu valor"},
         {"p.cpp:9:24: error: initializer-string for 'char [12]' is too long",
          "The text does not fit its array", "O texto não cabe no vetor"},
-        {"p.cpp:2:1: error: C++ requires a type specifier for all declarations",
-         "write int main()", "escreva int main()"},
+        {"p.cpp:2:1: error: C++ requires a type specifier for all declarations", "write int main()",
+         "escreva int main()"},
         // Only the first error counts.
         {"p.cpp:5:5: error: 'Printf' was not declared in this scope\n"
          "p.cpp:6:5: error: 'system' was not declared in this scope",
