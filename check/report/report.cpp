@@ -329,7 +329,9 @@ std::string class_sum(const Words &words, const std::vector<FolderResult> &resul
 {
     auto whole = std::count_if(results.begin(), results.end(),
                                [](const FolderResult &result) { return all_accepted(result); });
-    return fill(whole == 0 ? words.class_summary_none : words.class_summary,
+    return fill(whole == 0            ? words.class_summary_none
+                : results.size() == 1 ? words.class_summary_one
+                                      : words.class_summary,
                 {std::to_string(whole), std::to_string(results.size())});
 }
 
@@ -341,7 +343,7 @@ std::string program_sum(const Words &words, const std::vector<FolderResult> &res
     bool handed_in = std::any_of(results.begin(), results.end(), [&](const FolderResult &r) {
         return r.programs[index].found != Found::nothing;
     });
-    return handed_in ? fill(words.program_summary,
+    return handed_in ? fill(results.size() == 1 ? words.program_summary_one : words.program_summary,
                             {std::to_string(passed), std::to_string(results.size())})
                      : words.program_absent;
 }
@@ -357,7 +359,7 @@ std::string what_it_holds(const Words &words, const FolderResult &result)
                     {printable(taken.archive), printable(taken.refused_entry)});
     }
     if (holds_none(result) && !taken.archive.empty()) {
-        return fill(words.archive_none,
+        return fill(taken.archive_files == 1 ? words.archive_none_one : words.archive_none,
                     {printable(taken.archive), std::to_string(taken.archive_files)});
     }
     if (holds_none(result) && result.listing_error != 0) {

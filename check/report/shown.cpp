@@ -40,7 +40,9 @@ std::string shown_line(const Words &words, std::string_view line, const Style &s
     std::string shown = as_it_is ? controls_shown(kept) : visible(kept, style.letters, style.marks);
     return line.size() <= widest
                ? shown
-               : shown + " " + fill(words.more_bytes, {std::to_string(line.size() - widest)});
+               : shown + " " +
+                     fill(line.size() - widest == 1 ? words.more_byte : words.more_bytes,
+                          {std::to_string(line.size() - widest)});
 }
 
 std::string shown_lines(const Words &words, std::string_view text, std::size_t most,

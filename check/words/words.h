@@ -152,6 +152,7 @@ struct Words {
     const char *more_lines;
     const char *more_line;
     const char *more_bytes;
+    const char *more_byte;
     const char *same_in_some;
     const char *only_this_way;
     const char *note_unreported_one; // for one program
@@ -180,8 +181,10 @@ struct Words {
     const char *unreadable;
     const char *built_only;
     const char *class_summary;
+    const char *class_summary_one;  // a class of one folder
     const char *class_summary_none; // when no folder has all its programs accepted
     const char *program_summary;
+    const char *program_summary_one;
     const char *program_absent; // a program that no folder holds
     const char *accepted_column;
     const char *out_of_column;
@@ -197,7 +200,8 @@ struct Words {
     const char *taken_inner;
     const char *taken_archive;
     const char *archive_none;
-    Table<Refusal> refusals; // why a zip was not opened ({1}, {2} its file); "" for none
+    const char *archive_none_one; // of one file
+    Table<Refusal> refusals;      // why a zip was not opened ({1}, {2} its file); "" for none
     const char *identical;
     // What a teacher should know of a program's runs: in the folder's details ({1} the
     // program), beside its score, and the table's legend for its mark ({1} the mark), which

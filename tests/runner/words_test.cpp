@@ -5,12 +5,14 @@
 #include "judge/lesson.h"
 #include "report/explain.h"
 #include "report/report.h"
+#include "report/shown.h"
 #include "words/words.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -503,6 +505,30 @@ TEST(CompilerSentences, KeepTheFirstErrorAndItsNotes)
     EXPECT_EQ(check::error_line(check::first_error(said), "p.cpp"), 6U);
     EXPECT_EQ(check::error_line("p.cpp(5): error C2143: syntax error", "p.cpp"), 5U);
     EXPECT_EQ(check::error_line("cc1plus: error: out of memory", "p.cpp"), 0U);
+}
+
+// One of a thing is one, in both languages: a class of one folder, a text one line or one byte
+// longer than shown.
+TEST(Words, NumbersAgreeWithTheirNouns)
+{
+    std::vector<check::FolderResult> one(1);
+    one[0].programs.resize(std::size(check::programs));
+    one[0].programs[0].found = check::Found::source;
+    check::Style style;
+    std::string long_line(201, 'x');
+    const std::pair<const check::Words *, std::vector<std::string>> said[] = {
+        {&english, {"accepted in 1 of 1 folder", "... and 1 more line\n", "... and 1 more byte"}},
+        {&portuguese, {"aceito em 1 de 1 pasta", "... e mais 1 linha\n", "... e mais 1 byte"}},
+    };
+    one[0].programs[0].verdict = check::Verdict::accepted;
+    for (const auto &[words, sentences] : said) {
+        std::string text = check::program_sum(*words, one, 0) + "\n" +
+                           check::shown_lines(*words, "a\nb\n", 1, style) +
+                           check::shown_line(*words, long_line, style);
+        for (const std::string &sentence : sentences) {
+            EXPECT_NE(text.find(sentence), std::string::npos) << text;
+        }
+    }
 }
 
 // The sandbox's stop names the bounds the run passed, in both languages.
