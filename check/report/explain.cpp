@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -282,6 +283,23 @@ std::string header_noted(std::string_view group)
     return end == std::string_view::npos ? "" : std::string(group.substr(from, end - from));
 }
 
+// The name after "std::" in the source the compiler quotes, for an error of std itself, which
+// no header declares when none is included (clang's "undeclared identifier 'std'").
+std::string std_name(std::string_view line, std::string_view group)
+{
+    if (!says(line, "undeclared identifier 'std'") && !says(line, "'std' has not been declared")) {
+        return "";
+    }
+    std::size_t at = group.find("std::", line.size());
+    std::size_t end = at == std::string_view::npos ? at : at + 5;
+    while (end != std::string_view::npos && end < group.size() &&
+           (is_digit(group[end]) || std::isalpha(static_cast<unsigned char>(group[end])) != 0 ||
+            group[end] == '_')) {
+        ++end;
+    }
+    return at == std::string_view::npos ? "" : std::string(group.substr(at + 5, end - at - 5));
+}
+
 // A beginner's common compiler error, and the name and header it is of, for a name that a
 // header declares.
 struct Diagnosis {
@@ -293,12 +311,13 @@ struct Diagnosis {
 // The error of a name that a header declares, when the first error is of such a name.
 Diagnosis header_diagnosis(std::string_view line, std::string_view group)
 {
+    std::string from_std = std_name(line, group);
     for (const FromHeader &header : from_headers) {
         for (std::string_view name : header.names) {
             bool undeclared_name =
                 std::any_of(std::begin(undeclared), std::end(undeclared),
                             [&](const char *form) { return says(line, fill(form, {name})); });
-            if (undeclared_name) {
+            if (name == from_std || undeclared_name) {
                 return {header.error, std::string(name), header.header};
             }
         }
@@ -516,9 +535,14 @@ Diagnosis diagnosis(std::string_view said)
     if (known.error) {
         return known;
     }
-    if (decimal_comma(group.substr(line.size())) &&
+    // Two slips of typing that the compilers' words do not name, but the quoted source shows.
+    std::string_view quoted = std::string_view(group).substr(line.size());
+    if (decimal_comma(quoted) &&
         (says(line, "expected unqualified-id") || says(line, "expected ';'"))) {
         return {CompilerError::decimal_comma, "", ""};
+    }
+    if (quoted.find("=<") != std::string_view::npos && says(line, "expected")) {
+        return {CompilerError::less_or_equal, "", ""};
     }
     const Wording *wording = said_by(line, wordings);
     return wording == nullptr ? Diagnosis{} : Diagnosis{wording->error, "", ""};

@@ -446,6 +446,13 @@ TEST(CompilerSentences, SayTheFixOfEachMistake)
          "'O', not \"O\"", "'O', e não \"O\""},
         {"p.cpp:7:12: error: expected primary-expression before '<' token", "<=, not =<",
          "<=, e não =<"},
+        {"p.cpp:4:12: error: expected expression\n    if (a =< 3)\n           ^", "<=, not =<",
+         "<=, e não =<"},
+        // clang, where no header is included: std itself is not known.
+        {"p.cpp:4:5: error: use of undeclared identifier 'std'\n    std::cout << \"Hello\";",
+         "cout, cin and endl come from <iostream>", "cout, cin e endl vêm de <iostream>"},
+        {"p.cpp:3:5: error: use of undeclared identifier 'std'\n    std::printf(\"Hello\");",
+         "printf and puts come from <cstdio>", "printf e puts vêm de <cstdio>"},
         {"p.cpp:8:15: error: uninitialized 'const idade' [-fpermissive]", "A const gets its value",
          "Uma const recebe o seu valor"},
         {"p.cpp:8:15: error: default initialization of an object of const type 'const int'",
