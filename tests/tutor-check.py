@@ -28,6 +28,35 @@ def printf(text):
     return f'    std::printf("{text}");\n'
 
 
+def sanitizers():
+    """Whether the compiler builds and runs a program with its address and undefined-behaviour
+    checks, with which the checker finds a crash's line."""
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "probe.cpp")
+        with open(source, "w", encoding="utf-8") as file:
+            file.write("int main() { return 0; }\n")
+        try:
+            built = subprocess.run([os.environ.get("CXX", "c++"), "-fsanitize=address,undefined",
+                                    source, "-o", os.path.join(work, "probe")],
+                                   capture_output=True, timeout=120)
+            ran = built.returncode == 0 and subprocess.run(
+                [os.path.join(work, "probe")], capture_output=True, timeout=60).returncode == 0
+        except (OSError, subprocess.TimeoutExpired):
+            ran = False
+    if not ran:
+        print("the compiler has no address and undefined-behaviour checks: a crash's line is not "
+              "required")
+    return sys.platform.startswith("linux") and ran
+
+
+CHECKED = sanitizers()
+
+
+def crash(english, portuguese):
+    """What a crash's first line says: the line where it crashed, where the checks find it."""
+    return (english, portuguese) if CHECKED else (r"\S", r"\S")
+
+
 PROFILE = "Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:1.600000\\n" \
           "O seu tipo de sangue e:O\\n"
 CONST = "Hello World! \\nA idade de Telva e: 15\\nEla possui a altura de: 1.6\\n" \
@@ -152,10 +181,23 @@ CASES = [
     ("crash_after_text", "greeting", program(
         '    std::printf("Hello World");\n    std::fflush(stdout);\n'
         '    volatile int *nowhere = nullptr;\n    *nowhere = 1;\n'),
-     r"Its text was whole and right before it crashed",
-     r"O texto estava completo e certo antes de ele quebrar",
-     r"stopped by a bad memory access[^\n]*\(signal 11\)|parou por um acesso inválido à memória"
-     r"[^\n]*\(sinal 11\)", None),
+     *crash(r"It crashed at line 8 of greeting\.cpp: it wrote through a null pointer\.",
+            r"Ele quebrou na linha 8 de greeting\.cpp: escreveu num ponteiro nulo\."),
+     r"Its text was whole and right before it crashed|O texto estava completo e certo antes de "
+     r"ele quebrar", None),
+    ("divides_by_zero", "logic", program(
+        '    int a = 6, b = 0;\n    std::printf("E:\\n%d \\n", a / b);\n'),
+     *crash(r"It crashed at line 6 of logic\.cpp: it divided by zero\.",
+            r"Ele quebrou na linha 6 de logic\.cpp: dividiu por zero\."),
+     r"stopped by a division by zero, or another arithmetic error \(signal 8\)|parou por uma "
+     r"divisão por zero, ou outro erro de conta \(sinal 8\)", None),
+    ("past_array_end", "profile", program(
+        '    int v[3] = {1, 2, 3};\n    volatile int i = 3000000;\n'
+        '    std::printf("%d", v[i]);\n'),
+     *crash(r"It crashed at line 7 of profile\.cpp: it used a place past the end of an array\.",
+            r"Ele quebrou na linha 7 de profile\.cpp: usou uma posição além do fim de um vetor\."),
+     r"Nothing it wrote reached the output before it crashed|Nada do que ele escreveu chegou à "
+     r"saída antes de ele quebrar", None),
     ("fixed_results", "logic", program(printf(LOGIC)), r"accepted$", r"aceito$",
      r"logic writes its results as they are, without computing them|O logic escreve os "
      r"resultados prontos, sem calculá-los", None),

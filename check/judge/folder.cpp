@@ -4,6 +4,7 @@
 
 #include "compile/build.h"
 #include "judge/computed.h"
+#include "judge/crash.h"
 #include "judge/judge.h"
 #include "system/platform.h"
 
@@ -152,8 +153,9 @@ void keep_if_worst(ProgramResult &program, CaseRun &&ran, bool start)
 // Runs the program in each way a case starts it, each time with the same limits.
 class CaseRunner {
   public:
-    CaseRunner(const std::string &binary, const Settings &settings, const ProgramResult &program)
-        : binary_(binary), settings_(settings)
+    CaseRunner(const std::string &binary, const Settings &settings, const ProgramResult &program,
+               std::vector<std::string> variables = {})
+        : binary_(binary), settings_(settings), variables_(std::move(variables))
     {
         const Program *lesson = nullptr;
         for (const Program &p : programs) {
@@ -173,6 +175,7 @@ class CaseRunner {
         launch.output = output;
         launch.limits.seconds = settings_.seconds;
         launch.limits.memory_bytes = settings_.memory_bytes;
+        launch.variables = variables_;
         CaseRun ran = how_;
         ran.args = args;
         ran.input = input;
@@ -184,6 +187,7 @@ class CaseRunner {
   private:
     const std::string &binary_;
     const Settings &settings_;
+    std::vector<std::string> variables_;
     CaseRun how_;
 };
 
@@ -406,6 +410,36 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
     return program;
 }
 
+// A program that crashed, built again with the compiler's address and undefined-behaviour checks
+// and run once more as it crashed, in the same sandbox: where they name a line of its source,
+// the learner is told it. Their memory, reserved ahead, is bounded by nothing but the sandbox.
+void find_crash(const Settings &settings, const std::string &folder, ProgramResult &program)
+{
+    std::vector<std::string> flags = crash_check_flags(settings.compiler.front());
+    if (program.worst.run.end != End::signalled || flags.empty()) {
+        return;
+    }
+    Compile job;
+    job.compiler = settings.compiler;
+    job.flags = compiler_flags(settings.compiler.front());
+    job.flags.insert(job.flags.end(), flags.begin(), flags.end());
+    job.folder = folder;
+    job.source = std::string(program.program) + ".cpp";
+    job.binary = folder + "/" + program_file(std::string(program.program) + "-checked");
+    Run compiled = build(job, settings.cache);
+    if (compiled.end != End::exited || compiled.code != 0) {
+        return; // a compiler without the checks' libraries
+    }
+    Settings unbounded = settings;
+    unbounded.memory_bytes = 0;
+    CaseRunner runner(job.binary, unbounded, program, crash_check_variables());
+    const CaseRun &worst = program.worst;
+    CaseRun again = runner.run(worst.args, worst.input, worst.output);
+    CrashPlace place = crash_place(again.run.err, job.source);
+    program.crash_line = place.line;
+    program.crash = place.what;
+}
+
 // The lesson asks logic to compute its results: a source that writes them out is said so, and
 // with --strict fails.
 void lesson_check(const std::string &file, const Settings &settings, ProgramResult &program)
@@ -447,6 +481,7 @@ void build_and_judge(const std::string &folder, const Settings &settings, Progra
         } else if (compile(settings, absolute(file), build.path(), binary, program, result)) {
             judge_program(binary, settings, program, result);
             lesson_check(file, settings, program);
+            find_crash(settings, build.path(), program);
         }
     } else {
         judge_program(binary, settings, program, result);

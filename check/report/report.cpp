@@ -452,6 +452,19 @@ std::string compiler_said(const Words &words, const ProgramResult &program, cons
     return text + shown_lines(words, first_error(program.compiler_text), 12, style, true);
 }
 
+// Where a crashed program crashed, as the compiler's checks found it; empty when they did not.
+std::string crash_sentence(const Words &words, const ProgramResult &program)
+{
+    if (program.crash_line == 0) {
+        return "";
+    }
+    std::string line = std::to_string(program.crash_line);
+    std::string source = program.program + std::string(".cpp");
+    return program.crash == Crash::none
+               ? fill(words.crash_at_only, {line, source})
+               : fill(words.crash_at, {line, source, words.crashes[program.crash]});
+}
+
 // Why a program that ran unlike the lesson's is not accepted, said in the lesson's terms.
 std::vector<std::string> habits(const Words &words, const ProgramResult &program)
 {
@@ -530,7 +543,8 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     // A start case whose verdict others did not get: how it was started is part of the why.
     bool depends = program.worst.output == Output::pipe && program.starts > 0 &&
                    program.same != program.starts;
-    std::vector<std::string> first = {warning_sentence(words, program.compiler_warnings)};
+    std::vector<std::string> first = {crash_sentence(words, program),
+                                      warning_sentence(words, program.compiler_warnings)};
     std::vector<std::string> habit = habits(words, program);
     first.insert(first.end(), habit.begin(), habit.end());
     std::string warned = program.compiler_warnings.empty()

@@ -25,6 +25,19 @@ enum class NearKind {
     count_,
 };
 
+// What a crash was, as the compiler's checks saw it in the program built again with them.
+enum class Crash {
+    none,
+    null_write,
+    null_read,
+    division_by_zero,
+    past_array_end,
+    bad_access,
+    overflow,
+    stack_overflow,
+    count_,
+};
+
 // A case as it ran: how it was started, what it had to write, and how it was judged.
 struct CaseRun {
     const char *program = "";
@@ -73,6 +86,11 @@ struct ProgramResult {
     // logic's source writes its results without computing them from a and b and the
     // operators; with --strict, that is a wrong answer.
     bool fixed_results = false;
+    // For a crash: the line of its source where it crashed, and what happened there; 0 when
+    // the program could not be built again and run with the compiler's checks, or they named
+    // none.
+    std::size_t crash_line = 0;
+    Crash crash = Crash::none;
 };
 
 // What a teacher should know of a program's runs beyond its verdict, each with a mark in the

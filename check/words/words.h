@@ -119,6 +119,9 @@ struct Words {
     const char *crash_after_all; // its text was whole and right before it crashed
     const char *crash_before_any;
     const char *crash_midway;
+    const char *crash_at; // {1} the line, {2} the source, {3} what happened, of `crashes`
+    const char *crash_at_only;
+    Table<Crash> crashes;
 
     // A difference: each slip in layout ({1} its line, {2} and {3} the words either side, {4}
     // the bytes too many and {5} how many), then what differs in content.

@@ -47,7 +47,7 @@ const char *signal_in_english(int signal)
     case SIGILL:
         return "an instruction the processor does not have";
     case SIGSEGV:
-        return "a bad memory access, such as through a null pointer or past an array's end";
+        return "a bad memory access";
     case SIGTERM:
         return "a request to end";
 #ifndef _WIN32 // signals that Windows does not have
@@ -186,6 +186,12 @@ const Words english = {
     "Its text was whole and right before it crashed: what crashed comes after its last line.",
     "Nothing it wrote reached the output before it crashed.",
     "Before it crashed, it had written only what is shown below.",
+    "It crashed at line {1} of {2}: {3}.",
+    "It crashed at line {1} of {2}.",
+    {"", "it wrote through a null pointer", "it read through a null pointer", "it divided by zero",
+     "it used a place past the end of an array", "a bad memory access",
+     "a result too large for its type (an overflow)",
+     "a function that calls itself without end (a stack overflow)"},
 
     {"A blank is missing at the end of line {1}.", "Line {1} ends with a blank too many.",
      R"(A blank is missing between "{2}" and "{3}".)",

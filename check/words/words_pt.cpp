@@ -47,7 +47,7 @@ const char *signal_in_portuguese(int signal)
     case SIGILL:
         return "uma instrução que o processador não tem";
     case SIGSEGV:
-        return "um acesso inválido à memória, como por um ponteiro nulo ou além do fim de um vetor";
+        return "um acesso inválido à memória";
     case SIGTERM:
         return "um pedido para terminar";
 #ifndef _WIN32 // signals that Windows does not have
@@ -189,6 +189,12 @@ const Words portuguese = {
     "linha.",
     "Nada do que ele escreveu chegou à saída antes de ele quebrar.",
     "Antes de quebrar, ele só tinha escrito o que está abaixo.",
+    "Ele quebrou na linha {1} de {2}: {3}.",
+    "Ele quebrou na linha {1} de {2}.",
+    {"", "escreveu num ponteiro nulo", "leu de um ponteiro nulo", "dividiu por zero",
+     "usou uma posição além do fim de um vetor", "um acesso inválido à memória",
+     "um resultado grande demais para o seu tipo (um estouro)",
+     "uma função que chama a si mesma sem fim (um estouro de pilha)"},
 
     {"Falta um espaço no fim da linha {1}.", "A linha {1} termina com um espaço a mais.",
      "Falta um espaço entre \"{2}\" e \"{3}\".", "Há um espaço a mais entre \"{2}\" e \"{3}\".",

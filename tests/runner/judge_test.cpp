@@ -2,6 +2,7 @@
 // which usual mistake it is.
 #include "base/text.h"
 #include "judge/computed.h"
+#include "judge/crash.h"
 #include "judge/judge.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,38 @@ TEST(Lesson, ChecksThatLogicComputesItsResults)
     };
     for (auto [source, computes] : sources) {
         EXPECT_EQ(check::computes_results(source), computes) << source;
+    }
+}
+
+// A crash's line and kind, from the undefined-behaviour checks' line or the address checks'
+// first frame in the learner's source; none from a report that names no line of it.
+TEST(Crashes, ArePlacedByTheChecksReport)
+{
+    using check::Crash;
+    const std::tuple<const char *, std::size_t, Crash> reports[] = {
+        {"logic.cpp:6:8: runtime error: store to null pointer of type 'int'", 6, Crash::null_write},
+        {"/tmp/b/logic.cpp:9:21: runtime error: division by zero", 9, Crash::division_by_zero},
+        {"x.cpp:3:1: runtime error: load of null pointer\nlogic.cpp:4:2: runtime error: load of "
+         "null pointer of type 'int'",
+         4, Crash::null_read},
+        {"==1==ERROR: AddressSanitizer: stack-buffer-overflow on address 0x7ffc\n"
+         "    #0 0x55 in main /tmp/build/logic.cpp:7\n    #1 0x7f in __libc_start_call_main",
+         7, Crash::past_array_end},
+        {"==1==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000000\n==1==The signal "
+         "is caused by a WRITE memory access.\n==1==Hint: address points to the zero page.\n"
+         "    #0 0x55 in main /tmp/b/logic.cpp:12",
+         12, Crash::null_write},
+        {"==1==ERROR: AddressSanitizer: SEGV on unknown address 0x602\n    #0 0x55 in main "
+         "/tmp/b/logic.cpp:5",
+         5, Crash::bad_access},
+        // Another source's line, or none: nothing is said.
+        {"mylogic.cpp:6:8: runtime error: division by zero", 0, Crash::none},
+        {"AddressSanitizer:DEADLYSIGNAL\n    #0 0x7f in raise (libc.so.6+0x3c)", 0, Crash::none},
+    };
+    for (const auto &[said, line, what] : reports) {
+        check::CrashPlace place = check::crash_place(said, "logic.cpp");
+        EXPECT_EQ(place.line, line) << said;
+        EXPECT_EQ(place.what, what) << said;
     }
 }
 
