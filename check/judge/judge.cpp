@@ -394,6 +394,12 @@ Difference compare(std::string_view expected, std::string_view found)
     difference.column = e_place - difference.expected_start + 1;
     difference.found_start =
         f_done && only_layout(found, f_place) ? found.size() : line_start(found, f_place);
+    // A character that shows as nothing stands where the found text has it, which may be a
+    // blank's place in the expected one: its own column, not the next word's.
+    Unseen unseen = Unseen::nul;
+    if (!f_done && unseen_at(found, f_place, unseen) > 0) {
+        difference.column = f_place - difference.found_start + 1;
+    }
     difference.hint = content_hint(expected, found, e_place, f_place, e_done, f_done, difference);
     keep_slips(slips_of(expected, found, e_at, f_at, shared), difference);
     difference.unseen = unseen_in(found);

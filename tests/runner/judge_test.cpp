@@ -261,7 +261,7 @@ const Pair pairs[] = {
      "Hello\xC2\xA0World",
      Kind::content,
      1,
-     7,
+     6,
      Hint::no_break_space,
      {}},
     // A wrong value on the last line leaves the ends of the texts to compare.
