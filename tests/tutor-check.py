@@ -201,6 +201,12 @@ CASES = [
     ("fixed_results", "logic", program(printf(LOGIC)), r"accepted$", r"aceito$",
      r"logic writes its results as they are, without computing them|O logic escreve os "
      r"resultados prontos, sem calculá-los", None),
+    # A wrong value that no hint names: its place first, then the slip beside it.
+    ("wrong_value_and_slip", "profile", program(printf(PROFILE.replace("e:15", "e:16")
+                                                       .replace("World! ", "World!"))),
+     r"Line 2 of the output is not the one expected, from column 21 on",
+     r"A linha 2 da saída não é a esperada, a partir da coluna 21",
+     r"A blank is missing at the end of line 1\.|Falta um espaço no fim da linha 1\.", None),
     ("slash_n", "greeting", program(printf("Hello World/n")),
      r"It writes /n, a slash and an n", r"Ele escreve /n, uma barra e um n", None, None),
 ]

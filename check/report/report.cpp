@@ -197,6 +197,13 @@ std::vector<std::string> difference_sentences(const Words &words, const CaseRun 
     }
     std::vector<std::string> hints = lesson_hints(words, how);
     said.insert(said.end(), hints.begin(), hints.end());
+    // What differs in content, where nothing names it, is at least placed before its slips.
+    bool none_said = std::all_of(said.begin(), said.end(),
+                                 [](const std::string &sentence) { return sentence.empty(); });
+    if (none_said && difference.kind == Kind::content) {
+        said.push_back(fill(words.differs_here,
+                            {std::to_string(difference.line), std::to_string(difference.column)}));
+    }
     std::vector<std::string> slips = slip_sentences(words, difference, slips_hinted(how));
     said.insert(said.end(), slips.begin(), slips.end());
     return said;

@@ -129,6 +129,7 @@ struct Words {
     const char *bytes_after_one;
     const char *cr_lf_lines; // {1} the lines, each ended with CR LF
     const char *layout_too;
+    const char *differs_here; // {1} the line, {2} the column, where nothing names the difference
     // Past the slips said: {1} how many more, {2} their lines, {3} on_line or on_lines.
     const char *more_slips_one;
     const char *more_slips;

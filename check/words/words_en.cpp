@@ -207,6 +207,7 @@ const Words english = {
     "The text ends with one byte too many, after its last line end: {4}.",
     R"(Lines {1} end with CR LF (\r\n), not LF (\n).)",
     "Its blanks and line ends differ too:",
+    "Line {1} of the output is not the one expected, from column {2} on: compare the two below.",
     "... and 1 more slip, {3} {2}.",
     "... and {1} more slips, {3} {2}.",
     "on line",

@@ -210,6 +210,7 @@ const Words portuguese = {
     "Sobrou um byte depois da última quebra de linha: {4}.",
     R"(As linhas {1} terminam com CR LF (\r\n), e não com LF (\n).)",
     "Os espaços e as quebras de linha também diferem:",
+    "A linha {1} da saída não é a esperada, a partir da coluna {2}: compare as duas abaixo.",
     "... e mais 1 diferença, {3} {2}.",
     "... e mais {1} diferenças, {3} {2}.",
     "na linha",
