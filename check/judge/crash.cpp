@@ -67,7 +67,7 @@ Crash kind_of(std::string_view said)
 
 std::vector<std::string> crash_check_flags(const std::string &compiler)
 {
-#if defined(__linux__) || defined(__APPLE__)
+#ifdef __linux__ // where the sandbox's meter bounds what the checks' runs hold
     std::string name = std::filesystem::u8path(compiler).stem().u8string();
     if (name == "cl" || name == "clang-cl") {
         return {};
@@ -82,7 +82,8 @@ std::vector<std::string> crash_check_flags(const std::string &compiler)
 
 std::vector<std::string> crash_check_variables()
 {
-    return {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0", "UBSAN_OPTIONS=print_stacktrace=0"};
+    return {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:quarantine_size_mb=16",
+            "UBSAN_OPTIONS=print_stacktrace=0"};
 }
 
 CrashPlace crash_place(std::string_view said, std::string_view source)

@@ -6,6 +6,7 @@
 #include "judge/computed.h"
 #include "judge/crash.h"
 #include "judge/judge.h"
+#include "sandbox/sandbox.h"
 #include "system/platform.h"
 
 #include <algorithm>
@@ -154,8 +155,9 @@ void keep_if_worst(ProgramResult &program, CaseRun &&ran, bool start)
 class CaseRunner {
   public:
     CaseRunner(const std::string &binary, const Settings &settings, const ProgramResult &program,
-               std::vector<std::string> variables = {})
-        : binary_(binary), settings_(settings), variables_(std::move(variables))
+               std::vector<std::string> variables = {}, bool resident_only = false)
+        : binary_(binary), settings_(settings), variables_(std::move(variables)),
+          resident_only_(resident_only)
     {
         const Program *lesson = nullptr;
         for (const Program &p : programs) {
@@ -176,6 +178,7 @@ class CaseRunner {
         launch.limits.seconds = settings_.seconds;
         launch.limits.memory_bytes = settings_.memory_bytes;
         launch.variables = variables_;
+        launch.limits.resident_only = resident_only_;
         CaseRun ran = how_;
         ran.args = args;
         ran.input = input;
@@ -188,6 +191,7 @@ class CaseRunner {
     const std::string &binary_;
     const Settings &settings_;
     std::vector<std::string> variables_;
+    bool resident_only_;
     CaseRun how_;
 };
 
@@ -412,11 +416,13 @@ ProgramResult unjudged(const std::string &folder, const char *name, const Settin
 
 // A program that crashed, built again with the compiler's address and undefined-behaviour checks
 // and run once more as it crashed, in the same sandbox: where they name a line of its source,
-// the learner is told it. Their memory, reserved ahead, is bounded by nothing but the sandbox.
+// the learner is told it. The address space they reserve is bounded by the sandbox's meter of
+// what is resident, so only where the sandbox is on.
 void find_crash(const Settings &settings, const std::string &folder, ProgramResult &program)
 {
     std::vector<std::string> flags = crash_check_flags(settings.compiler.front());
-    if (program.worst.run.end != End::signalled || flags.empty()) {
+    if (program.worst.run.end != End::signalled || flags.empty() ||
+        sandbox_mode() == SandboxMode::off) {
         return;
     }
     Compile job;
@@ -430,9 +436,11 @@ void find_crash(const Settings &settings, const std::string &folder, ProgramResu
     if (compiled.end != End::exited || compiled.code != 0) {
         return; // a compiler without the checks' libraries
     }
-    Settings unbounded = settings;
-    unbounded.memory_bytes = 0;
-    CaseRunner runner(job.binary, unbounded, program, crash_check_variables());
+    Settings checked = settings;
+    // The checks' own shadow and quarantine, beside the program's memory.
+    checked.memory_bytes =
+        settings.memory_bytes == 0 ? 0 : settings.memory_bytes + crash_check_memory;
+    CaseRunner runner(job.binary, checked, program, crash_check_variables(), true);
     const CaseRun &worst = program.worst;
     CaseRun again = runner.run(worst.args, worst.input, worst.output);
     CrashPlace place = crash_place(again.run.err, job.source);

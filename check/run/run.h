@@ -23,7 +23,11 @@ struct Limits {
     bool stop_at_output = true;           // past it the run is stopped; else the rest is dropped
     std::uint64_t file_bytes = 16U << 20;
     std::uint64_t memory_bytes = 256U << 20; // 0 for none: emulators and sanitizers reserve more
-    unsigned descriptors = 64;               // 0 for the system's own limit
+    // The memory bound on what the run's processes hold resident alone, by the sandbox's meter,
+    // not on what they reserve: for a program built with the sanitizers, which reserve terabytes
+    // of address space and use little of it.
+    bool resident_only = false;
+    unsigned descriptors = 64; // 0 for the system's own limit
 };
 
 // The CPU seconds a run may use: its clock limit, rounded up to a whole second, and one more,

@@ -149,7 +149,7 @@ std::vector<std::pair<int, rlimit>> limits_for(const Limits &limits)
         {RLIMIT_FSIZE, {limits.file_bytes, limits.file_bytes}},
         {RLIMIT_CORE, {0, 0}},
     };
-    if (limits.memory_bytes > 0) {
+    if (limits.memory_bytes > 0 && !limits.resident_only) {
 #ifdef __linux__
         // Linux counts a process's private writable memory here, mmap included: the heap, not
         // the libraries it maps or the address space it only reserves.
