@@ -59,6 +59,9 @@ constexpr const char *compiler_errors[] = {
     "less_or_equal",     "const_without_value", "array_too_small",
     "main_without_type", "format_mismatch",     "uninitialised"};
 static_assert(names_every<CompilerError>(compiler_errors));
+constexpr const char *crashes[] = {"none",           "null_write", "null_read", "division_by_zero",
+                                   "past_array_end", "bad_access", "overflow",  "stack_overflow"};
+static_assert(names_every<Crash>(crashes));
 
 template <typename Enum, std::size_t size>
 std::string name(const char *const (&names)[size], Enum value)
@@ -182,11 +185,14 @@ std::string program(const Words &words, const ProgramResult &program, const Grad
          {"starts", json_number(static_cast<long long>(program.starts))},
          {"changing", json_bool(program.changing)},
          {"waits_for_key", json_bool(program.waits_for_key)},
+         {"reads_input", json_bool(program.reads_input)},
          {"unreported_loss", json_bool(program.unreported_loss)},
          {"left_processes", json_bool(program.left_processes)},
          {"refused_write", json_bool(program.refused_write)},
          {"stopped_by_sandbox", json_bool(noticed(program, Notice::stopped_by_sandbox))},
          {"fixed_results", json_bool(program.fixed_results)},
+         {"crash_line", count(program.crash_line)},
+         {"crash", name(crashes, program.crash)},
          {"near_name", near(program)},
          {"refused_link",
           program.refused_link.empty() ? "null" : json_string(program.refused_link)},
