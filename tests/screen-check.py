@@ -232,8 +232,9 @@ def watch_on_terminal():
 
 
 def compile_errors_on_small_terminal():
-    """Four programs that do not compile, watched at 60x20 in each language: every verdict, the
-    progress, and each program's first sentence, the fix, are on the screen, whole."""
+    """Four programs that do not compile, watched at 60x20 and at 60x16 in each language: every
+    verdict, the progress, and each program's first sentence, the fix, are on the screen,
+    whole."""
     sources = {
         "profile": '#include <cstdio>\nint main()\n{\n    float altura = 1,6;\n    return 0;\n}\n',
         "profile-const": '#include <cstdio>\nint main()\n{\n    char tipo = "O";\n    return 0;\n}\n',
@@ -262,22 +263,22 @@ def compile_errors_on_small_terminal():
         folder, temporary, _, env = setup(work)
         for name, text in sources.items():
             write(os.path.join(folder, name + ".cpp"), text)
-        for language in ("en", "pt"):
+        for language, rows in (("en", 20), ("pt", 20), ("en", 16), ("pt", 16)):
             report = subprocess.run(checker + [f"--lang={language}", folder], env=env,
                                     capture_output=True, text=True).stdout
-            terminal = Terminal([f"--lang={language}", "--watch", folder], env, 60, 20)
+            terminal = Terminal([f"--lang={language}", "--watch", folder], env, 60, rows)
             screen = terminal.shows(progress[language], "greeting       " + verdict[language])
             fits(screen, terminal, set(report.split()) | set(progress[language].split()) |
-                 set(watch_words[language].split()), f"compile errors at 60x20 ({language})")
+                 set(watch_words[language].split()), f"compile errors at 60x{rows} ({language})")
             terminal.end()
             said = " ".join(screen.split())
             for name in sources:
                 if not any(re.match(re.escape(name) + " +" + verdict[language], line)
                            for line in lines_of(screen)):
-                    failed.append(f"60x20 ({language}): no verdict for {name}:\n{screen}")
+                    failed.append(f"60x{rows} ({language}): no verdict for {name}:\n{screen}")
             for fix in fixes[language]:
                 if fix not in said:
-                    failed.append(f"60x20 ({language}): the fix {fix!r} is not whole on the "
+                    failed.append(f"60x{rows} ({language}): the fix {fix!r} is not whole on the "
                                   f"screen:\n{screen}")
         failed.extend(left_behind(temporary))
 

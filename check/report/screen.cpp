@@ -324,6 +324,7 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
     std::string details;
     std::string top;    // the first program to fix: its heading and its first sentence
     std::string others; // the first sentence of each other program to fix
+    std::string firsts; // each program's first sentence, for a terminal too short for more
     std::string notes;
     Style style;
     style.letters = view.letters;
@@ -332,21 +333,27 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
         std::string line = verdict_line(result.programs[i], words, view.colour);
         line.pop_back(); // its line end
         head += view.fit.columns == 0 ? line + "\n" : wrapped_line(line, view.fit.columns, 15);
-        std::string shown = check::details(words, result.programs[i], style);
-        std::size_t heading = shown.find('\n') + 1;
-        std::size_t first = shown.find('\n', heading) + 1;
-        if (!shown.empty() && top.empty()) { // the first to fix: its heading and sentence stay
-            top = "\n" + fit_width(shown.substr(0, first), view.fit);
-            details = fit_width(shown.substr(first), view.fit);
-        } else if (!shown.empty()) {
-            std::string sentence = shown.substr(heading, first - heading);
-            sentence.erase(0, sentence.find_first_not_of(' '));
-            std::string said = std::string(result.programs[i].program) + ": " + sentence;
-            said.pop_back(); // its line end
-            others += view.fit.columns == 0 ? said + "\n" : wrapped_line(said, view.fit.columns, 2);
-        }
         for (int n = 0; n < static_cast<int>(Notice::count_); ++n) {
             notes += notice_line(words, result.programs[i], static_cast<Notice>(n));
+        }
+        std::string shown = check::details(words, result.programs[i], style);
+        std::size_t heading = shown.find('\n') + 1;
+        std::size_t first = std::min(shown.find('\n', heading), shown.size() - 1) + 1;
+        if (shown.empty() || first <= heading) {
+            continue;
+        }
+        std::string_view sentence = std::string_view(shown).substr(heading, first - heading - 1);
+        sentence.remove_prefix(std::min(sentence.find_first_not_of(' '), sentence.size()));
+        std::string said = result.programs[i].program;
+        said += ": ";
+        said += sentence;
+        said = view.fit.columns == 0 ? said.append("\n") : wrapped_line(said, view.fit.columns, 2);
+        firsts += said;
+        if (top.empty()) { // the first to fix: its heading and sentence stay, then its details
+            top = "\n" + fit_width(shown.substr(0, first), view.fit);
+            details = fit_width(shown.substr(first), view.fit);
+        } else {
+            others += said;
         }
     }
     // What the sandbox saw of a run, whatever its verdict, first: it is short, and may be why.
@@ -354,18 +361,24 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
     auto passed =
         std::count_if(result.programs.begin(),
                       result.programs.begin() + static_cast<std::ptrdiff_t>(judged), passes);
-    std::string tail =
-        view.all_accepted ? "\n" + fit_width(std::string(words.watch_all) + "\n", view.fit) : "";
-    tail += (head.empty() ? "" : "\n") +
-            fit_width(fill(words.watch_progress,
-                           {std::to_string(passed), std::to_string(result.programs.size())}) +
-                          "\n",
-                      view.fit);
-    if (view.checking != nullptr) {
-        tail += fit_width(fill(words.watch_checking, {view.checking}) + "\n", view.fit);
-    }
-    return fitted(head + top, details, (others.empty() ? "" : "\n" + others) + tail, words,
+    std::string all =
+        view.all_accepted ? fit_width(std::string(words.watch_all) + "\n", view.fit) : "";
+    std::string progress =
+        fit_width(fill(words.watch_progress,
+                       {std::to_string(passed), std::to_string(result.programs.size())}) +
+                      "\n",
                   view.fit);
+    if (view.checking != nullptr) {
+        progress += fit_width(fill(words.watch_checking, {view.checking}) + "\n", view.fit);
+    }
+    std::string tail = (all.empty() ? "" : "\n" + all) + (head.empty() ? "" : "\n") + progress;
+    std::string below = (others.empty() ? "" : "\n" + others) + tail;
+    // Too short a terminal for the blank lines and the first one's heading: each program's
+    // first sentence under the verdicts, and nothing else.
+    if (view.fit.rows > 0 && lines_in(head + top) + lines_in(below) > view.fit.rows) {
+        return head + firsts + all + progress;
+    }
+    return fitted(head + top, details, below, words, view.fit);
 }
 
 std::string grade_text(const FolderResult &result, const Grading &grading)
