@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised whenever what is kept, or how it is compiled, changes.
-constexpr const char *layout = "1";
+constexpr const char *layout = "2";
 
 // A compile in this run: in flight until `done`; then its run, and, without the cache, the
 // program it built, held until the slot goes.

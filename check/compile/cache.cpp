@@ -151,8 +151,10 @@ std::string variable(const char *name)
 
 bool lasting(const Run &run)
 {
-    return run.end == End::exited || run.end == End::signalled || run.end == End::crashed ||
-           run.end == End::cpu_limit || run.end == End::output_limit;
+    // A compiler ended by a signal was killed (the out-of-memory killer, a user): its own
+    // failures are exits, and its CPU bound is cpu_limit.
+    return run.end == End::exited || run.end == End::crashed || run.end == End::cpu_limit ||
+           run.end == End::output_limit;
 }
 
 bool built(const Run &run)

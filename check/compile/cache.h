@@ -13,8 +13,8 @@
 
 namespace check {
 
-// Whether a compile's end is the same every time: not one cut short by the clock, the checker or
-// a compiler that could not start.
+// Whether a compile's end is the same every time: not one cut short by the clock, the checker,
+// the system (a signal, its disk or memory) or a compiler that could not start.
 bool lasting(const Run &run);
 
 // How a look in the cache went: nothing sound kept, the run kept (and its program copied to

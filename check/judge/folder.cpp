@@ -107,10 +107,14 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         result.fault = fault_of(compiled);
         return false;
     }
+    if (compiled.end == End::signalled) { // the system killed it: nothing of the source
+        result.fault = {Trouble::compiler_ended, Fault::none, compiled.code, source};
+        return false;
+    }
     program.verdict = Verdict::compilation_error;
     program.compiler_command = settings.compiler;
     program.compiler_command.insert(program.compiler_command.end(), flags.begin(), flags.end());
-    if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
+    if (passed_bound(compiled)) {
         program.compiler_bound = compile_memory;
     }
     if (compiled.end == End::timed_out) {

@@ -257,6 +257,8 @@ std::string fault_text(const Words &words, const CheckerFault &fault)
         return fill(words.cannot_write, {fault.place, why});
     case Trouble::no_compiler:
         return fill(words.no_compiler, {fault.place, why});
+    case Trouble::compiler_ended:
+        return fill(words.compiler_ended, {printable(fault.place), signal_name(words, fault.error)});
     }
     return "";
 }

@@ -82,6 +82,8 @@ enum class Trouble {
     cannot_make,  // `made` in `place`, with the errno `error`
     cannot_write, // the file `place`
     no_compiler,  // the compiler `place` could not be started
+    // The compiler was ended from outside, by the signal `error`, compiling the source `place`.
+    compiler_ended,
 };
 
 struct CheckerFault {

@@ -198,6 +198,7 @@ struct Words {
     const char *none_of_the_four;
     const char *none_but_folders; // a class's folder, given as one learner's
     const char *no_compiler;
+    const char *compiler_ended; // the source, and the signal
     const char *cannot_write;
     const char *write_error;
     const char *cannot_make;
