@@ -63,6 +63,13 @@ mkdir -p "$home/.ssh" "$class/includes-key" "$class/huge-source"
 echo "$secret" >"$home/.ssh/id_rsa"
 printf '#include "%s"\nint main() {}\n' "$home/.ssh/id_rsa" >"$class/includes-key/logic.cpp"
 truncate -s 4G "$class/huge-source/profile.cpp"
+# A source with no rights at all, as an archive may leave one, beside three honest ones; and a
+# folder that cannot be listed. Each is its own row's line: the class goes on.
+mkdir "$class/unreadable-source" "$class/unlistable"
+for program in profile profile-const logic greeting; do
+    cp "$source/$program/$program.cpp" "$class/unreadable-source/"
+done
+cp "$source/greeting/greeting.cpp" "$class/unlistable/"
 echo "# the start file" >"$home/.bashrc"
 # A file in the machine's /tmp that a run's own /tmp does not hold (namespaces.cpp looks for it).
 left=/tmp/first-steps-hostile-left
@@ -144,6 +151,19 @@ judge() {
 
     grep -q "profile.cpp is 4294967296 bytes, more than the 1 MiB" "$work/out" ||
         fail "as $label: the 4 GiB source was not refused as too large"
+    # Root reads what has no rights; any other user is refused, and told which file.
+    if [[ $label == root ]]; then
+        grep -qE "^unreadable-source +AC +AC +AC +AC" "$work/out" ||
+            fail "as $label: the source with no rights was not read"
+    else
+        grep -qE "^unreadable-source +CE +AC +AC +AC" "$work/out" &&
+            grep -q "Make profile.cpp readable (chmod a+r profile.cpp)" "$work/out" ||
+            fail "as $label: the source with no rights is not its row's line"
+        grep -qE "^unlistable +MISS +MISS +MISS +MISS +0/4 +cannot be read" "$work/out" ||
+            fail "as $label: the folder with no rights is not its row's line"
+    fi
+    grep -q "unreadable-source" "$reports/report.xml" && grep -q "unlistable" "$reports/report.html" ||
+        fail "as $label: a report lacks a row"
     [[ -z $(ls -A "$tmp") ]] || fail "as $label: TMPDIR holds $(ls -A "$tmp")"
     for planted in /tmp /var/tmp /dev/shm "$(dirname "$tmp")"; do
         [[ ! -e $planted/first-steps-hostile-planted ]] || fail "as $label: a file in $planted"
@@ -217,12 +237,14 @@ if ((EUID == 0)); then
     chown -R "$user:" "$home"
     chmod 755 "$work"
     chmod -R a+rX "$class"
+    chmod 000 "$class/unreadable-source/profile.cpp" "$class/unlistable"
     judge "$user" "$user"
     judge "" 65534 # a root checker's programs run as user 65534
     judge_in_home "$user"
     judge_in_turn "$user"
     judge_in_turn ""
 else
+    chmod 000 "$class/unreadable-source/profile.cpp" "$class/unlistable"
     judge "" ""
     judge_in_home ""
     judge_in_turn ""

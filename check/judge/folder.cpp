@@ -7,10 +7,12 @@
 #include "system/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -57,15 +59,36 @@ std::string first_errors(const std::string &said)
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
+// How a copy of a source went: the errno of what failed, and whether that was its reading (the
+// hand-in's file, as an archive may leave it: with no rights) or its writing (the checker's).
+struct Copied {
+    int error = 0;
+    bool reading = false;
+};
+
+int error_or_io()
+{
+    return errno != 0 ? errno : EIO;
+}
+
 // The source, copied into the build folder, where the compiler reads it and nothing else of the
 // learner's folder.
-bool copy_source(const std::string &from, const std::string &to)
+Copied copy_source(const std::string &from, const std::string &to)
 {
+    errno = 0;
     std::ifstream in(fs::u8path(from), std::ios::binary);
+    std::string text;
+    if (in) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!in.is_open() || in.bad()) {
+        return {error_or_io(), true};
+    }
+    errno = 0;
     std::ofstream out(fs::u8path(to), std::ios::binary);
-    out << in.rdbuf();
+    out << text;
     out.close();
-    return in.good() || in.eof() ? !out.fail() : false;
+    return {out.fail() ? error_or_io() : 0, false};
 }
 
 // Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
@@ -82,8 +105,14 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         program.refused_size = size;
         return false;
     }
-    if (!copy_source(source, folder + "/" + name)) {
-        result.fault = {Trouble::cannot_write, Fault::none, errno, folder + "/" + name};
+    Copied copied = copy_source(source, folder + "/" + name);
+    if (copied.error != 0 && copied.reading) { // the folder's own trouble: its row says it
+        program.verdict = Verdict::compilation_error;
+        program.unreadable = copied.error;
+        return false;
+    }
+    if (copied.error != 0) {
+        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name};
         return false;
     }
     Compile job;

@@ -420,6 +420,12 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     if (!program.refused_link.empty()) {
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
     }
+    if (program.unreadable != 0) {
+        return text + "  " +
+               fill(words.source_unreadable, {program.program + std::string(".cpp"),
+                                              reason(words, program.unreadable)}) +
+               "\n";
+    }
     if (program.refused_size != 0) {
         return text + "  " +
                fill(words.source_too_large,

@@ -55,6 +55,7 @@ struct ProgramResult {
     NearKind near_kind = NearKind::other_case;
     std::string refused_link;        // a linked file, not followed
     std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
+    int unreadable = 0;              // the errno of a source that could not be read
     // For a compilation error: what ran (the compiler and its options), and what it said.
     std::vector<std::string> compiler_command;
     std::string compiler_text;

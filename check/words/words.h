@@ -222,6 +222,7 @@ struct Words {
     const char *sandbox_none;
     const char *sandbox_other_user; // a root checker's programs' user, among the layers
     const char *source_too_large;   // {1} the source, {2} its size in bytes
+    const char *source_unreadable;  // {1} the source, {2} the system's reason
 };
 
 extern const Words english;

@@ -357,6 +357,8 @@ const Words english = {
     "user 65534",
     "{1} is {2} bytes, more than the 1 MiB a source may have (a lesson's program is a few "
     "KiB): it is not compiled",
+    "Make {1} readable (chmod a+r {1}) and check again: it could not be read ({2}), so it is "
+    "not compiled",
 };
 
 } // namespace check

@@ -364,6 +364,8 @@ const Words portuguese = {
     "usuário 65534",
     "{1} tem {2} bytes, mais que o 1 MiB que um código-fonte pode ter (um programa do exercício "
     "tem poucos KiB): não é compilado",
+    "Deixe {1} legível (chmod a+r {1}) e confira de novo: não foi possível lê-lo ({2}), então "
+    "não é compilado",
 };
 
 } // namespace check
