@@ -351,8 +351,29 @@ Options parse(const std::vector<std::string> &argv)
 
 // The class as the platforms lay it out: the folders to judge, in place of those given. A file
 // among them is skipped with a line; a zip refused is a row that says why, even alone.
+// The folders no run may see: each one given and each hand-in, by its path made absolute and by
+// its real one, with their parents.
+void keep_class_from_runs(const std::vector<std::string> &folders)
+{
+    std::vector<std::string> paths;
+    for (const std::string &folder : folders) {
+        std::error_code error;
+        std::filesystem::path given = std::filesystem::u8path(folder);
+        std::filesystem::path full = std::filesystem::absolute(given, error).lexically_normal();
+        if (!error) {
+            paths.push_back(full.u8string());
+        }
+        std::filesystem::path real = std::filesystem::canonical(given, error);
+        if (!error) {
+            paths.push_back(real.u8string());
+        }
+    }
+    keep_from_runs(paths);
+}
+
 void take_class_in(Options &options, Intake &intake)
 {
+    keep_class_from_runs(options.folders);
     const Words &words = *options.words;
     std::vector<std::string> reports = options.gradebooks.files();
     reports.insert(reports.end(), {options.junit, options.csv, options.html});
@@ -604,6 +625,7 @@ int main(int argc, char **argv)
         take_class_in(options, intake);
     }
     check_folders(options);
+    keep_class_from_runs(options.folders);
     say_sandbox(words);
     options.settings.compiler = compiler_command(default_compiler());
     if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
