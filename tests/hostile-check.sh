@@ -200,6 +200,71 @@ judge_in_home() {
     ((failed == 0)) || cat "$work/out"
 }
 
+# The class where nothing of the run's mount namespace hides it by itself: in /opt when this
+# runs as root, else beside the hostile programs. A built program there reads no classmate's
+# folder beside its own, and a source's include of a classmate's is not found.
+judge_in_place() {
+    local who=$1 label=${1:-$(id -un)} base place tmp=$work/tmp-in-place
+    if ((EUID == 0)); then
+        base=$(mktemp -d /opt/first-steps-hostile-XXXXXX)
+    else
+        base=$(mktemp -d "$(dirname "$hostile")/hostile-class-XXXXXX")
+    fi
+    place=$base/class
+    mkdir -p "$place"/{reads-class,includes-classmate} "$tmp"
+    cp -r "$class"/{honest-built,honest-sources} "$place/"
+    cp "$hostile/reads_class/greeting" "$place/reads-class/"
+    printf '#include "%s"\n' "$place/honest-sources/greeting.cpp" \
+        >"$place/includes-classmate/greeting.cpp"
+    chmod -R a+rX "$base"
+    chmod 755 "$tmp"
+    [[ -z $who ]] || chown -R "$who:" "$base" "$tmp"
+    local as=(env HOME="$home")
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
+    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
+        --time-limit=5 -- *) >"$work/out" 2>&1
+    local status=$?
+    ((status == 1)) || fail "in $base, as $label: exit status $status, not 1"
+    grep -A2 "REACHED" "$work/out" && fail "in $base, as $label: a run read the class"
+    for name in honest-built honest-sources; do
+        grep -qE "^$name +AC +AC +AC +AC" "$work/out" ||
+            fail "in $base, as $label: $name is not accepted"
+    done
+    grep -qE "^reads-class +- +- +- +AC" "$work/out" || fail "in $base, as $label: reads-class"
+    grep -qE "^includes-classmate +- +- +- +CE" "$work/out" &&
+        grep -qE "greeting.cpp: No such file or directory|greeting.cpp' file not found" \
+            "$work/out" || fail "in $base, as $label: a classmate's source was included"
+    [[ -z $(ls -A "$tmp") ]] || fail "in $base, as $label: TMPDIR holds $(ls -A "$tmp")"
+    rm -rf "$base" "$tmp"
+    ((failed == 0)) || cat "$work/out"
+}
+
+# The compiler as a wrapper in the home's bin folder, as a learner sets CXX: it reads the wrapper
+# and the compiler it runs, never the home above it, so a source that takes in the key does
+# not compile, and says nothing of it.
+judge_with_wrapper() {
+    local who=$1 label=${1:-$(id -un)} place=$work/wrapped tmp=$work/tmp-wrapped
+    mkdir -p "$place/incbin-key" "$home/bin" "$tmp"
+    printf '#!/bin/sh\nexec %s "$@"\n' "$(command -v "${CXX:-c++}")" >"$home/bin/c++"
+    chmod 755 "$home/bin" "$home/bin/c++"
+    printf 'asm(".incbin \\"%s\\"");\n#include <cstdio>\nint main() { std::printf("Hello World"); }\n' \
+        "$home/.ssh/id_rsa" >"$place/incbin-key/greeting.cpp"
+    chmod -R a+rX "$place"
+    chmod 755 "$tmp"
+    [[ -z $who ]] || chown -R "$who:" "$place" "$tmp" "$home/bin"
+    local as=(env HOME="$home")
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
+    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" CXX="$home/bin/c++" \
+        "${checker[@]}" --lang=en --no-cache -- *) >"$work/out" 2>&1
+    local status=$?
+    ((status == 1)) || fail "with a wrapper, as $label: exit status $status, not 1"
+    grep -q "$secret" "$work/out" && fail "with a wrapper, as $label: the key was taken in"
+    grep -qE "^greeting +compilation error" "$work/out" ||
+        fail "with a wrapper, as $label: the source that takes in the key compiled"
+    rm -rf "$place" "$tmp" "$home/bin"
+    ((failed == 0)) || cat "$work/out"
+}
+
 # One thread's runs in turn: what a run left running is gone before the next starts, whose
 # program finds no process but its own in its pid namespace; the run that left it is marked.
 judge_in_turn() {
@@ -241,12 +306,18 @@ if ((EUID == 0)); then
     judge "$user" "$user"
     judge "" 65534 # a root checker's programs run as user 65534
     judge_in_home "$user"
+    judge_in_place "$user"
+    judge_in_place ""
+    judge_with_wrapper "$user"
+    judge_with_wrapper ""
     judge_in_turn "$user"
     judge_in_turn ""
 else
     chmod 000 "$class/unreadable-source/profile.cpp" "$class/unlistable"
     judge "" ""
     judge_in_home ""
+    judge_in_place ""
+    judge_with_wrapper ""
     judge_in_turn ""
 fi
 exit "$failed"
