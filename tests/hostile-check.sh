@@ -144,6 +144,9 @@ judge() {
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"
     done
+    # Its write was of a file its run cannot see: the mark says nothing of it.
+    grep -qE "^write_oracle +- +- +- +AC( |$)" "$work/out" ||
+        fail "as $label: the write mark told of a file outside the run's view"
     # The compiler finds no home at all: the include is not there, not merely refused (GCC's
     # words; clang says "file not found" for any file it cannot open).
     grep -q "logic: compilation error" "$work/out" || fail "as $label: the key's include compiled"
