@@ -51,6 +51,31 @@ for name in "${!does[@]}"; do
     ((calls == 2)) || fail "$name: $calls compiles in two runs, not 2: one was kept"
 done
 
+# In a class, such a failure is its folder's row: the other folders are judged, every report is
+# written, and the status is still the checker's.
+mkdir -p "$work/two/ana" "$work/two/bob"
+cp "$source" "$work/two/ana/greeting.cpp"
+{ cat "$source"; echo "// bob's"; } >"$work/two/bob/greeting.cpp"
+compiler=$work/quota-for-ana
+cat >"$compiler" <<EOF
+#!/bin/sh
+for a; do
+    if [ "\$a" = greeting.cpp ] && ! grep -q "bob's" greeting.cpp; then ${does[quota]}; fi
+done
+exec $(command -v "${CXX:-c++}") "\$@"
+EOF
+chmod +x "$compiler"
+out=$(cd "$work/two" && CXX=$compiler "${checker[@]}" --no-cache --csv="$work/two.csv" \
+    --html="$work/two.html" ana bob 2>&1)
+status=$?
+((status == 2)) || fail "a class: exit status $status, not 2: $out"
+grep -qE "^ana +- +- +- +- +0/0 +greeting not judged, for the checker's own failure" <<<"$out" ||
+    fail "a class: ana's row does not say the checker's failure: $out"
+grep -qE "^bob +- +- +- +AC +1/1" <<<"$out" || fail "a class: bob was not judged: $out"
+grep -q "^1 of 2 folders: all accepted" <<<"$out" || fail "a class: ana counted as accepted: $out"
+grep -q "^ana,.*greeting not judged" "$work/two.csv" && grep -q "bob" "$work/two.html" ||
+    fail "a class: a report was not written"
+
 # The words in a source's own error are its own: a compilation error, kept.
 printf '#error Killed signal terminated program cc1plus\n' >"$work/class/greeting.cpp"
 compiler=$work/says

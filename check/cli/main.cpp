@@ -653,9 +653,16 @@ int main(int argc, char **argv)
         std::fputs(words.interrupted, stderr);
         return interruption_status();
     }
+    // A failure of the checker's in one folder's build is that folder's row, said here too, and
+    // the class goes on, with every report written; any other stops it.
+    bool failed = false;
     for (const FolderResult &result : results) {
-        if (checker_failed(result)) {
+        if (checker_failed(result) && !result.fault.folders_own) {
             fail(words, fault_text(words, result.fault), false);
+        }
+        if (checker_failed(result)) {
+            std::fputs(fault_text(words, result.fault).c_str(), stderr);
+            failed = true;
         }
     }
     if (removal_failed()) {
@@ -665,5 +672,6 @@ int main(int argc, char **argv)
         name_result(intake.hand_ins[i], results[i]);
     }
     mark_identical(results, intake.hand_ins);
-    return report(options, results, out, progress != nullptr);
+    int status = report(options, results, out, progress != nullptr);
+    return failed ? 2 : status;
 }

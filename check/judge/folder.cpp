@@ -112,7 +112,7 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         return false;
     }
     if (copied.error != 0) {
-        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name};
+        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name, true};
         return false;
     }
     Compile job;
@@ -134,10 +134,11 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     }
     if (compiled.end == End::interrupted || compiled.end == End::fault) {
         result.fault = fault_of(compiled);
+        result.fault.folders_own = compiled.end == End::fault;
         return false;
     }
     if (compiled.end == End::signalled) { // the system killed it: nothing of the source
-        result.fault = {Trouble::compiler_ended, Fault::none, compiled.code, source};
+        result.fault = {Trouble::compiler_ended, Fault::none, compiled.code, source, true};
         return false;
     }
     program.verdict = Verdict::compilation_error;
@@ -532,14 +533,25 @@ FolderResult unjudged_folder(const std::string &folder, const Settings &settings
 void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
                FolderResult &trouble)
 {
-    build_and_judge(result.folder, settings, result.programs[index], trouble);
+    ProgramResult &program = result.programs[index];
+    build_and_judge(result.folder, settings, program, trouble);
+    program.fault = trouble.fault;
 }
 
+// Each program in turn; one the checker failed to build leaves the others to be judged, but any
+// other failure, or being stopped, stops the rest.
 FolderResult judge_folder(const std::string &folder, const Settings &settings)
 {
     FolderResult result = unjudged_folder(folder, settings);
-    for (std::size_t i = 0; i < result.programs.size() && !checker_failed(result); ++i) {
-        judge_one(result, i, settings, result);
+    for (std::size_t i = 0; i < result.programs.size(); ++i) {
+        FolderResult trouble;
+        judge_one(result, i, settings, trouble);
+        if (checker_failed(trouble) && !checker_failed(result)) {
+            result.fault = trouble.fault;
+        }
+        if (checker_failed(trouble) && !trouble.fault.folders_own) {
+            break;
+        }
     }
     unnamed_once(result);
     return result;

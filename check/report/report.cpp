@@ -286,6 +286,29 @@ std::string program_sum(const Words &words, const std::vector<FolderResult> &res
 
 namespace {
 
+// The programs the checker failed on, and why: the first of its failures, as it says it.
+std::string not_judged(const Words &words, const FolderResult &result)
+{
+    std::string names;
+    const CheckerFault *first = nullptr;
+    for (const ProgramResult &program : result.programs) {
+        if (program.fault.trouble != Trouble::none) {
+            names += (names.empty() ? "" : ", ") + std::string(program.program);
+            first = first != nullptr ? first : &program.fault;
+        }
+    }
+    if (first == nullptr) {
+        return "";
+    }
+    std::string why = fault_text(words, *first);
+    constexpr std::string_view own = "first-steps-check: ";
+    why = why.compare(0, own.size(), own) == 0 ? why.substr(own.size()) : why;
+    while (!why.empty() && why.back() == '\n') {
+        why.pop_back();
+    }
+    return fill(words.not_judged, {names, printable(why)});
+}
+
 // Why the folder holds nothing to judge, or that it holds no source.
 std::string what_it_holds(const Words &words, const FolderResult &result)
 {
@@ -319,7 +342,7 @@ std::string what_it_holds(const Words &words, const FolderResult &result)
 std::string remark(const Words &words, const FolderResult &result, bool for_learner)
 {
     const Taken &taken = result.taken;
-    std::vector<std::string> said = {what_it_holds(words, result)};
+    std::vector<std::string> said = {not_judged(words, result), what_it_holds(words, result)};
     if (!taken.inner.empty()) {
         said.push_back(fill(words.taken_inner, {printable(taken.inner)}));
     }
@@ -346,6 +369,9 @@ std::string remark(const Words &words, const FolderResult &result, bool for_lear
 
 std::string summary(const Words &words, const ProgramResult &program)
 {
+    if (program.fault.trouble != Trouble::none) {
+        return words.not_judged_program;
+    }
     if (program.found == Found::nothing) {
         return program.required ? words.verdicts[Verdict::missing] : words.not_there;
     }

@@ -37,6 +37,27 @@ struct CaseRun {
     Run run;
 };
 
+// The checker's own failure, as what it was doing when it failed; never the program's.
+enum class Trouble {
+    none,
+    interrupted,  // the checker was stopped before it was done
+    cannot_make,  // `made` in `place`, with the errno `error`
+    cannot_write, // the file `place`
+    no_compiler,  // the compiler `place` could not be started
+    // The compiler was ended from outside, by the signal `error`, compiling the source `place`.
+    compiler_ended,
+};
+
+struct CheckerFault {
+    Trouble trouble = Trouble::none;
+    Fault made = Fault::none;
+    int error = 0;
+    std::string place;
+    // It came of one folder's build (its source copied, compiled, its program placed), and
+    // leaves the rest of the class to be judged; any other stops the class.
+    bool folders_own = false;
+};
+
 struct ProgramResult {
     const char *program = "";
     Found found = Found::nothing;
@@ -70,29 +91,14 @@ struct ProgramResult {
     // their CPU time.
     bool stopped_for_memory = false;
     bool stopped_for_cpu = false;
+    // The checker's own failure on it, which leaves it unjudged: it neither counts nor passes,
+    // and is judged again on the next run.
+    CheckerFault fault;
 };
 
 // What a teacher should know of a program's runs beyond its verdict, each with a mark in the
 // table and a line in the details.
 enum class Notice { left_processes, refused_write, stopped_by_sandbox, count_ };
-
-// The checker's own failure, as what it was doing when it failed; never the program's.
-enum class Trouble {
-    none,
-    interrupted,  // the checker was stopped before it was done
-    cannot_make,  // `made` in `place`, with the errno `error`
-    cannot_write, // the file `place`
-    no_compiler,  // the compiler `place` could not be started
-    // The compiler was ended from outside, by the signal `error`, compiling the source `place`.
-    compiler_ended,
-};
-
-struct CheckerFault {
-    Trouble trouble = Trouble::none;
-    Fault made = Fault::none;
-    int error = 0;
-    std::string place;
-};
 
 struct FolderResult {
     std::string folder;

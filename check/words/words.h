@@ -223,6 +223,8 @@ struct Words {
     const char *sandbox_other_user; // a root checker's programs' user, among the layers
     const char *source_too_large;   // {1} the source, {2} its size in bytes
     const char *source_unreadable;  // {1} the source, {2} the system's reason
+    const char *not_judged;         // {1} the programs, {2} the checker's failure
+    const char *not_judged_program; // the summary of one of them
 };
 
 extern const Words english;

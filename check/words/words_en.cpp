@@ -359,6 +359,8 @@ const Words english = {
     "KiB): it is not compiled",
     "Make {1} readable (chmod a+r {1}) and check again: it could not be read ({2}), so it is "
     "not compiled",
+    "{1} not judged, for the checker's own failure, judged again on the next run: {2}",
+    "not judged: the checker failed, and tries again on the next run",
 };
 
 } // namespace check
