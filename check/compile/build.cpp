@@ -231,8 +231,8 @@ Run build(const Compile &job, bool cached)
             cache->keep(key, run, job.binary);
         }
     }
-    std::string held = cache == nullptr && built(run) && lasting(run) ? shared().hold(job.binary, key)
-                                                                      : "";
+    std::string held =
+        cache == nullptr && built(run) && lasting(run) ? shared().hold(job.binary, key) : "";
     {
         std::lock_guard<std::mutex> lock(slot->mutex);
         slot->run = hit == Hit::unplaced ? Run() : run; // not_started: the later ones compile

@@ -75,7 +75,8 @@ std::uint64_t asked_for(const Run &run)
 {
     constexpr std::string_view said = "out of memory allocating ";
     std::size_t at = run.err.find(said);
-    return at == std::string::npos ? 0 : std::strtoull(run.err.c_str() + at + said.size(), nullptr, 10);
+    return at == std::string::npos ? 0
+                                   : std::strtoull(run.err.c_str() + at + said.size(), nullptr, 10);
 }
 
 // How the system's trouble ends a compile, as the C locale says it: what it says nothing of the
@@ -202,6 +203,5 @@ Run run_compiler(const Compile &job, const std::vector<std::string> &words)
     launch.confinement = Confinement::compiler;
     return as_the_system_ended(execute(launch), job.folder + "/" + job.source);
 }
-
 
 } // namespace check

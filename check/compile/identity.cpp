@@ -87,8 +87,8 @@ std::string said_installation(const std::vector<std::string> &compiler)
 {
     for (const char *question : {"-print-prog-name=cc1plus", "-print-resource-dir"}) {
         std::string path = answer(compiler, question);
-        for (const char *below : {"/libexec/gcc/", "/lib/gcc/", "/lib64/gcc/", "/lib/clang/",
-                                  "/lib64/clang/"}) {
+        for (const char *below :
+             {"/libexec/gcc/", "/lib/gcc/", "/lib64/gcc/", "/lib/clang/", "/lib64/clang/"}) {
             std::size_t at = path.find(below);
             if (!path.empty() && path.front() == '/' && at != std::string::npos && at > 0) {
                 return path.substr(0, at);

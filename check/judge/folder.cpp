@@ -112,7 +112,8 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         return false;
     }
     if (copied.error != 0) {
-        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name, true};
+        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name,
+                        true};
         return false;
     }
     Compile job;

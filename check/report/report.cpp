@@ -258,7 +258,8 @@ std::string fault_text(const Words &words, const CheckerFault &fault)
     case Trouble::no_compiler:
         return fill(words.no_compiler, {fault.place, why});
     case Trouble::compiler_ended:
-        return fill(words.compiler_ended, {printable(fault.place), signal_name(words, fault.error)});
+        return fill(words.compiler_ended,
+                    {printable(fault.place), signal_name(words, fault.error)});
     }
     return "";
 }
@@ -448,8 +449,8 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     }
     if (program.unreadable != 0) {
         return text + "  " +
-               fill(words.source_unreadable, {program.program + std::string(".cpp"),
-                                              reason(words, program.unreadable)}) +
+               fill(words.source_unreadable,
+                    {program.program + std::string(".cpp"), reason(words, program.unreadable)}) +
                "\n";
     }
     if (program.refused_size != 0) {

@@ -56,8 +56,8 @@ constexpr std::uint64_t file_only = execute | write_file | read_file | truncate 
 // What a program needs of the system: its libraries, its configuration, /proc and /sys (which
 // Landlock's tracing rule keeps to the run's own processes where it matters). Not /opt, which
 // may hold a class: a compiler installed there is its own rule.
-constexpr const char *system_folders[] = {"/usr",    "/bin", "/sbin", "/lib", "/lib32",
-                                          "/lib64",  "/libx32", "/etc", "/proc", "/sys"};
+constexpr const char *system_folders[] = {"/usr",   "/bin",    "/sbin", "/lib",  "/lib32",
+                                          "/lib64", "/libx32", "/etc",  "/proc", "/sys"};
 constexpr const char *devices[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/random",
                                    "/dev/urandom"};
 

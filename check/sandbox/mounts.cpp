@@ -69,11 +69,10 @@ const std::vector<Hidden> &hidden()
                 system = system || under(own, path) || (!inside_system && under(path, own));
             }
             if (folder && !within && !(home && system)) {
-                list.erase(std::remove_if(list.begin(), list.end(),
-                                          [&](const Hidden &other) {
-                                              return under(other.path, path);
-                                          }),
-                           list.end());
+                list.erase(
+                    std::remove_if(list.begin(), list.end(),
+                                   [&](const Hidden &other) { return under(other.path, path); }),
+                    list.end());
                 list.push_back({path, options, home});
             }
         };
@@ -90,9 +89,8 @@ const std::vector<Hidden> &hidden()
         // The class, and its folders' parents, wherever they are; the shortest first, so that a
         // parent takes the place of a folder it holds.
         std::vector<std::string> kept = kept_from_runs();
-        std::sort(kept.begin(), kept.end(), [](const std::string &a, const std::string &b) {
-            return a.size() < b.size();
-        });
+        std::sort(kept.begin(), kept.end(),
+                  [](const std::string &a, const std::string &b) { return a.size() < b.size(); });
         for (const std::string &path : kept) {
             add(path, "mode=755,size=1m", true, true);
         }

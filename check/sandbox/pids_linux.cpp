@@ -31,7 +31,8 @@ thread_local std::unique_ptr<ThreadPids> pids_of_thread;
 // are no pivot_root nor chroot; where a step fails, the init keeps what it has.
 void leave_the_files()
 {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return;
     }
     int own = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);

@@ -157,7 +157,8 @@ struct OpenHow {
 int open_in_view(int root, const std::string &path, std::uint64_t flags)
 {
     OpenHow how{flags | O_PATH | O_CLOEXEC, 0, resolve_in_root};
-    return root < 0 ? -1 : static_cast<int>(syscall(openat2_call, root, path.c_str(), &how, sizeof how));
+    return root < 0 ? -1
+                    : static_cast<int>(syscall(openat2_call, root, path.c_str(), &how, sizeof how));
 }
 
 // Where the path, as the process sees it, writes: the file it leads to, when followed and it is
@@ -191,8 +192,8 @@ std::string landing(int root, std::string path, Taken how)
 std::string link_of(pid_t pid, const std::string &link)
 {
     char place[PATH_MAX];
-    ssize_t got = readlink(("/proc/" + std::to_string(pid) + "/" + link).c_str(), place,
-                           sizeof place);
+    ssize_t got =
+        readlink(("/proc/" + std::to_string(pid) + "/" + link).c_str(), place, sizeof place);
     bool path = got > 0 && static_cast<std::size_t>(got) < sizeof place && place[0] == '/';
     return path ? std::string(place, static_cast<std::size_t>(got)) : "";
 }

@@ -330,9 +330,9 @@ const Words english = {
     "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "
     "one: g++ or clang++, or on Windows MinGW-w64's g++ (from MSYS2, for example) or Visual "
     "Studio's cl (in a Developer Command Prompt).\n",
-        "first-steps-check: the compiler was ended from outside ({2}) while it compiled {1}: the "
+    "first-steps-check: the compiler was ended from outside ({2}) while it compiled {1}: the "
     "system may be short of memory; it is compiled again on the next run\n",
-"first-steps-check: cannot write {1}: {2}\n",
+    "first-steps-check: cannot write {1}: {2}\n",
     "first-steps-check: write error: {1}\n",
     "first-steps-check: cannot make {1}: {2}\n",
     {"", "a temporary folder in {1}", "a pipe", "a process", "the sandbox of a program in {1}"},

@@ -336,9 +336,9 @@ const Words portuguese = {
     "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
     "compilador de C++, ou instale um: g++ ou clang++; no Windows, o g++ do MinGW-w64 (do "
     "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",
-        "first-steps-check: o compilador foi encerrado de fora ({2}) enquanto compilava {1}: talvez "
+    "first-steps-check: o compilador foi encerrado de fora ({2}) enquanto compilava {1}: talvez "
     "falte memória ao sistema; ele será compilado de novo na próxima vez\n",
-"first-steps-check: não foi possível escrever {1}: {2}\n",
+    "first-steps-check: não foi possível escrever {1}: {2}\n",
     "first-steps-check: erro de escrita: {1}\n",
     "first-steps-check: não foi possível criar {1}: {2}\n",
     {"", "uma pasta temporária em {1}", "um pipe", "um processo",
