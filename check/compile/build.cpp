@@ -26,24 +26,36 @@ namespace fs = std::filesystem;
 // Raised whenever what is kept, or how it is compiled, changes.
 constexpr const char *layout = "2";
 
+// A program held for later compiles of its source, removed with its holder.
+class Held {
+  public:
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    Held(Held &&) = delete;
+    Held &operator=(Held &&) = delete;
+    ~Held()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove(fs::u8path(path_), ignored);
+        }
+    }
+    void take(std::string path) { path_ = std::move(path); }
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 // A compile in this run: in flight until `done`; then its run, and, without the cache, the
 // program it built, held until the slot goes.
 struct Slot {
-    Slot() = default;
-    Slot(const Slot &) = delete;
-    Slot &operator=(const Slot &) = delete;
-    ~Slot()
-    {
-        if (!held.empty()) {
-            std::error_code ignored;
-            fs::remove(fs::u8path(held), ignored);
-        }
-    }
     std::mutex mutex;
     std::condition_variable ready;
     bool done = false;
     Run run;
-    std::string held;
+    Held held;
 };
 
 class Shared {
@@ -179,7 +191,7 @@ Run from_slot(const Compile &job, const Slot &slot, Cache *cache, const std::str
     if (cache != nullptr) {
         return from_cache(job, *cache, key, run) == Hit::none ? run_compiler(job) : run;
     }
-    return slot.held.empty() ? run_compiler(job) : place(job, slot.run, slot.held);
+    return slot.held.path().empty() ? run_compiler(job) : place(job, slot.run, slot.held.path());
 }
 
 // Compiles the source, with its first include precompiled when that is worth it and there is a
@@ -236,11 +248,12 @@ Run build(const Compile &job, bool cached)
     {
         std::lock_guard<std::mutex> lock(slot->mutex);
         slot->run = hit == Hit::unplaced ? Run() : run; // not_started: the later ones compile
-        slot->held = std::move(held);
+        slot->held.take(std::move(held));
         slot->done = true;
     }
     slot->ready.notify_all();
-    if (cache != nullptr || !lasting(slot->run) || (built(slot->run) && slot->held.empty())) {
+    if (cache != nullptr || !lasting(slot->run) ||
+        (built(slot->run) && slot->held.path().empty())) {
         shared().forget(key);
     }
     return run;

@@ -66,7 +66,7 @@ bool says(const Run &run, const std::string &source_text, std::string_view said)
 std::string read_text(const std::string &path)
 {
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The most a GCC said it asked for at once when it ran out ("out of memory allocating 2147483664
@@ -155,19 +155,19 @@ Run as_the_system_ended(Run run, const std::string &source)
         return run;
     }
     std::string text = read_text(source);
-    for (std::string_view said : killed) {
-        if (says(run, text, said)) {
-            run.end = End::signalled;
-            run.code = killed_signal;
-            return run;
-        }
+    auto said = [&](std::string_view words) { return says(run, text, words); };
+    if (std::any_of(std::begin(killed), std::end(killed), said)) {
+        run.end = End::signalled;
+        run.code = killed_signal;
+        return run;
     }
-    for (const Transient &transient : transients) {
-        if (says(run, text, transient.said)) {
-            return failed_run(transient.made, transient.error,
-                              transient.made == Fault::folder ? source.substr(0, source.rfind('/'))
-                                                              : "");
-        }
+    const Transient *transient =
+        std::find_if(std::begin(transients), std::end(transients),
+                     [&](const Transient &each) { return said(each.said); });
+    if (transient != std::end(transients)) {
+        std::string folder = source.substr(0, source.rfind('/'));
+        return failed_run(transient->made, transient->error,
+                          transient->made == Fault::folder ? folder : "");
     }
     return run;
 }

@@ -217,6 +217,8 @@ class Root {
     explicit Root(std::string path) : path_(std::move(path)) {}
     Root(const Root &) = delete;
     Root &operator=(const Root &) = delete;
+    Root(Root &&) = delete;
+    Root &operator=(Root &&) = delete;
     ~Root()
     {
         if (fd_ >= 0) {
