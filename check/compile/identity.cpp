@@ -63,6 +63,7 @@ fs::path resolved(const std::string &name)
     return {};
 }
 
+#ifndef _WIN32
 // A question to the compiler itself, which is the user's own: trusted, and with no source, so
 // unconfined; the first line it answers with, or empty.
 std::string answer(const std::vector<std::string> &compiler, const char *question)
@@ -82,7 +83,8 @@ std::string answer(const std::vector<std::string> &compiler, const char *questio
 }
 
 // Where the compiler's own files are, as it finds them itself (behind a wrapper too): the prefix
-// above a GCC's cc1plus, or above a clang's resource folder; empty when it says neither.
+// above a GCC's cc1plus, or above a clang's resource folder; empty when it says neither. For the
+// Linux sandbox: an AppContainer is given the compiler's installation as Windows finds it.
 std::string said_installation(const std::vector<std::string> &compiler)
 {
     for (const char *question : {"-print-prog-name=cc1plus", "-print-resource-dir"}) {
@@ -97,6 +99,7 @@ std::string said_installation(const std::vector<std::string> &compiler)
     }
     return "";
 }
+#endif
 
 std::string identify(const std::vector<std::string> &compiler)
 {
