@@ -30,7 +30,7 @@ declare -A says=(
     [killed]="the compiler was ended from outside \(Killed\)"
     [gcc_killed]="the compiler was ended from outside \(Killed\)"
     [clang_killed]="the compiler was ended from outside \(Killed\)"
-    [quota]="cannot make a temporary folder in [^\n]*: Disk quota exceeded"
+    [quota]="cannot make a temporary folder in [^:]*: Disk quota exceeded"
     [fork]="cannot make a process: Resource temporarily unavailable"
     [memory]="cannot make a process: Not enough memory"
 )
