@@ -606,6 +606,23 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
     return every_counted_passes ? 0 : 1;
 }
 
+// A failure of the checker's in one folder's build is that folder's row, said here too, and the
+// class goes on, with every report written; any other stops it. Whether there was one.
+bool say_failures(const Words &words, const std::vector<FolderResult> &results)
+{
+    bool failed = false;
+    for (const FolderResult &result : results) {
+        if (checker_failed(result) && !result.fault.folders_own) {
+            fail(words, fault_text(words, result.fault), false);
+        }
+        if (checker_failed(result)) {
+            std::fputs(fault_text(words, result.fault).c_str(), stderr);
+            failed = true;
+        }
+    }
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -653,18 +670,7 @@ int main(int argc, char **argv)
         std::fputs(words.interrupted, stderr);
         return interruption_status();
     }
-    // A failure of the checker's in one folder's build is that folder's row, said here too, and
-    // the class goes on, with every report written; any other stops it.
-    bool failed = false;
-    for (const FolderResult &result : results) {
-        if (checker_failed(result) && !result.fault.folders_own) {
-            fail(words, fault_text(words, result.fault), false);
-        }
-        if (checker_failed(result)) {
-            std::fputs(fault_text(words, result.fault).c_str(), stderr);
-            failed = true;
-        }
-    }
+    bool failed = say_failures(words, results);
     if (removal_failed()) {
         return 2; // each folder left is named already
     }
