@@ -23,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The largest program held for the compiles of the same source later in a run: a lesson's is a
+// few hundred KiB, and one far larger is compiled again rather than kept.
+constexpr std::uintmax_t most_held = std::uintmax_t{16} << 20;
+
 // Raised whenever what is kept, or how it is compiled, changes.
 constexpr const char *layout = "2";
 
@@ -78,10 +82,16 @@ class Shared {
         std::lock_guard<std::mutex> lock(mutex_);
         slots_.erase(key);
     }
-    // The program kept for the later compiles of the same source in this run: a link, which takes
-    // no room, to the file that its folder removes; empty when none can be made.
+    // The program kept for the later compiles of the same source in this run: a link to the file
+    // that its folder removes, which keeps its room taken until the run ends; so only for one of
+    // a lesson's size, and empty for a larger one, or when none can be made.
     std::string hold(const std::string &binary, const std::string &key)
     {
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(fs::u8path(binary), error);
+        if (error || size > most_held) {
+            return "";
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         if (!folder_) {
             folder_ = std::make_unique<TempFolder>();
@@ -91,7 +101,6 @@ class Shared {
         }
         std::string held = folder_->path() + "/" + key;
         lock.unlock();
-        std::error_code error;
         fs::create_hard_link(fs::u8path(binary), fs::u8path(held), error);
         return error ? "" : held;
     }

@@ -213,7 +213,7 @@ void Cache::keep(const std::string &key, const Run &run, const std::string &bina
     fs::permissions(folder, fs::perms::owner_all, error);
     fs::path temporary = folder / random_name();
     std::uint64_t program_size = built(run) ? fs::file_size(fs::u8path(binary), error) : 0;
-    if (error) {
+    if (error || program_size > bound_) { // one the bound would remove at once is not written
         return;
     }
     std::uintmax_t written = 0;

@@ -155,10 +155,22 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     return false;
 }
 
+bool out_of_room(int error)
+{
+#ifdef EDQUOT
+    return error == ENOSPC || error == EDQUOT;
+#else
+    return error == ENOSPC;
+#endif
+}
+
 // Whether the run was the checker's trouble, not the program's: then the folder says so.
 bool checker_trouble(const Run &run, FolderResult &result)
 {
     result.fault = fault_of(run);
+    // No room for its program (a copy of it for another user): its folder's line, as in its
+    // build; another folder's program may fit.
+    result.fault.folders_own = run.end == End::fault && out_of_room(run.code);
     return checker_failed(result);
 }
 
