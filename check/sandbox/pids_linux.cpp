@@ -35,13 +35,10 @@ void leave_the_files()
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return;
     }
-    int own = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
-    if (own >= 0 &&
+    Fd own(open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC));
+    if (own.get() >= 0 &&
         mount("tmpfs", "/", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k,mode=0500") == 0) {
-        setns(own, CLONE_NEWNS);
-    }
-    if (own >= 0) {
-        close(own);
+        setns(own.get(), CLONE_NEWNS);
     }
 }
 
