@@ -203,16 +203,17 @@ judge_in_home() {
     ((failed == 0)) || cat "$work/out"
 }
 
-# The class where nothing of the run's mount namespace hides it by itself: in /opt when this
-# runs as root, else beside the hostile programs. A built program there reads no classmate's
-# folder beside its own, and a source's include of a classmate's is not found.
+# The class in a place `where`: /opt, or /usr/local, which every run may read but where the
+# mount namespace covers a class given (both for root alone to write to), or beside the hostile
+# programs. A built program there reads no classmate's folder beside its own, and a source's
+# include of a classmate's is not found.
 judge_in_place() {
-    local who=$1 label=${1:-$(id -un)} base place tmp=$work/tmp-in-place
-    if ((EUID == 0)); then
-        base=$(mktemp -d /opt/first-steps-hostile-XXXXXX)
-    else
-        base=$(mktemp -d "$(dirname "$hostile")/hostile-class-XXXXXX")
-    fi
+    local who=$1 where=$2 label=${1:-$(id -un)} base place tmp=$work/tmp-in-place
+    case $where in
+    opt) base=$(mktemp -d /opt/first-steps-hostile-XXXXXX) ;;
+    usr) base=$(mktemp -d /usr/local/first-steps-hostile-XXXXXX) ;;
+    *) base=$(mktemp -d "$(dirname "$hostile")/hostile-class-XXXXXX") ;;
+    esac
     place=$base/class
     mkdir -p "$place"/{reads-class,includes-classmate} "$tmp"
     cp -r "$class"/{honest-built,honest-sources} "$place/"
@@ -309,8 +310,11 @@ if ((EUID == 0)); then
     judge "$user" "$user"
     judge "" 65534 # a root checker's programs run as user 65534
     judge_in_home "$user"
-    judge_in_place "$user"
-    judge_in_place ""
+    judge_in_place "$user" opt
+    judge_in_place "" opt
+    judge_in_place "$user" build
+    judge_in_place "" build
+    judge_in_place "$user" usr
     judge_with_wrapper "$user"
     judge_with_wrapper ""
     judge_in_turn "$user"
@@ -319,7 +323,7 @@ else
     chmod 000 "$class/unreadable-source/profile.cpp" "$class/unlistable"
     judge "" ""
     judge_in_home ""
-    judge_in_place ""
+    judge_in_place "" build
     judge_with_wrapper ""
     judge_in_turn ""
 fi
