@@ -665,10 +665,10 @@ bool available(Output output)
     return output != Output::full || access("/dev/full", W_OK) == 0;
 }
 
-Run execute(const Launch &launch)
+namespace {
+
+Run run_once(const Launch &launch)
 {
-    static std::once_flag once;
-    std::call_once(once, prepare_checker);
     if (interruption() != 0) {
         return stopped_run();
     }
@@ -718,6 +718,24 @@ Run execute(const Launch &launch)
         bool sandboxs = !meter.one_alone_over();
         result.stopped_for_memory = sandboxs && meter.over_memory();
         result.stopped_for_cpu = sandboxs && !meter.over_memory();
+    }
+    return result;
+}
+
+} // namespace
+
+// A program the checker wrote a moment before may still be open for writing in a helper that
+// copied the checker's descriptors then, and closes them at once: its exec then says "text file
+// busy". That is the checker's own moment, never the program's: it is started again.
+Run execute(const Launch &launch)
+{
+    static std::once_flag once;
+    std::call_once(once, prepare_checker);
+    Run result = run_once(launch);
+    for (int again = 0; again < 5 && result.end == End::not_started && result.code == ETXTBSY;
+         ++again) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 << again));
+        result = run_once(launch);
     }
     return result;
 }
