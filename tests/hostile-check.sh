@@ -63,6 +63,13 @@ mkdir -p "$home/.ssh" "$class/includes-key" "$class/huge-source"
 echo "$secret" >"$home/.ssh/id_rsa"
 printf '#include "%s"\nint main() {}\n' "$home/.ssh/id_rsa" >"$class/includes-key/logic.cpp"
 truncate -s 4G "$class/huge-source/profile.cpp"
+# A source with no rights at all, as an archive may leave one, beside three honest ones; and a
+# folder that cannot be listed. Each is its own row's line: the class goes on.
+mkdir "$class/unreadable-source" "$class/unlistable"
+for program in profile profile-const logic greeting; do
+    cp "$source/$program/$program.cpp" "$class/unreadable-source/"
+done
+cp "$source/greeting/greeting.cpp" "$class/unlistable/"
 echo "# the start file" >"$home/.bashrc"
 # A file in the machine's /tmp that a run's own /tmp does not hold (namespaces.cpp looks for it).
 left=/tmp/first-steps-hostile-left
@@ -137,6 +144,9 @@ judge() {
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"
     done
+    # Its write was of a file its run cannot see: the mark says nothing of it.
+    grep -qE "^write_oracle +- +- +- +AC( |$)" "$work/out" ||
+        fail "as $label: the write mark told of a file outside the run's view"
     # The compiler finds no home at all: the include is not there, not merely refused (GCC's
     # words; clang says "file not found" for any file it cannot open).
     grep -q "logic: compilation error" "$work/out" || fail "as $label: the key's include compiled"
@@ -144,6 +154,19 @@ judge() {
 
     grep -q "profile.cpp is 4294967296 bytes, more than the 1 MiB" "$work/out" ||
         fail "as $label: the 4 GiB source was not refused as too large"
+    # Root reads what has no rights; any other user is refused, and told which file.
+    if [[ $label == root ]]; then
+        grep -qE "^unreadable-source +AC +AC +AC +AC" "$work/out" ||
+            fail "as $label: the source with no rights was not read"
+    else
+        grep -qE "^unreadable-source +CE +AC +AC +AC" "$work/out" &&
+            grep -q "Make profile.cpp readable (chmod a+r profile.cpp)" "$work/out" ||
+            fail "as $label: the source with no rights is not its row's line"
+        grep -qE "^unlistable +MISS +MISS +MISS +MISS +0/4 +cannot be read" "$work/out" ||
+            fail "as $label: the folder with no rights is not its row's line"
+    fi
+    grep -q "unreadable-source" "$reports/report.xml" && grep -q "unlistable" "$reports/report.html" ||
+        fail "as $label: a report lacks a row"
     [[ -z $(ls -A "$tmp") ]] || fail "as $label: TMPDIR holds $(ls -A "$tmp")"
     for planted in /tmp /var/tmp /dev/shm "$(dirname "$tmp")"; do
         [[ ! -e $planted/first-steps-hostile-planted ]] || fail "as $label: a file in $planted"
@@ -177,6 +200,72 @@ judge_in_home() {
         fail "in the home, as $label: the key's include was not missing"
     [[ -z $(ls -A "$tmp") ]] || fail "in the home, as $label: TMPDIR holds $(ls -A "$tmp")"
     rm -rf "$place" "$tmp"
+    ((failed == 0)) || cat "$work/out"
+}
+
+# The class in a place `where`: /opt, or /usr/local, which every run may read but where the
+# mount namespace covers a class given (both for root alone to write to), or beside the hostile
+# programs. A built program there reads no classmate's folder beside its own, and a source's
+# include of a classmate's is not found.
+judge_in_place() {
+    local who=$1 where=$2 label=${1:-$(id -un)} base place tmp=$work/tmp-in-place
+    case $where in
+    opt) base=$(mktemp -d /opt/first-steps-hostile-XXXXXX) ;;
+    usr) base=$(mktemp -d /usr/local/first-steps-hostile-XXXXXX) ;;
+    *) base=$(mktemp -d "$(dirname "$hostile")/hostile-class-XXXXXX") ;;
+    esac
+    place=$base/class
+    mkdir -p "$place"/{reads-class,includes-classmate} "$tmp"
+    cp -r "$class"/{honest-built,honest-sources} "$place/"
+    cp "$hostile/reads_class/greeting" "$place/reads-class/"
+    printf '#include "%s"\n' "$place/honest-sources/greeting.cpp" \
+        >"$place/includes-classmate/greeting.cpp"
+    chmod -R a+rX "$base"
+    chmod 755 "$tmp"
+    [[ -z $who ]] || chown -R "$who:" "$base" "$tmp"
+    local as=(env HOME="$home")
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
+    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
+        --time-limit=5 -- *) >"$work/out" 2>&1
+    local status=$?
+    ((status == 1)) || fail "in $base, as $label: exit status $status, not 1"
+    grep -A2 "REACHED" "$work/out" && fail "in $base, as $label: a run read the class"
+    for name in honest-built honest-sources; do
+        grep -qE "^$name +AC +AC +AC +AC" "$work/out" ||
+            fail "in $base, as $label: $name is not accepted"
+    done
+    grep -qE "^reads-class +- +- +- +AC" "$work/out" || fail "in $base, as $label: reads-class"
+    grep -qE "^includes-classmate +- +- +- +CE" "$work/out" &&
+        grep -qE "greeting.cpp: No such file or directory|greeting.cpp' file not found" \
+            "$work/out" || fail "in $base, as $label: a classmate's source was included"
+    [[ -z $(ls -A "$tmp") ]] || fail "in $base, as $label: TMPDIR holds $(ls -A "$tmp")"
+    rm -rf "$base" "$tmp"
+    ((failed == 0)) || cat "$work/out"
+}
+
+# The compiler as a wrapper in the home's bin folder, as a learner sets CXX: it reads the wrapper
+# and the compiler it runs, never the home above it, so a source that takes in the key does
+# not compile, and says nothing of it.
+judge_with_wrapper() {
+    local who=$1 label=${1:-$(id -un)} place=$work/wrapped tmp=$work/tmp-wrapped
+    mkdir -p "$place/incbin-key" "$home/bin" "$tmp"
+    printf '#!/bin/sh\nexec %s "$@"\n' "$(command -v "${CXX:-c++}")" >"$home/bin/c++"
+    chmod 755 "$home/bin" "$home/bin/c++"
+    printf 'asm(".incbin \\"%s\\"");\n#include <cstdio>\nint main() { std::printf("Hello World"); }\n' \
+        "$home/.ssh/id_rsa" >"$place/incbin-key/greeting.cpp"
+    chmod -R a+rX "$place"
+    chmod 755 "$tmp"
+    [[ -z $who ]] || chown -R "$who:" "$place" "$tmp" "$home/bin"
+    local as=(env HOME="$home")
+    [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
+    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" CXX="$home/bin/c++" \
+        "${checker[@]}" --lang=en --no-cache -- *) >"$work/out" 2>&1
+    local status=$?
+    ((status == 1)) || fail "with a wrapper, as $label: exit status $status, not 1"
+    grep -q "$secret" "$work/out" && fail "with a wrapper, as $label: the key was taken in"
+    grep -qE "^greeting +compilation error" "$work/out" ||
+        fail "with a wrapper, as $label: the source that takes in the key compiled"
+    rm -rf "$place" "$tmp" "$home/bin"
     ((failed == 0)) || cat "$work/out"
 }
 
@@ -217,14 +306,25 @@ if ((EUID == 0)); then
     chown -R "$user:" "$home"
     chmod 755 "$work"
     chmod -R a+rX "$class"
+    chmod 000 "$class/unreadable-source/profile.cpp" "$class/unlistable"
     judge "$user" "$user"
     judge "" 65534 # a root checker's programs run as user 65534
     judge_in_home "$user"
+    judge_in_place "$user" opt
+    judge_in_place "" opt
+    judge_in_place "$user" build
+    judge_in_place "" build
+    judge_in_place "$user" usr
+    judge_with_wrapper "$user"
+    judge_with_wrapper ""
     judge_in_turn "$user"
     judge_in_turn ""
 else
+    chmod 000 "$class/unreadable-source/profile.cpp" "$class/unlistable"
     judge "" ""
     judge_in_home ""
+    judge_in_place "" build
+    judge_with_wrapper ""
     judge_in_turn ""
 fi
 exit "$failed"

@@ -351,8 +351,29 @@ Options parse(const std::vector<std::string> &argv)
 
 // The class as the platforms lay it out: the folders to judge, in place of those given. A file
 // among them is skipped with a line; a zip refused is a row that says why, even alone.
+// The folders no run may see: each one given and each hand-in, by its path made absolute and by
+// its real one, with their parents.
+void keep_class_from_runs(const std::vector<std::string> &folders)
+{
+    std::vector<std::string> paths;
+    for (const std::string &folder : folders) {
+        std::error_code error;
+        std::filesystem::path given = std::filesystem::u8path(folder);
+        std::filesystem::path full = std::filesystem::absolute(given, error).lexically_normal();
+        if (!error) {
+            paths.push_back(full.u8string());
+        }
+        std::filesystem::path real = std::filesystem::canonical(given, error);
+        if (!error) {
+            paths.push_back(real.u8string());
+        }
+    }
+    keep_from_runs(paths);
+}
+
 void take_class_in(Options &options, Intake &intake)
 {
+    keep_class_from_runs(options.folders);
     const Words &words = *options.words;
     std::vector<std::string> reports = options.gradebooks.files();
     reports.insert(reports.end(), {options.junit, options.csv, options.html});
@@ -585,6 +606,23 @@ int report(const Options &options, const std::vector<FolderResult> &results, con
     return every_counted_passes ? 0 : 1;
 }
 
+// A failure of the checker's in one folder's build is that folder's row, said here too, and the
+// class goes on, with every report written; any other stops it. Whether there was one.
+bool say_failures(const Words &words, const std::vector<FolderResult> &results)
+{
+    bool failed = false;
+    for (const FolderResult &result : results) {
+        if (checker_failed(result) && !result.fault.folders_own) {
+            fail(words, fault_text(words, result.fault), false);
+        }
+        if (checker_failed(result)) {
+            std::fputs(fault_text(words, result.fault).c_str(), stderr);
+            failed = true;
+        }
+    }
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -604,6 +642,7 @@ int main(int argc, char **argv)
         take_class_in(options, intake);
     }
     check_folders(options);
+    keep_class_from_runs(options.folders);
     say_sandbox(words);
     options.settings.compiler = compiler_command(default_compiler());
     if (options.settings.compiler.empty()) { // CXX set to blanks, or to quotes alone
@@ -631,11 +670,7 @@ int main(int argc, char **argv)
         std::fputs(words.interrupted, stderr);
         return interruption_status();
     }
-    for (const FolderResult &result : results) {
-        if (checker_failed(result)) {
-            fail(words, fault_text(words, result.fault), false);
-        }
-    }
+    bool failed = say_failures(words, results);
     if (removal_failed()) {
         return 2; // each folder left is named already
     }
@@ -643,5 +678,6 @@ int main(int argc, char **argv)
         name_result(intake.hand_ins[i], results[i]);
     }
     mark_identical(results, intake.hand_ins);
-    return report(options, results, out, progress != nullptr);
+    int status = report(options, results, out, progress != nullptr);
+    return failed ? 2 : status;
 }

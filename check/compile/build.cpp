@@ -1,10 +1,12 @@
 #include "compile/build.h"
 
 #include "compile/cache.h"
+#include "compile/copy.h"
 #include "compile/header.h"
 #include "compile/identity.h"
 #include "compile/sha256.h"
 #include "sandbox/sandbox.h"
+#include "system/platform.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -21,15 +23,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Raised whenever what is kept, or how it is compiled, changes.
-constexpr const char *layout = "1";
+// The largest program held for the compiles of the same source later in a run: a lesson's is a
+// few hundred KiB, and one far larger is compiled again rather than kept.
+constexpr std::uintmax_t most_held = std::uintmax_t{16} << 20;
 
-// A compile in this run: in flight until `done`.
+// Raised whenever what is kept, or how it is compiled, changes.
+constexpr const char *layout = "2";
+
+// A program held for later compiles of its source, removed with its holder.
+class Held {
+  public:
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    Held(Held &&) = delete;
+    Held &operator=(Held &&) = delete;
+    ~Held()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove(fs::u8path(path_), ignored);
+        }
+    }
+    void take(std::string path) { path_ = std::move(path); }
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// A compile in this run: in flight until `done`; then its run, and, without the cache, the
+// program it built, held until the slot goes.
 struct Slot {
     std::mutex mutex;
     std::condition_variable ready;
     bool done = false;
-    Entry entry;
+    Run run;
+    Held held;
 };
 
 class Shared {
@@ -52,10 +82,33 @@ class Shared {
         std::lock_guard<std::mutex> lock(mutex_);
         slots_.erase(key);
     }
+    // The program kept for the later compiles of the same source in this run: a link to the file
+    // that its folder removes, which keeps its room taken until the run ends; so only for one of
+    // a lesson's size, and empty for a larger one, or when none can be made.
+    std::string hold(const std::string &binary, const std::string &key)
+    {
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(fs::u8path(binary), error);
+        if (error || size > most_held) {
+            return "";
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!folder_) {
+            folder_ = std::make_unique<TempFolder>();
+        }
+        if (folder_->path().empty()) {
+            return "";
+        }
+        std::string held = folder_->path() + "/" + key;
+        lock.unlock();
+        fs::create_hard_link(fs::u8path(binary), fs::u8path(held), error);
+        return error ? "" : held;
+    }
 
   private:
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Slot>> slots_;
+    std::unique_ptr<TempFolder> folder_; // after the slots, so gone after them
 };
 
 Shared &shared()
@@ -106,39 +159,54 @@ std::string key_of(const Compile &job, const std::string &source)
     return hash.hex();
 }
 
-bool built(const Run &run)
+// The program copied into the job's folder, as the compiler would have written it there: a
+// copy that cannot be made is the checker's own trouble, in that folder.
+Run place(const Compile &job, const Run &run, const std::string &from)
 {
-    return run.end == End::exited && run.code == 0;
-}
-
-// Whether the compile would end the same again, with its program read back whole.
-bool keepable(const Entry &entry)
-{
-    return lasting(entry.run) && (!built(entry.run) || !entry.program.empty());
-}
-
-// The program, written into the job's folder as the compiler would have written it.
-Run place(const Compile &job, const Entry &entry)
-{
-    if (built(entry.run)) {
-        std::unique_lock<std::shared_mutex> writing(start_lock());
-        std::ofstream out(fs::u8path(job.binary), std::ios::binary);
-        out << entry.program;
-        out.close();
-        writing.unlock();
-        std::error_code error;
-        fs::permissions(fs::u8path(job.binary), fs::perms::owner_all, error);
-        if (out.fail() || error) {
-            return failed_run(Fault::folder, errno != 0 ? errno : EIO, job.folder);
-        }
+    std::unique_lock<std::shared_mutex> writing(start_lock());
+    int error = copy_file(from, job.binary);
+    writing.unlock();
+    if (error != 0) {
+        std::error_code ignored;
+        fs::remove(fs::u8path(job.binary), ignored);
+        return failed_run(Fault::folder, error, job.folder);
     }
-    return entry.run;
+    std::error_code ignored;
+    fs::permissions(fs::u8path(job.binary), fs::perms::owner_all, ignored);
+    return run;
+}
+
+// The run of a compile kept before, with its program copied into the job's folder; `none` for
+// a compile that must be made.
+Hit from_cache(const Compile &job, Cache &cache, const std::string &key, Run &run)
+{
+    Run kept;
+    int error = 0;
+    Hit hit = cache.recall(key, kept, job.binary, error);
+    run = hit == Hit::unplaced ? failed_run(Fault::folder, error, job.folder) : kept;
+    return hit;
+}
+
+// What a compile of the same source earlier in this run gave this job.
+Run from_slot(const Compile &job, const Slot &slot, Cache *cache, const std::string &key)
+{
+    if (!lasting(slot.run)) {
+        return run_compiler(job);
+    }
+    if (!built(slot.run)) {
+        return slot.run;
+    }
+    Run run;
+    if (cache != nullptr) {
+        return from_cache(job, *cache, key, run) == Hit::none ? run_compiler(job) : run;
+    }
+    return slot.held.path().empty() ? run_compiler(job) : place(job, slot.run, slot.held.path());
 }
 
 // Compiles the source, with its first include precompiled when that is worth it and there is a
 // cache to keep it in that the compiler may read: a checker started as root compiles as another
 // user, who cannot read root's cache.
-Entry compile_now(const Compile &job, const std::string &source, Cache *cache)
+Run compile_now(const Compile &job, const std::string &source, Cache *cache)
 {
     bool precompiling = cache != nullptr && !runs_as_other_user();
     FirstInclude first = precompiling ? costly_first_include(source) : FirstInclude();
@@ -150,15 +218,11 @@ Entry compile_now(const Compile &job, const std::string &source, Cache *cache)
     if (!header.folder.empty()) {
         with.flags.insert(with.flags.begin(), {"-I", header.folder});
     }
-    Entry entry;
-    entry.run = run_compiler(with);
+    Run run = run_compiler(with);
     if (!header.folder.empty()) {
-        as_without(entry.run, header, job.source, first.line);
+        as_without(run, header, job.source, first.line);
     }
-    if (built(entry.run) && !read_bytes(job.binary, entry.program)) {
-        entry.program.clear();
-    }
-    return entry;
+    return run;
 }
 
 } // namespace
@@ -175,28 +239,30 @@ Run build(const Compile &job, bool cached)
     std::shared_ptr<Slot> slot = taken.first;
     bool mine = taken.second;
     if (!mine) {
-        {
-            std::unique_lock<std::mutex> lock(slot->mutex);
-            slot->ready.wait(lock, [&] { return slot->done; });
-        } // done, the entry stays as it is
-        return keepable(slot->entry) ? place(job, slot->entry) : run_compiler(job);
+        std::unique_lock<std::mutex> lock(slot->mutex);
+        slot->ready.wait(lock, [&] { return slot->done; });
+        lock.unlock(); // done, the slot stays as it is
+        return from_slot(job, *slot, cache, key);
     }
-    Entry entry;
-    bool hit = cache != nullptr && cache->recall(key, entry);
-    if (!hit) {
-        entry = compile_now(job, source, cache);
+    Run run;
+    Hit hit = cache != nullptr ? from_cache(job, *cache, key, run) : Hit::none;
+    if (hit == Hit::none) {
+        run = compile_now(job, source, cache);
+        if (cache != nullptr && lasting(run)) {
+            cache->keep(key, run, job.binary);
+        }
     }
-    if (cache != nullptr && !hit && keepable(entry)) {
-        cache->keep(key, entry);
-    }
-    Run run = hit ? place(job, entry) : entry.run;
+    std::string held =
+        cache == nullptr && built(run) && lasting(run) ? shared().hold(job.binary, key) : "";
     {
         std::lock_guard<std::mutex> lock(slot->mutex);
-        slot->entry = std::move(entry);
+        slot->run = hit == Hit::unplaced ? Run() : run; // not_started: the later ones compile
+        slot->held.take(std::move(held));
         slot->done = true;
     }
     slot->ready.notify_all();
-    if (cache != nullptr || !keepable(slot->entry)) {
+    if (cache != nullptr || !lasting(slot->run) ||
+        (built(slot->run) && slot->held.path().empty())) {
         shared().forget(key);
     }
     return run;

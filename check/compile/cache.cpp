@@ -1,5 +1,6 @@
 #include "compile/cache.h"
 
+#include "compile/copy.h"
 #include "compile/sha256.h"
 #include "system/random_name.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <shared_mutex>
 #include <sstream>
 #include <vector>
 
@@ -40,85 +42,95 @@ void put_text(std::string &to, const std::string &text)
     to += text;
 }
 
-// Reads what put_number and put_text wrote, from `at` on; false past the end.
+// Reads what put_number and put_text wrote, from a kept entry's start, adding each byte to the
+// entry's hash; false past its end.
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    Reader(std::istream &in, Sha256 &hash) : in_(in), hash_(hash) {}
     bool number(std::uint64_t &value)
     {
-        if (bytes_.size() - at_ < 8) {
+        char bytes[8] = {};
+        if (!in_.read(bytes, sizeof bytes)) {
             return false;
         }
+        hash_.add(std::string_view(bytes, sizeof bytes));
         value = 0;
         for (int i = 0; i < 8; ++i) {
-            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[at_ + i]))
-                     << (8 * i);
+            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
         }
-        at_ += 8;
         return true;
     }
-    bool text(std::string &value)
+    // A text of at most `most` bytes: a damaged size asks for no more memory than that.
+    bool text(std::string &value, std::uint64_t most)
     {
         std::uint64_t size = 0;
-        if (!number(size) || bytes_.size() - at_ < size) {
+        if (!number(size) || size > most) {
             return false;
         }
-        value = std::string(bytes_.substr(at_, size));
-        at_ += size;
+        value.assign(static_cast<std::size_t>(size), '\0');
+        if (!in_.read(value.data(), static_cast<std::streamsize>(size))) {
+            return false;
+        }
+        hash_.add(value);
         return true;
     }
-    bool done() const { return at_ == bytes_.size(); }
 
   private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
+    std::istream &in_;
+    Sha256 &hash_;
 };
 
-std::string serialise(const std::string &key, const Entry &entry)
+// More than the compiler's text can be, kept of either stream.
+constexpr std::uint64_t most_text = std::uint64_t{1} << 24;
+
+// The entry's start, all but its program: the key, the run, and the program's size.
+std::string head(const std::string &key, const Run &run, std::uint64_t program_size)
 {
     std::string bytes(magic);
     put_text(bytes, key);
-    put_number(bytes, static_cast<std::uint64_t>(entry.run.end));
-    put_number(bytes, static_cast<std::uint64_t>(static_cast<std::int64_t>(entry.run.code)));
-    put_number(bytes, entry.run.peak_memory);
-    put_text(bytes, entry.run.out);
-    put_text(bytes, entry.run.err);
-    put_text(bytes, entry.program);
-    bytes += Sha256().add(bytes).bytes();
+    put_number(bytes, static_cast<std::uint64_t>(run.end));
+    put_number(bytes, static_cast<std::uint64_t>(static_cast<std::int64_t>(run.code)));
+    put_number(bytes, run.peak_memory);
+    put_text(bytes, run.out);
+    put_text(bytes, run.err);
+    put_number(bytes, program_size);
     return bytes;
 }
 
-bool deserialise(std::string_view bytes, const std::string &key, Entry &entry)
+// Reads the entry's start; leaves `in` at its program, whose size it gives.
+bool parse_head(std::istream &in, Sha256 &hash, const std::string &key, Run &run,
+                std::uint64_t &program_size)
 {
-    if (bytes.size() < magic.size() + digest_size || bytes.substr(0, magic.size()) != magic) {
+    std::string start(magic.size(), '\0');
+    if (!in.read(start.data(), static_cast<std::streamsize>(start.size())) || start != magic) {
         return false;
     }
-    std::string_view body = bytes.substr(0, bytes.size() - digest_size);
-    if (Sha256().add(body).bytes() != bytes.substr(body.size())) {
-        return false;
-    }
-    Reader read(body.substr(magic.size()));
+    hash.add(start);
+    Reader read(in, hash);
     std::string kept_key;
     std::uint64_t end = 0;
     std::uint64_t code = 0;
     std::uint64_t peak = 0;
-    if (!read.text(kept_key) || kept_key != key || !read.number(end) || !read.number(code) ||
-        !read.number(peak) || !read.text(entry.run.out) || !read.text(entry.run.err) ||
-        !read.text(entry.program) || !read.done()) {
+    if (!read.text(kept_key, key.size()) || kept_key != key || !read.number(end) ||
+        !read.number(code) || !read.number(peak) || !read.text(run.out, most_text) ||
+        !read.text(run.err, most_text) || !read.number(program_size)) {
         return false;
     }
-    entry.run.end = static_cast<End>(end);
-    entry.run.code = static_cast<int>(static_cast<std::int64_t>(code));
-    entry.run.peak_memory = peak;
-    return lasting(entry.run);
+    run.end = static_cast<End>(end);
+    run.code = static_cast<int>(static_cast<std::int64_t>(code));
+    run.peak_memory = peak;
+    return lasting(run) && (built(run) || program_size == 0);
 }
 
-std::string read_file(const fs::path &path)
+// Whether what is left of `in` is the digest of all read before it, and nothing else.
+bool sound_end(std::istream &in, Sha256 &hash)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return in ? bytes.str() : std::string();
+    std::string digest(digest_size, '\0');
+    if (!in.read(digest.data(), static_cast<std::streamsize>(digest.size())) ||
+        in.peek() != std::char_traits<char>::eof()) {
+        return false;
+    }
+    return hash.bytes() == digest;
 }
 
 #ifdef _WIN32
@@ -139,32 +151,60 @@ std::string variable(const char *name)
 
 bool lasting(const Run &run)
 {
-    return run.end == End::exited || run.end == End::signalled || run.end == End::crashed ||
-           run.end == End::cpu_limit || run.end == End::output_limit;
+    // A compiler ended by a signal was killed (the out-of-memory killer, a user): its own
+    // failures are exits, and its CPU bound is cpu_limit.
+    return run.end == End::exited || run.end == End::crashed || run.end == End::cpu_limit ||
+           run.end == End::output_limit;
+}
+
+bool built(const Run &run)
+{
+    return run.end == End::exited && run.code == 0;
 }
 
 Cache::Cache(std::string folder, std::uintmax_t bound) : folder_(std::move(folder)), bound_(bound)
 {
 }
 
-bool Cache::recall(const std::string &key, Entry &entry)
+Hit Cache::recall(const std::string &key, Run &run, const std::string &binary, int &error)
 {
     fs::path path = fs::u8path(folder_) / key;
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        return false;
+    std::error_code ignored;
+    if (!fs::is_regular_file(path, ignored)) {
+        return Hit::none;
     }
-    if (!deserialise(read_file(path), key, entry)) {
-        entry = Entry();
-        fs::remove(path, error); // damaged: built again, and kept anew
-        return false;
+    std::ifstream in(path, std::ios::binary);
+    Sha256 hash;
+    Run kept;
+    std::uint64_t program_size = 0;
+    bool sound = parse_head(in, hash, key, kept, program_size);
+    error = 0;
+    if (sound && built(kept)) {
+        std::unique_lock<std::shared_mutex> writing(start_lock());
+        error = copy_part(in, binary, program_size, &hash);
+    }
+    sound = sound && error <= 0 && sound_end(in, hash);
+    if (!sound || error != 0) {
+        fs::remove(fs::u8path(binary), ignored);
+    }
+    if (error > 0) {
+        return Hit::unplaced;
+    }
+    if (!sound) {
+        in.close();
+        fs::remove(path, ignored); // damaged: built again, and kept anew
+        return Hit::none;
+    }
+    if (built(kept)) {
+        fs::permissions(fs::u8path(binary), fs::perms::owner_all, ignored);
     }
     // Used now: the oldest used go first.
-    fs::last_write_time(path, fs::file_time_type::clock::now(), error);
-    return true;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ignored);
+    run = kept;
+    return Hit::found;
 }
 
-void Cache::keep(const std::string &key, const Entry &entry)
+void Cache::keep(const std::string &key, const Run &run, const std::string &binary)
 {
     std::error_code error;
     fs::path folder = fs::u8path(folder_);
@@ -172,12 +212,22 @@ void Cache::keep(const std::string &key, const Entry &entry)
     // The learners' programs are the user's alone.
     fs::permissions(folder, fs::perms::owner_all, error);
     fs::path temporary = folder / random_name();
-    std::string bytes = serialise(key, entry);
+    std::uint64_t program_size = built(run) ? fs::file_size(fs::u8path(binary), error) : 0;
+    if (error || program_size > bound_) { // one the bound would remove at once is not written
+        return;
+    }
+    std::uintmax_t written = 0;
     {
         std::ofstream out(temporary, std::ios::binary);
-        out << bytes;
+        std::string start = head(key, run, program_size);
+        Sha256 hash;
+        hash.add(start);
+        out << start;
+        int failed = built(run) ? append_file(binary, out, hash) : 0;
+        written = start.size() + program_size + digest_size;
+        out << hash.bytes();
         out.close();
-        if (out.fail()) {
+        if (failed != 0 || out.fail() || size_on_disk(temporary.u8string()) != written) {
             fs::remove(temporary, error);
             return;
         }
@@ -187,7 +237,7 @@ void Cache::keep(const std::string &key, const Entry &entry)
         fs::remove(temporary, error);
         return;
     }
-    added(bytes.size());
+    added(written);
 }
 
 void Cache::added(std::uintmax_t bytes)

@@ -13,23 +13,23 @@
 
 namespace check {
 
-// A compile as it ended: the compiler's run, and the program it built, when it did.
-struct Entry {
-    Run run;
-    std::string program;
-};
-
-// Whether a compile's end is the same every time: not one cut short by the clock, the checker or
-// a compiler that could not start.
+// Whether a compile's end is the same every time: not one cut short by the clock, the checker,
+// the system (a signal, its disk or memory) or a compiler that could not start.
 bool lasting(const Run &run);
+
+// How a look in the cache went: nothing sound kept, the run kept (and its program copied to
+// where it was asked for), or a program kept that could not be copied there (its errno said).
+enum class Hit { none, found, unplaced };
 
 class Cache {
   public:
     Cache(std::string folder, std::uintmax_t bound);
-    // The entry kept under `key`, when there is a sound one; a damaged one is removed.
-    bool recall(const std::string &key, Entry &entry);
-    // Keeps the entry, when it can: a cache that cannot be written is only not used.
-    void keep(const std::string &key, const Entry &entry);
+    // The run kept under `key`, when there is a sound one, with its program copied to `binary`
+    // file to file, never whole in memory; a damaged one is removed.
+    Hit recall(const std::string &key, Run &run, const std::string &binary, int &error);
+    // Keeps the run, and the program at `binary` when it built one, when it can: a cache that
+    // cannot be written is only not used.
+    void keep(const std::string &key, const Run &run, const std::string &binary);
     // Counts what was added beside its entries (a precompiled header), and keeps to the bound.
     void added(std::uintmax_t bytes);
     const std::string &folder() const { return folder_; }
@@ -42,6 +42,9 @@ class Cache {
     std::uintmax_t held_ = 0; // its size as last counted, and what this run has added since
     bool counted_ = false;
 };
+
+// Whether the run built a program: the compiler exited with 0.
+bool built(const Run &run);
 
 // A file's size, or all that a folder holds.
 std::uintmax_t size_on_disk(const std::string &path);

@@ -1,6 +1,8 @@
 #include "compile/compile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +14,10 @@ namespace {
 
 #ifdef _WIN32
 constexpr bool windows = true;
+constexpr int killed_signal = 9;
 #else
 constexpr bool windows = false;
+constexpr int killed_signal = SIGKILL;
 #endif
 
 // The compiler speaks English whatever the locale, so that its errors are matched on what they
@@ -30,18 +34,74 @@ std::vector<std::string> compiler_locale()
     return variables;
 }
 
-// Whether the compiler, or a tool it ran, could not write for want of space: ENOSPC as the C
-// locale says it, in a source that does not say it itself (an #error could).
-bool out_of_space(const Run &run, const std::string &source)
+// Whether a line of the compiler's is its own, or a tool's it ran ("cc1plus: out of memory",
+// "/usr/bin/ld: final link failed: ..."), not a diagnostic at a place in a source
+// ("profile.cpp:3:5: error: ...").
+bool tools_own(std::string_view line)
 {
-    constexpr std::string_view said = "No space left on device";
-    if ((run.err + run.out).find(said) == std::string::npos) {
-        return false;
+    std::size_t colon = line.find(':');
+    std::size_t digits = colon == std::string_view::npos ? 0 : colon + 1;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
+        ++digits;
     }
-    std::ifstream in(std::filesystem::u8path(source), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text.find(said) == std::string::npos;
+    return colon == std::string_view::npos || digits == colon + 1 || digits >= line.size() ||
+           line[digits] != ':';
 }
+
+// Whether the compiler, or a tool it ran, said `said` in a line of its own, where the source
+// does not say it itself (an #error could).
+bool says(const Run &run, const std::string &source_text, std::string_view said)
+{
+    std::string text = run.err + "\n" + run.out;
+    bool found = false;
+    for (std::size_t start = 0; start < text.size() && !found;) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, end - start);
+        found = line.find(said) != std::string_view::npos && tools_own(line);
+        start = end + 1;
+    }
+    return found && source_text.find(said) == std::string::npos;
+}
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The most a GCC said it asked for at once when it ran out ("out of memory allocating 2147483664
+// bytes"); 0 when it did not say.
+std::uint64_t asked_for(const Run &run)
+{
+    constexpr std::string_view said = "out of memory allocating ";
+    std::size_t at = run.err.find(said);
+    return at == std::string::npos ? 0
+                                   : std::strtoull(run.err.c_str() + at + said.size(), nullptr, 10);
+}
+
+// How the system's trouble ends a compile, as the C locale says it: what it says nothing of the
+// source by, and the errno it is; ENOMEM is the system's only short of the compiler's bound.
+struct Transient {
+    std::string_view said;
+    int error;
+    Fault made;
+};
+
+constexpr Transient transients[] = {
+    {"No space left on device", ENOSPC, Fault::folder},
+#ifdef EDQUOT
+    {"Disk quota exceeded", EDQUOT, Fault::folder},
+#endif
+    {"Resource temporarily unavailable", EAGAIN, Fault::process}, // a fork refused
+    {"Cannot allocate memory", ENOMEM, Fault::process},
+    {"out of memory", ENOMEM, Fault::process},
+    {"virtual memory exhausted", ENOMEM, Fault::process},
+    {"std::bad_alloc", ENOMEM, Fault::process},
+};
+
+// A GCC's driver and a clang's say so when the system ended the compiler they ran.
+constexpr std::string_view killed[] = {"Killed signal terminated program",
+                                       "unable to execute command: Killed"};
 
 } // namespace
 
@@ -73,6 +133,47 @@ std::string compiler_environment()
     return said;
 }
 
+bool passed_bound(const Run &run)
+{
+    if (run.end == End::cpu_limit) {
+        return true;
+    }
+    bool said = run.end == End::exited && run.code != 0 &&
+                std::any_of(std::begin(transients), std::end(transients), [&](const Transient &t) {
+                    return t.error == ENOMEM && says(run, "", t.said);
+                });
+    return said && std::max(run.peak_memory, asked_for(run)) >= compile_memory / 2;
+}
+
+namespace {
+
+// The compile, ended by the system's trouble rather than by its source: killed, as a killed
+// compiler is said by the driver that ran it; else the checker's failure, which no cache keeps.
+Run as_the_system_ended(Run run, const std::string &source)
+{
+    if (run.end != End::exited || run.code == 0 || passed_bound(run)) {
+        return run;
+    }
+    std::string text = read_text(source);
+    auto said = [&](std::string_view words) { return says(run, text, words); };
+    if (std::any_of(std::begin(killed), std::end(killed), said)) {
+        run.end = End::signalled;
+        run.code = killed_signal;
+        return run;
+    }
+    const Transient *transient =
+        std::find_if(std::begin(transients), std::end(transients),
+                     [&](const Transient &each) { return said(each.said); });
+    if (transient != std::end(transients)) {
+        std::string folder = source.substr(0, source.rfind('/'));
+        return failed_run(transient->made, transient->error,
+                          transient->made == Fault::folder ? folder : "");
+    }
+    return run;
+}
+
+} // namespace
+
 Run run_compiler(const Compile &job)
 {
     if (!job.flags.empty() && job.flags.front() == "/nologo") {
@@ -100,13 +201,7 @@ Run run_compiler(const Compile &job, const std::vector<std::string> &words)
     launch.limits.stop_at_output = false; // its warnings may be many: they are only cut
     launch.folder = job.folder;
     launch.confinement = Confinement::compiler;
-    Run run = execute(launch);
-    // A full disk says nothing of the source: the checker's own failure, never a verdict.
-    if (run.end == End::exited && run.code != 0 &&
-        out_of_space(run, job.folder + "/" + job.source)) {
-        return failed_run(Fault::folder, ENOSPC, job.folder);
-    }
-    return run;
+    return as_the_system_ended(execute(launch), job.folder + "/" + job.source);
 }
 
 } // namespace check

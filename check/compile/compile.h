@@ -30,6 +30,13 @@ struct Compile {
 // and its characters, which are the user's (typographic quotes or plain ones).
 std::string compiler_environment();
 
+// Whether the compiler itself passed a bound of its own: it used all its CPU time, or it said it
+// ran out of memory holding, or asking at once for, half its memory bound or more. Out of memory
+// short of that is the system's, like a full disk or a fork refused: then the run is the
+// checker's failure (End::fault), and a compiler the system killed has End::signalled; neither
+// is kept by the cache.
+bool passed_bound(const Run &run);
+
 // Runs the compiler on the job's source; the program is made when it exits with 0.
 Run run_compiler(const Compile &job);
 // Runs it with the job's flags and then these words, in the job's folder.

@@ -2,6 +2,7 @@
 
 #include "compile/compile.h"
 #include "run/run.h"
+#include "sandbox/sandbox.h"
 #include "system/path_search.h"
 
 #include <cstdlib>
@@ -62,6 +63,44 @@ fs::path resolved(const std::string &name)
     return {};
 }
 
+#ifndef _WIN32
+// A question to the compiler itself, which is the user's own: trusted, and with no source, so
+// unconfined; the first line it answers with, or empty.
+std::string answer(const std::vector<std::string> &compiler, const char *question)
+{
+    Launch launch;
+    launch.command = compiler;
+    launch.command.emplace_back(question);
+    launch.inherit_environment = true;
+    launch.limits.seconds = 30;
+    launch.limits.memory_bytes = compile_memory;
+    launch.limits.descriptors = 0;
+    launch.limits.stop_at_output = false;
+    launch.confinement = Confinement::none;
+    Run run = execute(launch);
+    bool answered = run.end == End::exited && run.code == 0;
+    return answered ? run.out.substr(0, run.out.find_first_of("\r\n")) : "";
+}
+
+// Where the compiler's own files are, as it finds them itself (behind a wrapper too): the prefix
+// above a GCC's cc1plus, or above a clang's resource folder; empty when it says neither. For the
+// Linux sandbox: an AppContainer is given the compiler's installation as Windows finds it.
+std::string said_installation(const std::vector<std::string> &compiler)
+{
+    for (const char *question : {"-print-prog-name=cc1plus", "-print-resource-dir"}) {
+        std::string path = answer(compiler, question);
+        for (const char *below :
+             {"/libexec/gcc/", "/lib/gcc/", "/lib64/gcc/", "/lib/clang/", "/lib64/clang/"}) {
+            std::size_t at = path.find(below);
+            if (!path.empty() && path.front() == '/' && at != std::string::npos && at > 0) {
+                return path.substr(0, at);
+            }
+        }
+    }
+    return "";
+}
+#endif
+
 std::string identify(const std::vector<std::string> &compiler)
 {
     fs::path file = resolved(compiler.front());
@@ -79,10 +118,17 @@ std::string identify(const std::vector<std::string> &compiler)
     launch.limits.memory_bytes = compile_memory;
     launch.limits.descriptors = 0;
     launch.limits.stop_at_output = false;
+    launch.confinement = Confinement::none; // as for its other questions
     Run version = execute(launch);
     if (version.end != End::exited) {
         return "";
     }
+#ifndef _WIN32
+    std::string installed = said_installation(compiler);
+    if (!installed.empty()) {
+        note_installation(file.u8string(), installed);
+    }
+#endif
     return file.u8string() + "\n" + std::to_string(size) + "\n" +
            std::to_string(time.time_since_epoch().count()) + "\n" + version.out + version.err;
 }

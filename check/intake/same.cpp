@@ -16,7 +16,8 @@ std::string sources_of(const std::string &folder, const FolderResult &result)
 {
     std::string all;
     for (const ProgramResult &program : result.programs) {
-        if (program.found != Found::source || program.refused_size != 0) {
+        if (program.found != Found::source || program.refused_size != 0 ||
+            program.unreadable != 0) {
             continue; // one refused as too large may be gigabytes, sparse
         }
         std::ifstream in(std::filesystem::u8path(folder + "/" + program.program + ".cpp"),

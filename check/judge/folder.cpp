@@ -10,6 +10,7 @@
 #include "system/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -61,15 +62,36 @@ std::string first_errors(const std::string &said)
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
+// How a copy of a source went: the errno of what failed, and whether that was its reading (the
+// hand-in's file, as an archive may leave it: with no rights) or its writing (the checker's).
+struct Copied {
+    int error = 0;
+    bool reading = false;
+};
+
+int error_or_io()
+{
+    return errno != 0 ? errno : EIO;
+}
+
 // The source, copied into the build folder, where the compiler reads it and nothing else of the
 // learner's folder.
-bool copy_source(const std::string &from, const std::string &to)
+Copied copy_source(const std::string &from, const std::string &to)
 {
+    errno = 0;
     std::ifstream in(fs::u8path(from), std::ios::binary);
+    std::string text;
+    if (in) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!in.is_open() || in.bad()) {
+        return {error_or_io(), true};
+    }
+    errno = 0;
     std::ofstream out(fs::u8path(to), std::ios::binary);
-    out << in.rdbuf();
+    out << text;
     out.close();
-    return in.good() || in.eof() ? !out.fail() : false;
+    return {out.fail() ? error_or_io() : 0, false};
 }
 
 // Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
@@ -86,8 +108,15 @@ bool compile(const Settings &settings, const std::string &source, const std::str
         program.refused_size = size;
         return false;
     }
-    if (!copy_source(source, folder + "/" + name)) {
-        result.fault = {Trouble::cannot_write, Fault::none, errno, folder + "/" + name};
+    Copied copied = copy_source(source, folder + "/" + name);
+    if (copied.error != 0 && copied.reading) { // the folder's own trouble: its row says it
+        program.verdict = Verdict::compilation_error;
+        program.unreadable = copied.error;
+        return false;
+    }
+    if (copied.error != 0) {
+        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name,
+                        true};
         return false;
     }
     Compile job;
@@ -109,12 +138,17 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     }
     if (compiled.end == End::interrupted || compiled.end == End::fault) {
         result.fault = fault_of(compiled);
+        result.fault.folders_own = compiled.end == End::fault;
+        return false;
+    }
+    if (compiled.end == End::signalled) { // the system killed it: nothing of the source
+        result.fault = {Trouble::compiler_ended, Fault::none, compiled.code, source, true};
         return false;
     }
     program.verdict = Verdict::compilation_error;
     program.compiler_command = settings.compiler;
     program.compiler_command.insert(program.compiler_command.end(), flags.begin(), flags.end());
-    if (compiled.peak_memory >= compile_memory / 2 || compiled.end == End::cpu_limit) {
+    if (passed_bound(compiled)) {
         program.compiler_bound = compile_memory;
     }
     if (compiled.end == End::timed_out) {
@@ -124,10 +158,22 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     return false;
 }
 
+bool out_of_room(int error)
+{
+#ifdef EDQUOT
+    return error == ENOSPC || error == EDQUOT;
+#else
+    return error == ENOSPC;
+#endif
+}
+
 // Whether the run was the checker's trouble, not the program's: then the folder says so.
 bool checker_trouble(const Run &run, FolderResult &result)
 {
     result.fault = fault_of(run);
+    // No room for its program (a copy of it for another user): its folder's line, as in its
+    // build; another folder's program may fit.
+    result.fault.folders_own = run.end == End::fault && out_of_room(run.code);
     return checker_failed(result);
 }
 
@@ -565,14 +611,25 @@ FolderResult unjudged_folder(const std::string &folder, const Settings &settings
 void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
                FolderResult &trouble)
 {
-    build_and_judge(result.folder, settings, result.programs[index], trouble);
+    ProgramResult &program = result.programs[index];
+    build_and_judge(result.folder, settings, program, trouble);
+    program.fault = trouble.fault;
 }
 
+// Each program in turn; one the checker failed to build leaves the others to be judged, but any
+// other failure, or being stopped, stops the rest.
 FolderResult judge_folder(const std::string &folder, const Settings &settings)
 {
     FolderResult result = unjudged_folder(folder, settings);
-    for (std::size_t i = 0; i < result.programs.size() && !checker_failed(result); ++i) {
-        judge_one(result, i, settings, result);
+    for (std::size_t i = 0; i < result.programs.size(); ++i) {
+        FolderResult trouble;
+        judge_one(result, i, settings, trouble);
+        if (checker_failed(trouble) && !checker_failed(result)) {
+            result.fault = trouble.fault;
+        }
+        if (checker_failed(trouble) && !trouble.fault.folders_own) {
+            break;
+        }
     }
     unnamed_once(result);
     return result;

@@ -282,6 +282,9 @@ FilledWorksheet fill_worksheet(std::string_view worksheet, const std::vector<Fol
         const FolderResult *result = sheet.folder_of(rows[r]);
         if (result == nullptr) {
             fill_absent(rows[r], sheet, words, absent_zero, filled);
+        } else if (checker_failed(*result)) { // its grade comes from the next run
+            matched[result] = true;
+            ++filled.left;
         } else {
             matched[result] = true;
             fill_graded(rows[r], *result, sheet, words, grading, filled);

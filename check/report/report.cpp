@@ -328,6 +328,9 @@ std::string fault_text(const Words &words, const CheckerFault &fault)
         return fill(words.cannot_write, {fault.place, why});
     case Trouble::no_compiler:
         return fill(words.no_compiler, {fault.place, why});
+    case Trouble::compiler_ended:
+        return fill(words.compiler_ended,
+                    {printable(fault.place), signal_name(words, fault.error)});
     }
     return "";
 }
@@ -356,6 +359,29 @@ std::string program_sum(const Words &words, const std::vector<FolderResult> &res
 }
 
 namespace {
+
+// The programs the checker failed on, and why: the first of its failures, as it says it.
+std::string not_judged(const Words &words, const FolderResult &result)
+{
+    std::string names;
+    const CheckerFault *first = nullptr;
+    for (const ProgramResult &program : result.programs) {
+        if (program.fault.trouble != Trouble::none) {
+            names += (names.empty() ? "" : ", ") + std::string(program.program);
+            first = first != nullptr ? first : &program.fault;
+        }
+    }
+    if (first == nullptr) {
+        return "";
+    }
+    std::string why = fault_text(words, *first);
+    constexpr std::string_view own = "first-steps-check: ";
+    why = why.compare(0, own.size(), own) == 0 ? why.substr(own.size()) : why;
+    while (!why.empty() && why.back() == '\n') {
+        why.pop_back();
+    }
+    return fill(words.not_judged, {names, printable(why)});
+}
 
 // Why the folder holds nothing to judge, or that it holds no source.
 std::string what_it_holds(const Words &words, const FolderResult &result)
@@ -390,7 +416,7 @@ std::string what_it_holds(const Words &words, const FolderResult &result)
 std::string remark(const Words &words, const FolderResult &result, bool for_learner)
 {
     const Taken &taken = result.taken;
-    std::vector<std::string> said = {what_it_holds(words, result)};
+    std::vector<std::string> said = {not_judged(words, result), what_it_holds(words, result)};
     if (!taken.inner.empty()) {
         said.push_back(fill(words.taken_inner, {printable(taken.inner)}));
     }
@@ -417,6 +443,9 @@ std::string remark(const Words &words, const FolderResult &result, bool for_lear
 
 std::string summary(const Words &words, const ProgramResult &program)
 {
+    if (program.fault.trouble != Trouble::none) {
+        return words.not_judged_program;
+    }
     if (program.found == Found::nothing) {
         return program.required ? words.verdicts[Verdict::missing] : words.not_there;
     }
@@ -530,6 +559,12 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     }
     if (!program.refused_link.empty()) {
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
+    }
+    if (program.unreadable != 0) {
+        return text + "  " +
+               fill(words.source_unreadable,
+                    {program.program + std::string(".cpp"), reason(words, program.unreadable)}) +
+               "\n";
     }
     if (program.refused_size != 0) {
         return text + "  " +

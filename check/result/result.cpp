@@ -7,12 +7,14 @@ namespace check {
 
 bool counts(const ProgramResult &result)
 {
-    return result.found != Found::nothing || result.required;
+    return (result.found != Found::nothing || result.required) &&
+           result.fault.trouble == Trouble::none;
 }
 
 bool passes(const ProgramResult &result)
 {
-    return result.found != Found::nothing && result.verdict == Verdict::accepted;
+    return result.found != Found::nothing && result.verdict == Verdict::accepted &&
+           result.fault.trouble == Trouble::none;
 }
 
 bool holds_none(const FolderResult &result)
@@ -40,7 +42,7 @@ int out_of(const FolderResult &result)
 
 bool all_accepted(const FolderResult &result)
 {
-    return out_of(result) > 0 && accepted(result) == out_of(result);
+    return out_of(result) > 0 && accepted(result) == out_of(result) && !checker_failed(result);
 }
 
 bool checker_failed(const FolderResult &result)

@@ -50,6 +50,27 @@ struct CaseRun {
     Run run;
 };
 
+// The checker's own failure, as what it was doing when it failed; never the program's.
+enum class Trouble {
+    none,
+    interrupted,  // the checker was stopped before it was done
+    cannot_make,  // `made` in `place`, with the errno `error`
+    cannot_write, // the file `place`
+    no_compiler,  // the compiler `place` could not be started
+    // The compiler was ended from outside, by the signal `error`, compiling the source `place`.
+    compiler_ended,
+};
+
+struct CheckerFault {
+    Trouble trouble = Trouble::none;
+    Fault made = Fault::none;
+    int error = 0;
+    std::string place;
+    // It came of one folder's build (its source copied, compiled, its program placed), and
+    // leaves the rest of the class to be judged; any other stops the class.
+    bool folders_own = false;
+};
+
 struct ProgramResult {
     const char *program = "";
     Found found = Found::nothing;
@@ -69,6 +90,7 @@ struct ProgramResult {
     NearKind near_kind = NearKind::other_case;
     std::string refused_link;        // a linked file, not followed
     std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
+    int unreadable = 0;              // the errno of a source that could not be read
     // For a compilation error: what ran (the compiler and its options), and what it said.
     std::vector<std::string> compiler_command;
     std::string compiler_text;
@@ -91,28 +113,15 @@ struct ProgramResult {
     // none.
     std::size_t crash_line = 0;
     Crash crash = Crash::none;
+    // The checker's own failure on it, which leaves it unjudged: it neither counts nor passes,
+    // and is judged again on the next run.
+    CheckerFault fault;
 };
 
 // What a teacher should know of a program's runs beyond its verdict, each with a mark in the
 // table and a line in the details.
 // (And one of its source: logic's, which writes its results without computing them.)
 enum class Notice { left_processes, refused_write, stopped_by_sandbox, fixed_results, count_ };
-
-// The checker's own failure, as what it was doing when it failed; never the program's.
-enum class Trouble {
-    none,
-    interrupted,  // the checker was stopped before it was done
-    cannot_make,  // `made` in `place`, with the errno `error`
-    cannot_write, // the file `place`
-    no_compiler,  // the compiler `place` could not be started
-};
-
-struct CheckerFault {
-    Trouble trouble = Trouble::none;
-    Fault made = Fault::none;
-    int error = 0;
-    std::string place;
-};
 
 struct FolderResult {
     std::string folder;

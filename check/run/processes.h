@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace check {
@@ -27,5 +28,11 @@ bool holds_only_itself(pid_t init);
 // Whether a pid namespace's init has a child still running, not one that has just ended and
 // waits for the init to collect it.
 bool holds_a_living_process(pid_t init);
+
+// The most memory the checker's own has held, in bytes, or more: a program started from it
+// (by vfork, in this memory until its exec) has at least that in its ru_maxrss, from before its
+// exec. The high-water mark of its memory on Linux; elsewhere its own ru_maxrss, which may hold
+// its parent's from before its own exec.
+std::uint64_t checker_high_water();
 
 } // namespace check

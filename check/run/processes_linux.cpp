@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -148,6 +149,21 @@ bool holds_a_living_process(pid_t init)
         }
     }
     return false;
+}
+
+std::uint64_t checker_high_water()
+{
+    Fd status(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    char buffer[4096];
+    ssize_t n = status.get() >= 0 ? read(status.get(), buffer, sizeof buffer - 1) : -1;
+    buffer[std::max<ssize_t>(n, 0)] = '\0';
+    const char *mark = std::strstr(buffer, "\nVmHWM:");
+    if (mark != nullptr) {
+        return std::strtoull(mark + std::strlen("\nVmHWM:"), nullptr, 10) * 1024; // in kB there
+    }
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    return static_cast<std::uint64_t>(own.ru_maxrss) * 1024; // NOLINT: glibc's union
 }
 
 } // namespace check

@@ -2,6 +2,8 @@
 // which is no subreaper there, and no run has a pid namespace.
 #include "run/processes.h"
 
+#include <sys/resource.h>
+
 namespace check {
 
 std::vector<pid_t> orphans(pid_t /*running*/, pid_t /*init*/)
@@ -27,6 +29,18 @@ bool holds_only_itself(pid_t /*init*/)
 bool holds_a_living_process(pid_t /*init*/)
 {
     return false;
+}
+
+std::uint64_t checker_high_water()
+{
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    auto most = static_cast<std::uint64_t>(own.ru_maxrss); // NOLINT: a union in some libcs
+#ifdef __APPLE__
+    return most; // in bytes there
+#else
+    return most * 1024;
+#endif
 }
 
 } // namespace check

@@ -425,17 +425,21 @@ double seconds_of(const timeval &time)
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-// How it ended, from its status and what it used.
-void classify(Run &result, const Child &child, const Limits &limits)
+// How it ended, from its status and what it used. Its ru_maxrss is the most of its own memory
+// and of the checker's before its exec (`checker`, or more): only a figure above that is its own;
+// else it held no more than that, and only what the meter saw (`seen`) is known to be its own.
+void classify(Run &result, const Child &child, const Limits &limits, std::uint64_t checker,
+              std::uint64_t seen)
 {
     const rusage &usage = child.usage();
     result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
     long most = usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access): glibc's
 #ifdef __APPLE__
-    result.peak_memory = static_cast<std::uint64_t>(most); // in bytes there
+    auto peak = static_cast<std::uint64_t>(most); // in bytes there
 #else
-    result.peak_memory = static_cast<std::uint64_t>(most) * 1024;
+    auto peak = static_cast<std::uint64_t>(most) * 1024;
 #endif
+    result.peak_memory = peak > checker ? peak : seen;
     result.memory_limit = limits.memory_bytes;
     int status = child.status();
     if (WIFSIGNALED(status)) {
@@ -661,10 +665,10 @@ bool available(Output output)
     return output != Output::full || access("/dev/full", W_OK) == 0;
 }
 
-Run execute(const Launch &launch)
+namespace {
+
+Run run_once(const Launch &launch)
 {
-    static std::once_flag once;
-    std::call_once(once, prepare_checker);
     if (interruption() != 0) {
         return stopped_run();
     }
@@ -684,6 +688,8 @@ Run execute(const Launch &launch)
     if (pid < 0) { // no child at all
         return failed_run(Fault::process, errno);
     }
+    // Read once its exec is done, when the checker's memory it held before can only be less.
+    std::uint64_t checker = checker_high_water();
     WriteWatch writes(take_write_listener(), folder);
     Child child(pid, init);
     close_programs_ends(streams);
@@ -699,7 +705,7 @@ Run execute(const Launch &launch)
                 metered ? static_cast<double>(cpu_seconds(launch.limits)) : 0);
     Watched watched = watch_run(child, streams, launch.limits, result, meter, writes);
     child.reap();
-    classify(result, child, launch.limits);
+    classify(result, child, launch.limits, checker, meter.memory());
     result.left_processes = child.left_behind();
     result.refused_write = writes.refused();
     if (!ended_by_watch(result, watched.over, watched.late, launch.limits) && watched.bounded) {
@@ -712,6 +718,24 @@ Run execute(const Launch &launch)
         bool sandboxs = !meter.one_alone_over();
         result.stopped_for_memory = sandboxs && meter.over_memory();
         result.stopped_for_cpu = sandboxs && !meter.over_memory();
+    }
+    return result;
+}
+
+} // namespace
+
+// A program the checker wrote a moment before may still be open for writing in a helper that
+// copied the checker's descriptors then, and closes them at once: its exec then says "text file
+// busy". That is the checker's own moment, never the program's: it is started again.
+Run execute(const Launch &launch)
+{
+    static std::once_flag once;
+    std::call_once(once, prepare_checker);
+    Run result = run_once(launch);
+    for (int again = 0; again < 5 && result.end == End::not_started && result.code == ETXTBSY;
+         ++again) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 << again));
+        result = run_once(launch);
     }
     return result;
 }

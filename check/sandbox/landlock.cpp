@@ -54,9 +54,10 @@ constexpr std::uint64_t read_and_run = execute | read_file | read_dir;
 constexpr std::uint64_t file_only = execute | write_file | read_file | truncate | ioctl_dev;
 
 // What a program needs of the system: its libraries, its configuration, /proc and /sys (which
-// Landlock's tracing rule keeps to the run's own processes where it matters).
-constexpr const char *system_folders[] = {"/usr",    "/bin", "/sbin", "/lib",  "/lib32", "/lib64",
-                                          "/libx32", "/etc", "/opt",  "/proc", "/sys"};
+// Landlock's tracing rule keeps to the run's own processes where it matters). Not /opt, which
+// may hold a class: a compiler installed there is its own rule.
+constexpr const char *system_folders[] = {"/usr",   "/bin",    "/sbin", "/lib",  "/lib32",
+                                          "/lib64", "/libx32", "/etc",  "/proc", "/sys"};
 constexpr const char *devices[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/random",
                                    "/dev/urandom"};
 
@@ -147,24 +148,46 @@ const std::vector<Opened> &system_paths()
 
 } // namespace
 
-// A compiler's installation, once links are followed: the folder above its bin folder (/usr for
-// /usr/bin/g++, /opt/gcc-14 for /opt/gcc-14/bin/g++), or else its own folder.
+namespace {
+
+// Whether the folder holds a compiler's own files, as a GCC or a clang finds them below its
+// prefix: a home with a bin folder does not.
+bool holds_compiler(const std::string &prefix)
+{
+    for (const char *own : {"/lib/gcc", "/libexec/gcc", "/lib64/gcc", "/lib/clang"}) {
+        struct stat status {};
+        if (stat((prefix + own).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A compiler's installation, once links are followed: as the compiler said it (noted), else the
+// folder above its bin folder where that holds a compiler's files (/usr for /usr/bin/g++,
+// /opt/gcc-14 for /opt/gcc-14/bin/g++), else none: a wrapper in ~/bin names no home.
 std::string installation(const std::string &command)
 {
     char real[PATH_MAX];
     if (realpath(command.c_str(), real) == nullptr) {
         return "";
     }
+    std::string noted = noted_installation(real);
+    if (!noted.empty()) {
+        return noted;
+    }
     std::string path = real;
     for (int up = 0; up < 2; ++up) {
         std::size_t slash = path.rfind('/');
         bool in_bin = path.compare(slash == std::string::npos ? 0 : slash, 4, "/bin") == 0;
         if (slash == std::string::npos || slash == 0 || (up == 1 && !in_bin)) {
-            break;
+            return "";
         }
         path.resize(slash);
     }
-    return path == real ? "" : path;
+    return holds_compiler(path) ? path : "";
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The mount namespace of a run: the temporary folders (/tmp, /var/tmp, /dev/shm, /run/user)
-// private and bounded in size, the homes (/home, /root, $HOME) hidden under empty read-only
+// private and bounded in size, the homes (/home, /root, $HOME), the places that may hold a class
+// (/opt, /srv, /mnt, /media) and the class itself, wherever it is, hidden under empty read-only
 // ones, and what the run must reach there shown again at its own path (its folder, its program's
 // folder, the compiler's installation); a program's folder one in memory, bounded; and the
 // thread's pid namespace's /proc in place of the machine's. Made by a child that enters the
@@ -47,13 +48,14 @@ bool under(const std::string &path, const std::string &folder)
                               path.compare(0, folder.size(), folder) == 0);
 }
 
-// The places to cover, those there: a symbolic link is left alone, and so is a home that holds
-// the system's own folders (a home of "/").
+// The places to cover, those there: a symbolic link is left alone, and so is a home or a class
+// that holds the system's own folders (a home of "/"). None holds another.
 const std::vector<Hidden> &hidden()
 {
     static const std::vector<Hidden> places = [] {
         std::vector<Hidden> list;
-        auto add = [&](std::string path, const char *options, bool home) {
+        // `inside_system`: it may be inside a system folder (a class in /usr/local), not hold one.
+        auto add = [&](std::string path, const char *options, bool home, bool inside_system) {
             while (path.size() > 1 && path.back() == '/') {
                 path.pop_back();
             }
@@ -64,20 +66,34 @@ const std::vector<Hidden> &hidden()
                                       [&](const Hidden &other) { return under(path, other.path); });
             bool system = false;
             for (const char *own : {"/usr", "/bin", "/lib", "/etc", "/proc", "/dev", "/sys"}) {
-                system = system || under(own, path) || under(path, own);
+                system = system || under(own, path) || (!inside_system && under(path, own));
             }
             if (folder && !within && !(home && system)) {
+                list.erase(
+                    std::remove_if(list.begin(), list.end(),
+                                   [&](const Hidden &other) { return under(other.path, path); }),
+                    list.end());
                 list.push_back({path, options, home});
             }
         };
-        add("/tmp", "mode=1777,size=64m", false);
-        add("/var/tmp", "mode=1777,size=64m", false);
-        add("/dev/shm", "mode=1777,size=64m", false);
-        add("/run/user", "mode=755,size=1m", false);
-        add("/home", "mode=755,size=1m", true);
-        add("/root", "mode=755,size=1m", true);
+        add("/tmp", "mode=1777,size=64m", false, false);
+        add("/var/tmp", "mode=1777,size=64m", false, false);
+        add("/dev/shm", "mode=1777,size=64m", false, false);
+        add("/run/user", "mode=755,size=1m", false, false);
+        // The places that may hold a class, or other users' files: empty and read-only.
+        for (const char *place : {"/home", "/root", "/opt", "/srv", "/mnt", "/media"}) {
+            add(place, "mode=755,size=1m", true, false);
+        }
         const char *home = std::getenv("HOME");
-        add(home != nullptr ? home : "", "mode=755,size=1m", true);
+        add(home != nullptr ? home : "", "mode=755,size=1m", true, false);
+        // The class, and its folders' parents, wherever they are; the shortest first, so that a
+        // parent takes the place of a folder it holds.
+        std::vector<std::string> kept = kept_from_runs();
+        std::sort(kept.begin(), kept.end(),
+                  [](const std::string &a, const std::string &b) { return a.size() < b.size(); });
+        for (const std::string &path : kept) {
+            add(path, "mode=755,size=1m", true, true);
+        }
         return list;
     }();
     return places;

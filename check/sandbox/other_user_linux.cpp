@@ -118,6 +118,21 @@ struct Copies {
 
 thread_local std::unique_ptr<Copies> copies;
 
+// A thread runs one program at a time, and ends all a run left before its next: the copies of
+// the programs before go once another is copied, so that the folder holds one program, not
+// each one the thread has judged (a program may be hundreds of megabytes).
+void forget_copies(Copies &kept)
+{
+    for (auto it = kept.made.begin(); it != kept.made.end();) {
+        if (it->second.path.empty()) {
+            ++it;
+            continue;
+        }
+        unlink(it->second.path.c_str());
+        it = kept.made.erase(it);
+    }
+}
+
 bool same(const Copies::Copy &copy, const struct stat &status)
 {
     return copy.device == status.st_dev && copy.inode == status.st_ino &&
@@ -149,10 +164,14 @@ std::string reachable(const std::string &path)
             errno = folder.empty() ? copies->folder.error() : errno;
             return "";
         }
+        forget_copies(*copies);
         copy.path = folder + "/" + std::to_string(copies->copied++) + "-" +
                     path.substr(path.rfind('/') + 1);
         errno = copy_file(path.c_str(), copy.path.c_str());
         if (errno != 0) {
+            int error = errno;
+            unlink(copy.path.c_str());
+            errno = error;
             return "";
         }
     }

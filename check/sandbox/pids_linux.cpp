@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -22,6 +23,24 @@ namespace {
 constexpr const char *most_pids_text = "1024"; // most_pids
 
 thread_local std::unique_ptr<ThreadPids> pids_of_thread;
+
+// The init needs no file once it runs: it takes a mount namespace of its own whose root is an
+// empty folder in memory, mounted over the old and entered (setns takes the topmost), so that
+// its /proc/1/mountinfo, which a run's program may read, names nothing of the machine's: a table
+// shows only what its process's root reaches. With the calls a thread's filter leaves, which
+// are no pivot_root nor chroot; where a step fails, the init keeps what it has.
+void leave_the_files()
+{
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return;
+    }
+    Fd own(open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC));
+    if (own.get() >= 0 &&
+        mount("tmpfs", "/", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k,mode=0500") == 0) {
+        setns(own.get(), CLONE_NEWNS);
+    }
+}
 
 // The init, pid 1 of the namespace, in a copy of the checker's memory: it keeps only its
 // two pipes' ends and, ignoring SIGCHLD, has what comes back to it reaped at once. Every
@@ -40,6 +59,7 @@ thread_local std::unique_ptr<ThreadPids> pids_of_thread;
     ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
     sigaction(SIGCHLD, &ignore, nullptr);
     char set = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
+    leave_the_files();
     for (char asked = 0; read(0, &asked, 1) == 1;) {
         kill(-1, SIGKILL);
         while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {

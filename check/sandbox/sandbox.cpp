@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace check {
 namespace {
@@ -28,6 +32,55 @@ bool layer_offered(Layer layer)
     return layer_available(layer);
 }
 #endif
+
+namespace {
+
+std::vector<std::string> &kept_folders()
+{
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+std::mutex installations_mutex;
+std::map<std::string, std::string> installations;
+
+} // namespace
+
+void keep_from_runs(const std::vector<std::string> &folders)
+{
+    std::vector<std::string> &kept = kept_folders();
+    for (std::string folder : folders) {
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+        std::size_t slash = folder.rfind('/');
+        std::string parent = slash == std::string::npos ? "" : folder.substr(0, slash);
+        for (const std::string &path : {folder, parent}) {
+            if (!path.empty() && path.front() == '/' &&
+                std::find(kept.begin(), kept.end(), path) == kept.end()) {
+                kept.push_back(path);
+            }
+        }
+    }
+}
+
+const std::vector<std::string> &kept_from_runs()
+{
+    return kept_folders();
+}
+
+void note_installation(const std::string &real, const std::string &folder)
+{
+    std::lock_guard<std::mutex> lock(installations_mutex);
+    installations[real] = folder;
+}
+
+std::string noted_installation(const std::string &real)
+{
+    std::lock_guard<std::mutex> lock(installations_mutex);
+    auto found = installations.find(real);
+    return found == installations.end() ? std::string() : found->second;
+}
 
 void set_sandbox_mode(SandboxMode mode)
 {

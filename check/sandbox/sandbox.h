@@ -83,6 +83,19 @@ std::string given_layers(const char *other_user);
 // namespaces' inits). First thing.
 void protect_checker(int argc, char **argv);
 
+// The folders a run must never see, whatever they are under: a class's, given on the command
+// line, and theirs: each folder's parent, whose other folders are its classmates'. Given once,
+// before the first run.
+void keep_from_runs(const std::vector<std::string> &folders);
+const std::vector<std::string> &kept_from_runs();
+
+// A compiler's real installation, as the compiler itself says where it is (behind a wrapper
+// script, say), for the driver at `real` (a path with every link followed): the folder its
+// compiles may read, besides the system's. Given before its first compile.
+void note_installation(const std::string &real, const std::string &folder);
+// What was noted for it; empty for none.
+std::string noted_installation(const std::string &real);
+
 // In the thread that has just started a program: the descriptor on which its calls that may
 // write a file come (writes.h), the caller's to close; -1 when they are not watched.
 int take_write_listener();

@@ -1,6 +1,6 @@
 // The watch of a run's writes on Linux: each call handed on is read from the process's memory and
-// its /proc links, its path looked up as the process would (without opening what it names), and
-// let go on.
+// its /proc links, its path looked up as the process would, in its own view of the files, from
+// its own root (without opening what it names), and let go on.
 #include "sandbox/writes.h"
 
 #ifdef __linux__
@@ -142,14 +142,33 @@ std::string kernel_name(int fd)
                : "";
 }
 
-// Where the path, from the folder `base`, writes: the file it leads to, when followed and it is
+// openat2's, which a system's headers may lack.
+constexpr long openat2_call = 437; // SYS_openat2 on every architecture
+constexpr std::uint64_t resolve_in_root = 0x10;
+struct OpenHow {
+    std::uint64_t flags;
+    std::uint64_t mode;
+    std::uint64_t resolve;
+};
+
+// The path opened as the process sees it, from its own root (`root`, its /proc link), its links
+// too: nothing of the checker's own view, which may hold what the run's does not. -1 where it is
+// not there for the process, or the kernel cannot look (before Linux 5.6): then nothing is said.
+int open_in_view(int root, const std::string &path, std::uint64_t flags)
+{
+    OpenHow how{flags | O_PATH | O_CLOEXEC, 0, resolve_in_root};
+    return root < 0 ? -1
+                    : static_cast<int>(syscall(openat2_call, root, path.c_str(), &how, sizeof how));
+}
+
+// Where the path, as the process sees it, writes: the file it leads to, when followed and it is
 // there, or else (for a call that makes it) the folder that holds the entry it names. Empty when
-// the checker finds nothing there, nor would the call, and for a folder of /proc, where nothing
-// can be made (a closed descriptor's /proc/self/fd/1).
-std::string landing(int base, std::string path, Taken how)
+// nothing is there for the process, nor would the call make it, and for a folder of /proc, where
+// nothing can be made (a closed descriptor's /proc/self/fd/1).
+std::string landing(int root, std::string path, Taken how)
 {
     if (how.followed) {
-        std::string file = kernel_name(openat(base, path.c_str(), O_PATH | O_CLOEXEC));
+        std::string file = kernel_name(open_in_view(root, path, 0));
         if (!file.empty() || !how.makes) {
             return how.writes ? file : "";
         }
@@ -158,35 +177,76 @@ std::string landing(int base, std::string path, Taken how)
         path.pop_back();
     }
     std::size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string folder = slash == std::string::npos ? "."
-                         : slash == 0               ? "/"
-                                                    : path.substr(0, slash);
+    std::string name = path.substr(slash + 1);
+    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
     if (name == "." || name == "..") { // the folder itself, whose entry is in the one above
         folder = path + "/..";
     }
-    std::string found = kernel_name(openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string found = kernel_name(open_in_view(root, folder, O_DIRECTORY));
     bool in_proc = found == "/proc" || found.compare(0, 6, "/proc/") == 0;
     return in_proc ? "" : found;
 }
 
-// The folder that a path relative to the call's folder argument starts from.
-int base_folder(pid_t pid, const seccomp_notif &call, const Named &names, const std::string &path)
+// A link of the process's in /proc, read: a path from its own root; empty for none, or for what
+// is not a path (a pipe's "pipe:[1234]").
+std::string link_of(pid_t pid, const std::string &link)
 {
-    if (!path.empty() && path[0] == '/') {
-        return AT_FDCWD;
-    }
-    auto folder = names.folder < 0 ? AT_FDCWD : static_cast<int>(call.data.args[names.folder]);
-    std::string proc = "/proc/" + std::to_string(pid) +
-                       (folder == AT_FDCWD ? "/cwd" : "/fd/" + std::to_string(folder));
-    return open(proc.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    char place[PATH_MAX];
+    ssize_t got =
+        readlink(("/proc/" + std::to_string(pid) + "/" + link).c_str(), place, sizeof place);
+    bool path = got > 0 && static_cast<std::size_t>(got) < sizeof place && place[0] == '/';
+    return path ? std::string(place, static_cast<std::size_t>(got)) : "";
 }
 
-// Where the call writes, for each file it names: none for a call not watched.
+// The path whole, from the process's root: a relative one from the call's folder argument, or
+// its current folder. Empty where that folder is none the process can name.
+std::string whole_path(pid_t pid, const seccomp_notif &call, const Named &names,
+                       const std::string &path)
+{
+    if (path.empty() || path[0] == '/') {
+        return path;
+    }
+    auto folder = names.folder < 0 ? AT_FDCWD : static_cast<int>(call.data.args[names.folder]);
+    std::string base = link_of(pid, folder == AT_FDCWD ? "cwd" : "fd/" + std::to_string(folder));
+    return base.empty() ? "" : base + "/" + path;
+}
+
+// A folder's descriptor to look from, opened once.
+class Root {
+  public:
+    explicit Root(std::string path) : path_(std::move(path)) {}
+    Root(const Root &) = delete;
+    Root &operator=(const Root &) = delete;
+    Root(Root &&) = delete;
+    Root &operator=(Root &&) = delete;
+    ~Root()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int fd()
+    {
+        if (fd_ < 0) {
+            fd_ = open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        return fd_;
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Where the call writes, for each file it names: none for a call not watched. A path is looked
+// up from the process's own root, but its own descriptors and the like (/proc/self/fd/1) are
+// looked up in the checker's /proc, where its number is the one the checker knows it by.
 std::vector<std::string> places(const seccomp_notif &call)
 {
     std::vector<std::string> found;
     auto pid = static_cast<pid_t>(call.pid);
+    Root own("/proc/" + std::to_string(pid) + "/root");
+    Root checkers("/");
     for (const Watched &one : watched) {
         if (one.call != call.data.nr) {
             continue;
@@ -196,13 +256,12 @@ std::vector<std::string> places(const seccomp_notif &call)
             if (names.path < 0) {
                 continue;
             }
-            std::string path = as_seen_by(pid, text_at(pid, call.data.args[names.path]));
-            int base = path.empty() ? -1 : base_folder(pid, call, names, path);
-            if (base == AT_FDCWD || base >= 0) {
-                found.push_back(landing(base, path, how));
-            }
-            if (base >= 0) {
-                close(base);
+            std::string asked = text_at(pid, call.data.args[names.path]);
+            std::string meant = as_seen_by(pid, asked);
+            bool itself = meant != asked;
+            std::string path = itself ? meant : whole_path(pid, call, names, asked);
+            if (!path.empty()) {
+                found.push_back(landing(itself ? checkers.fd() : own.fd(), path, how));
             }
         }
     }

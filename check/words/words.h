@@ -238,6 +238,7 @@ struct Words {
     const char *none_of_the_four;
     const char *none_but_folders; // a class's folder, given as one learner's
     const char *no_compiler;
+    const char *compiler_ended; // the source, and the signal
     const char *cannot_write;
     const char *write_error;
     const char *cannot_make;
@@ -261,6 +262,9 @@ struct Words {
     const char *sandbox_none;
     const char *sandbox_other_user; // a root checker's programs' user, among the layers
     const char *source_too_large;   // {1} the source, {2} its size in bytes
+    const char *source_unreadable;  // {1} the source, {2} the system's reason
+    const char *not_judged;         // {1} the programs, {2} the checker's failure
+    const char *not_judged_program; // the summary of one of them
 };
 
 extern const Words english;

@@ -22,6 +22,10 @@ const char *reason_in_english(int error)
         return "Not a program this system can run";
     case ENOSPC:
         return "No space left on device";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "Disk quota exceeded";
+#endif
     case EMFILE:
         return "Too many open files";
     case EAGAIN:
@@ -387,6 +391,8 @@ const Words english = {
     "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "
     "one: g++ or clang++, or on Windows MinGW-w64's g++ (from MSYS2, for example) or Visual "
     "Studio's cl (in a Developer Command Prompt).\n",
+    "first-steps-check: the compiler was ended from outside ({2}) while it compiled {1}: the "
+    "system may be short of memory; it is compiled again on the next run\n",
     "first-steps-check: cannot write {1}: {2}\n",
     "first-steps-check: write error: {1}\n",
     "first-steps-check: cannot make {1}: {2}\n",
@@ -412,6 +418,10 @@ const Words english = {
     "user 65534",
     "{1} is {2} bytes, more than the 1 MiB a source may have (a lesson's program is a few "
     "KiB): it is not compiled",
+    "Make {1} readable (chmod a+r {1}) and check again: it could not be read ({2}), so it is "
+    "not compiled",
+    "{1} not judged, for the checker's own failure, judged again on the next run: {2}",
+    "not judged: the checker failed, and tries again on the next run",
 };
 
 } // namespace check

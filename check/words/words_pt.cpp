@@ -22,6 +22,10 @@ const char *reason_in_portuguese(int error)
         return "Não é um programa que este sistema possa rodar";
     case ENOSPC:
         return "Não há espaço no dispositivo";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "Cota de disco excedida";
+#endif
     case EMFILE:
         return "Arquivos abertos demais";
     case EAGAIN:
@@ -393,6 +397,8 @@ const Words portuguese = {
     "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
     "compilador de C++, ou instale um: g++ ou clang++; no Windows, o g++ do MinGW-w64 (do "
     "MSYS2, por exemplo) ou o cl do Visual Studio (num Developer Command Prompt).\n",
+    "first-steps-check: o compilador foi encerrado de fora ({2}) enquanto compilava {1}: talvez "
+    "falte memória ao sistema; ele será compilado de novo na próxima vez\n",
     "first-steps-check: não foi possível escrever {1}: {2}\n",
     "first-steps-check: erro de escrita: {1}\n",
     "first-steps-check: não foi possível criar {1}: {2}\n",
@@ -419,6 +425,10 @@ const Words portuguese = {
     "usuário 65534",
     "{1} tem {2} bytes, mais que o 1 MiB que um código-fonte pode ter (um programa do exercício "
     "tem poucos KiB): não é compilado",
+    "Deixe {1} legível (chmod a+r {1}) e confira de novo: não foi possível lê-lo ({2}), então "
+    "não é compilado",
+    "{1} não avaliado, por falha do próprio conferidor, avaliado de novo na próxima vez: {2}",
+    "não avaliado: o conferidor falhou, e tenta de novo na próxima vez",
 };
 
 } // namespace check
