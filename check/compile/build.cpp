@@ -5,7 +5,6 @@
 #include "compile/header.h"
 #include "compile/identity.h"
 #include "compile/sha256.h"
-#include "sandbox/sandbox.h"
 #include "system/platform.h"
 
 #include <cerrno>
@@ -204,12 +203,10 @@ Run from_slot(const Compile &job, const Slot &slot, Cache *cache, const std::str
 }
 
 // Compiles the source, with its first include precompiled when that is worth it and there is a
-// cache to keep it in that the compiler may read: a checker started as root compiles as another
-// user, who cannot read root's cache.
+// cache to keep it in.
 Run compile_now(const Compile &job, const std::string &source, Cache *cache)
 {
-    bool precompiling = cache != nullptr && !runs_as_other_user();
-    FirstInclude first = precompiling ? costly_first_include(source) : FirstInclude();
+    FirstInclude first = cache != nullptr ? costly_first_include(source) : FirstInclude();
     Precompiled header;
     if (!first.header.empty()) {
         header = precompiled(job, compiler_identity(job.compiler), first.header, *cache);

@@ -1,6 +1,8 @@
 #include "compile/header.h"
 
 #include "compile/sha256.h"
+#include "compile/worth.h"
+#include "sandbox/sandbox.h"
 #include "system/platform.h"
 #include "system/random_name.h"
 
@@ -22,6 +24,14 @@ constexpr const char *costly[] = {"iostream", "bits/stdc++.h", "iomanip",
 
 // Raised whenever how a header is made or kept changes.
 constexpr const char *layout = "1";
+
+// A header's form in this run: not looked at yet, being checked or made, or done with (its
+// folder empty when there is none).
+enum class State { unknown, busy, done };
+struct Known {
+    State state = State::unknown;
+    Precompiled form;
+};
 
 std::size_t skip_blanks_and_comments(const std::string &text, std::size_t at, int &line)
 {
@@ -133,6 +143,66 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
     return true;
 }
 
+// The header's kept form, checked; or, when it is damaged or was never made, made now.
+Precompiled ready(const Compile &job, const std::string &header, const fs::path &kept, Cache &cache)
+{
+    Precompiled result;
+    if (sound(kept, header, result)) {
+        return result;
+    }
+    std::error_code error;
+    fs::remove_all(kept, error); // damaged, or never made
+    fs::create_directories(kept.parent_path(), error);
+    if (!make(job, header, kept) || !sound(kept, header, result)) {
+        return {};
+    }
+    cache.added(size_on_disk(kept.u8string()));
+    return result;
+}
+
+// A compiler that runs as another user (the checker's is root's) cannot reach root's cache: it
+// gets a link to the form (a copy, across file systems) in a folder of the run's that it may
+// read and not change, with the form root's and read-only to all. The folder's path, or empty.
+std::string readable_by_other_user(const std::string &folder, const std::string &key,
+                                   const std::string &header)
+{
+    static TempFolder run_headers; // removed at the checker's end
+    if (run_headers.path().empty()) {
+        return "";
+    }
+    constexpr fs::perms readable = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+    // Each folder down to it made open to read, whatever the umask.
+    fs::path step = fs::u8path(run_headers.path());
+    std::error_code error;
+    fs::permissions(step, readable, error);
+    for (const fs::path &part : fs::u8path(key) / "include" / fs::u8path(header).parent_path()) {
+        step /= part;
+        if (!error) {
+            fs::create_directory(step, error);
+        }
+        if (!error) {
+            fs::permissions(step, readable, error);
+        }
+    }
+    fs::path include = fs::u8path(run_headers.path()) / key / "include";
+    fs::path from = fs::u8path(folder) / fs::u8path(header + ".gch");
+    fs::path to = include / fs::u8path(header + ".gch");
+    if (!error) {
+        fs::create_hard_link(from, to, error);
+    }
+    if (error) {
+        error.clear();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    }
+    fs::permissions(to,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    error);
+    return error ? std::string() : include.u8string();
+}
+
 } // namespace
 
 FirstInclude costly_first_include(const std::string &source)
@@ -185,28 +255,29 @@ Precompiled precompiled(const Compile &job, const std::string &identity, const s
         }
     }
     std::string key = hash.hex();
-    // Made or checked once a run, one header at a time.
-    static std::mutex mutex;
-    static std::map<std::string, Precompiled> known;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto found = known.find(key);
-    if (found != known.end()) {
-        return found->second;
-    }
     fs::path kept = fs::u8path(cache.folder()) / "headers" / key;
-    Precompiled result;
-    std::error_code error;
-    if (!sound(kept, header, result)) {
-        fs::remove_all(kept, error); // damaged, or never made
-        fs::create_directories(kept.parent_path(), error);
-        if (!make(job, header, kept) || !sound(kept, header, result)) {
-            result = Precompiled();
-        } else {
-            cache.added(size_on_disk(kept.u8string()));
+    // Checked or made once a run, by one compile, while the others go on without it.
+    static std::mutex mutex;
+    static std::map<std::string, Known> known;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Known &form = known[key];
+        if (form.state != State::unknown) {
+            return form.form; // empty while it is being made
         }
+        std::error_code error;
+        if (!fs::exists(kept / "digest", error) && !worth_making(header)) {
+            return {};
+        }
+        form.state = State::busy;
     }
-    known.emplace(key, result);
-    return result;
+    Precompiled result = ready(job, header, kept, cache);
+    if (!result.folder.empty() && runs_as_other_user()) {
+        result.folder = readable_by_other_user(result.folder, key, header);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    known[key] = {State::done, result.folder.empty() ? Precompiled() : result};
+    return known[key].form;
 }
 
 void as_without(Run &run, const Precompiled &header, const std::string &source, int line)

@@ -28,8 +28,11 @@ struct Precompiled {
     std::string made_from;
 };
 
-// The header's precompiled form for the job's compiler and flags, made the first time; an empty
-// folder when there is none: a compiler other than GCC, no cache, or a header that failed.
+// The header's precompiled form for the job's compiler and flags: the kept one, or made once
+// the run holds enough compiles that would use it (worth.h). An empty folder when there is
+// none: a compiler other than GCC, a header that failed, one not worth making yet, or one that
+// another compile is checking or making now, which this one does not wait for. For a compiler
+// that runs as another user, the folder is one that user may read and not change.
 Precompiled precompiled(const Compile &job, const std::string &identity, const std::string &header,
                         Cache &cache);
 

@@ -1,6 +1,8 @@
 // A class's programs, every folder's, judged by a pool of workers in the folders' order.
 #include "judge/class.h"
 
+#include "compile/worth.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -55,6 +57,31 @@ void finish_folder(FolderResult &result, const FolderResult *troubles, std::size
     unnamed_once(result);
 }
 
+// The sources the class's folders hold, to be compiled.
+std::vector<std::string> sources_of(const std::vector<FolderResult> &results)
+{
+    std::vector<std::string> sources;
+    for (const FolderResult &result : results) {
+        for (const ProgramResult &program : result.programs) {
+            if (program.found == Found::source) {
+                sources.push_back(result.folder + "/" + program.program + ".cpp");
+            }
+        }
+    }
+    return sources;
+}
+
+// With one job, the folders in turn on this thread, which starts no other.
+void judge_in_turn(std::vector<FolderResult> &results, const Settings &settings)
+{
+    for (FolderResult &result : results) {
+        for (std::size_t i = 0; i < result.programs.size() && !checker_failed(result); ++i) {
+            judge_one(result, i, settings, result);
+        }
+        unnamed_once(result);
+    }
+}
+
 } // namespace
 
 std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
@@ -62,17 +89,17 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
                                       ClassProgress *progress)
 {
     std::vector<FolderResult> results(folders.size());
-    if (progress == nullptr && (folders.size() == 1 || jobs <= 1)) {
-        // In turn, on this thread, which starts no other.
-        std::transform(folders.begin(), folders.end(), results.begin(),
-                       [&](const std::string &folder) { return judge_folder(folder, settings); });
-        return results;
-    }
     std::transform(folders.begin(), folders.end(), results.begin(),
                    [&](const std::string &folder) { return unjudged_folder(folder, settings); });
     // A task is a folder and one of its programs, in the table's order; each has its own trouble.
     std::size_t per_folder = std::size(programs);
     std::size_t tasks = results.size() * per_folder;
+    auto at_once = static_cast<unsigned>(std::min<std::size_t>(std::max(jobs, 1U), tasks));
+    expect_sources(sources_of(results), at_once);
+    if (progress == nullptr && at_once <= 1) {
+        judge_in_turn(results, settings);
+        return results;
+    }
     std::vector<FolderResult> troubles(tasks);
     std::vector<std::atomic<std::size_t>> left(results.size()); // each folder's tasks not done
     std::for_each(left.begin(), left.end(),
@@ -103,7 +130,7 @@ std::vector<FolderResult> judge_class(const std::vector<std::string> &folders,
     // run/processes_linux.cpp), where each worker finds it. It shows the progress, when there
     // is one.
     std::vector<std::thread> workers;
-    for (std::size_t n = 0; n < std::min<std::size_t>(std::max(jobs, 1U), tasks); ++n) {
+    for (unsigned n = 0; n < at_once; ++n) {
         workers.emplace_back(work);
     }
     if (progress != nullptr) {
