@@ -3,7 +3,7 @@
 # and then compiles it, the checker run again compiles nothing and says the same; a damaged entry
 # is built again; --no-cache neither reads nor writes it; byte-identical sources in a run are
 # compiled once; two checkers at once share it; it keeps to its bound. And the class is judged
-# program by program, not folder by folder.
+# program by program, not folder by folder, and so is a folder judged alone.
 #   cache-check.sh PROJECT-SOURCE COMPILER FAULT-SOURCES CHECKER-COMMAND...
 set -uo pipefail
 source=$1 compiler=$2 faults=$3
@@ -135,8 +135,8 @@ judge "$work/last"
 ((made == 0)) || fail "the program kept last was compiled again"
 unset FIRST_STEPS_CHECK_CACHE_MIB
 
-# The class scheduled by program: with -j 4, a folder's four compiles run at once. Each waits
-# (30 s at most) until all four have started.
+# The class scheduled by program: with -j 4, a folder's four compiles run at once, in a class
+# and in a folder judged alone. Each waits (30 s at most) until all four have started.
 started=$work/started met=$work/met
 cat >"$work/gathering-c++" <<EOF
 #!/bin/sh
@@ -154,5 +154,11 @@ CXX=$work/gathering-c++ judge --no-cache -j 4 "$work/class/ana" "$work/class/iri
 [[ $(wc -l <"$started") == 5 && $(wc -l <"$met") == 5 ]] ||
     fail "a folder's four compiles did not run at once: $(wc -l <"$met") of $(wc -l <"$started")"
 [[ $out == *"ana "*"iris "* ]] || fail "the class lost its order: $out"
+: >"$started"
+: >"$met"
+CXX=$work/gathering-c++ judge --no-cache -j 4 "$work/class/ana"
+[[ $(wc -l <"$started") == 4 && $(wc -l <"$met") == 4 ]] ||
+    fail "one folder's four compiles did not run at once: $(wc -l <"$met") of $(wc -l <"$started")"
+[[ $out == *"greeting       accepted"*"status 0" ]] || fail "the folder judged alone: $out"
 
 exit $failed

@@ -2,8 +2,8 @@
 # Precompiled standard headers: a learner's program gets the same verdicts, warnings and errors
 # with them (the cache) as without (--no-cache), where they could differ: a forgotten include, a
 # name the header declares, a macro defined before the first include, a second standard header,
-# a compilation error, a warning. GCC is seen to use the header where it is valid, and to read
-# the real one where it is not.
+# a compilation error, a warning. Once a class large enough to pay for them has made them, GCC is
+# seen to use the header where it is valid, and to read the real one where it is not.
 #   header-check.sh COMPILER CHECKER-COMMAND...
 set -uo pipefail
 compiler=$1
@@ -72,6 +72,22 @@ done
 
 without=$("${checker[@]}" --no-cache "${folders[@]}" 2>&1; echo "status $?")
 [[ ! -s $log ]] || fail "--no-cache used a precompiled header: $(cat "$log")"
+# The headers are made in a run of enough sources that include them, each unlike the others,
+# and kept: then every case finds them made.
+for header in iostream bits/stdc++.h; do
+    for i in 1 2 3; do
+        many=$work/many-${header//\//-}-$i
+        mkdir "$many"
+        for program in profile profile-const logic greeting; do
+            printf '#include <%s>\nint main() {}\n// %s\n' "$header" "$many" >"$many/$program.cpp"
+        done
+        padding+=("$many")
+    done
+done
+"${checker[@]}" "${padding[@]}" >/dev/null 2>&1
+made=("$XDG_CACHE_HOME"/first-steps-check/headers/*/include/{iostream,bits/stdc++.h}.gch)
+[[ -f ${made[0]} && -f ${made[1]} ]] || fail "a class of 12 sources of each header did not make both: ${made[*]}"
+: >"$log"
 with=$("${checker[@]}" "${folders[@]}" 2>&1; echo "status $?")
 [[ $with == "$without" ]] || { fail "with precompiled headers it says otherwise:"; diff <(echo "$without") <(echo "$with"); }
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
@@ -97,5 +113,9 @@ rm -f "$XDG_CACHE_HOME"/first-steps-check/[0-9a-f]*
 : >"$log"
 again=$("${checker[@]}" "${folders[@]}" 2>&1; echo "status $?")
 [[ $again == "$without" ]] || fail "after damage it says otherwise:"$'\n'"$again"
+# Made again beside the compiles, which went on without it: the next run finds it whole.
+rm -f "$XDG_CACHE_HOME"/first-steps-check/[0-9a-f]*
+: >"$log"
+"${checker[@]}" "${folders[@]}" >/dev/null 2>&1
 grep -qx "plain used" "$log" || fail "a damaged header was not made again: $(cat "$log")"
 exit $failed

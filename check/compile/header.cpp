@@ -25,9 +25,12 @@ constexpr const char *costly[] = {"iostream", "bits/stdc++.h", "iomanip",
 // Raised whenever how a header is made or kept changes.
 constexpr const char *layout = "1";
 
+// The file the form is made from, by the name the compiler's text gives it.
+constexpr const char *made_from = "first-steps-check.first-include";
+
 // A header's form in this run: not looked at yet, being checked or made, or done with (its
 // folder empty when there is none).
-enum class State { unknown, busy, done };
+enum class State { unknown, making, done };
 struct Known {
     State state = State::unknown;
     Precompiled form;
@@ -109,16 +112,16 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
         return false;
     }
     fs::path folder = fs::u8path(build.path());
-    fs::path made_from = folder / "first-include";
     fs::path form = folder / "form.gch";
     {
-        std::ofstream out(made_from, std::ios::binary);
+        std::ofstream out(folder / made_from, std::ios::binary);
         out << "#include <" << header << ">\n";
     }
     Compile precompile = job;
     precompile.folder = build.path();
-    Run run =
-        run_compiler(precompile, {"-x", "c++-header", made_from.u8string(), "-o", form.u8string()});
+    // By their names in its folder, which a compiler run as another user may read once it is
+    // that user's, unlike a path through the folder's own.
+    Run run = run_compiler(precompile, {"-x", "c++-header", made_from, "-o", "form.gch"});
     if (run.end != End::exited || run.code != 0) {
         return false;
     }
@@ -130,7 +133,7 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
     std::string digest = digest_of(target);
     {
         std::ofstream out(fresh / "digest", std::ios::binary);
-        out << digest << "\n" << made_from.u8string() << "\n";
+        out << digest << "\n" << made_from << "\n";
     }
     if (digest.empty() || error) {
         fs::remove_all(fresh, error);
@@ -143,16 +146,14 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
     return true;
 }
 
-// The header's kept form, checked; or, when it is damaged or was never made, made now.
-Precompiled ready(const Compile &job, const std::string &header, const fs::path &kept, Cache &cache)
+// The header's form made anew and kept, in place of a damaged one.
+Precompiled make_kept(const Compile &job, const std::string &header, const fs::path &kept,
+                      Cache &cache)
 {
-    Precompiled result;
-    if (sound(kept, header, result)) {
-        return result;
-    }
     std::error_code error;
-    fs::remove_all(kept, error); // damaged, or never made
+    fs::remove_all(kept, error);
     fs::create_directories(kept.parent_path(), error);
+    Precompiled result;
     if (!make(job, header, kept) || !sound(kept, header, result)) {
         return {};
     }
@@ -201,6 +202,16 @@ std::string readable_by_other_user(const std::string &folder, const std::string 
                         fs::perms::others_read,
                     error);
     return error ? std::string() : include.u8string();
+}
+
+// The form as the compiler may read it: where it is kept, or for a compiler run as another user,
+// a link to it; none when that could not be made.
+Precompiled usable(Precompiled form, const std::string &key, const std::string &header)
+{
+    if (runs_as_other_user()) {
+        form.folder = readable_by_other_user(form.folder, key, header);
+    }
+    return form.folder.empty() ? Precompiled() : form;
 }
 
 } // namespace
@@ -256,27 +267,27 @@ Precompiled precompiled(const Compile &job, const std::string &identity, const s
     }
     std::string key = hash.hex();
     fs::path kept = fs::u8path(cache.folder()) / "headers" / key;
-    // Checked or made once a run, by one compile, while the others go on without it.
+    // Checked once a run, while the other compiles wait (a kept form is soon checked), or made
+    // by one compile, while the others go on without it.
     static std::mutex mutex;
     static std::map<std::string, Known> known;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        Known &form = known[key];
-        if (form.state != State::unknown) {
-            return form.form; // empty while it is being made
-        }
-        std::error_code error;
-        if (!fs::exists(kept / "digest", error) && !worth_making(header)) {
-            return {};
-        }
-        form.state = State::busy;
+    std::unique_lock<std::mutex> lock(mutex);
+    Known &form = known[key];
+    if (form.state != State::unknown) {
+        return form.form; // empty while it is being made
     }
-    Precompiled result = ready(job, header, kept, cache);
-    if (!result.folder.empty() && runs_as_other_user()) {
-        result.folder = readable_by_other_user(result.folder, key, header);
+    if (sound(kept, header, form.form)) {
+        form = {State::done, usable(form.form, key, header)};
+        return form.form;
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    known[key] = {State::done, result.folder.empty() ? Precompiled() : result};
+    if (!worth_making(header)) {
+        return {};
+    }
+    form.state = State::making;
+    lock.unlock();
+    Precompiled made = make_kept(job, header, kept, cache);
+    lock.lock();
+    known[key] = {State::done, made.folder.empty() ? made : usable(made, key, header)};
     return known[key].form;
 }
 
