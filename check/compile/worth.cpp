@@ -75,14 +75,14 @@ void expect_sources(const std::vector<std::string> &paths, unsigned at_once)
 }
 
 // With k compiles at once, while one makes the form the others compile without it: it pays
-// when the sources outnumber about three rounds of them; alone, from the fourth.
+// when the sources outnumber about three rounds of them; alone, from the fifth.
 bool worth_making(const std::string &header)
 {
     Expected &all = expected();
     std::lock_guard<std::mutex> lock(all.mutex);
     unsigned asked = ++all.asked[header];
     auto held = static_cast<unsigned>(all.sources[header].size());
-    return std::max(asked, held) >= std::max(4U, 3 * all.at_once + 1);
+    return std::max(asked, held) >= std::max(5U, 3 * all.at_once + 1);
 }
 
 } // namespace check
