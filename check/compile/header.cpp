@@ -26,7 +26,7 @@ constexpr const char *costly[] = {"iostream", "bits/stdc++.h", "iomanip",
 constexpr const char *layout = "1";
 
 // The file the form is made from, by the name the compiler's text gives it.
-constexpr const char *made_from = "first-steps-check.first-include";
+constexpr const char *made_from_name = "first-steps-check.first-include";
 
 // A header's form in this run: not looked at yet, being checked or made, or done with (its
 // folder empty when there is none).
@@ -114,14 +114,14 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
     fs::path folder = fs::u8path(build.path());
     fs::path form = folder / "form.gch";
     {
-        std::ofstream out(folder / made_from, std::ios::binary);
+        std::ofstream out(folder / made_from_name, std::ios::binary);
         out << "#include <" << header << ">\n";
     }
     Compile precompile = job;
     precompile.folder = build.path();
     // By their names in its folder, which a compiler run as another user may read once it is
     // that user's, unlike a path through the folder's own.
-    Run run = run_compiler(precompile, {"-x", "c++-header", made_from, "-o", "form.gch"});
+    Run run = run_compiler(precompile, {"-x", "c++-header", made_from_name, "-o", "form.gch"});
     if (run.end != End::exited || run.code != 0) {
         return false;
     }
@@ -133,7 +133,7 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
     std::string digest = digest_of(target);
     {
         std::ofstream out(fresh / "digest", std::ios::binary);
-        out << digest << "\n" << made_from << "\n";
+        out << digest << "\n" << made_from_name << "\n";
     }
     if (digest.empty() || error) {
         fs::remove_all(fresh, error);
