@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The compiles' cost with the cache empty, beside the compilers' own: a first run of FOLDERS
+# The compiles' cost with the cache empty, beside the compiler's own: a first run of FOLDERS
 # folders of the four sources written with <iostream>, each source unlike every other (a
 # comment), with -j 2 on two cores, beside the compile floor (the same compiles as a plain loop,
-# two at a time, on the same cores); and one folder of four <bits/stdc++.h> sources, on four
-# cores, beside one compile of one of them. Started as root, it measures both as root (whose
-# compiler runs as user 65534) and as an unprivileged user (BENCH_UID, else 4242, through
-# setpriv). Prints a Markdown table.
+# two at a time on the same cores) and the least they can cost (the same with the header
+# precompiled first); and one folder of four <bits/stdc++.h> sources on four cores, beside one
+# compile of one of them. Started as root, it measures as root (whose compiler runs as user
+# 65534) and as an unprivileged user (BENCH_UID, else 4242, through setpriv). Prints Markdown.
 #   bench/compile.sh [FOLDERS] [RUNS]    defaults: 30 folders, the best of 3 runs
 # CHECKER names another checker to measure (one built before a change); TWO_CORES and FOUR_CORES
 # the cores to pin to (taskset's lists; defaults 0,1 and 0-3).
@@ -51,6 +51,17 @@ compile_floor() {
             'out="$2/$(echo "$1" | tr / _)"; "$0" -std=c++17 -Wall -Wextra -o "$out" "$1"' \
             "$compiler" {} "$work/floor"
 }
+# The same with <iostream> precompiled first, as the compiler's own best.
+precompiled_floor() {
+    rm -rf "$work/floor" "$work/pch" && mkdir -p "$work/floor" "$work/pch/include"
+    echo "#include <iostream>" >"$work/pch/first"
+    taskset -c "$two" "$compiler" -std=c++17 -Wall -Wextra -x c++-header "$work/pch/first" \
+        -o "$work/pch/include/iostream.gch"
+    for source in "$work"/stream-*/*.cpp; do echo "$source"; done |
+        taskset -c "$two" xargs -P 2 -I{} sh -c \
+            'out="$2/$(echo "$1" | tr / _)"; "$0" -I "$3" -std=c++17 -Wall -Wextra -o "$out" "$1"' \
+            "$compiler" {} "$work/floor" "$work/pch/include"
+}
 one_compile() { taskset -c "$four" "$compiler" -std=c++17 -Wall -Wextra -o "$work/one" "$work/whole/greeting.cpp"; }
 
 # The checker as this user (self) or as the uid given, its cache empty each time.
@@ -74,10 +85,12 @@ who=(self)
 [[ $(id -u) != 0 ]] || who+=("${BENCH_UID:-4242}")
 named() { [[ $1 == self ]] && echo "as $(id -un)" || echo "as user $1"; }
 floor=$(best compile_floor)
+precompiled=$(best precompiled_floor)
 one=$(best one_compile)
 echo "| with the cache empty | wall time, s |"
 echo "|---|---:|"
 echo "| the compile floor: $((folders * 4)) \`<iostream>\` compiles as a plain loop, two at a time | $floor |"
+echo "| the same with \`<iostream>\` precompiled first, as a plain loop | $precompiled ($(ratio "$precompiled" "$floor") × the floor) |"
 for user in "${who[@]}"; do
     name=$(named "$user")
     class=$(best class_run "$user")
