@@ -146,12 +146,11 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
     return true;
 }
 
-// The header's form made anew and kept, in place of a damaged one.
+// The header's form made and kept.
 Precompiled make_kept(const Compile &job, const std::string &header, const fs::path &kept,
                       Cache &cache)
 {
     std::error_code error;
-    fs::remove_all(kept, error);
     fs::create_directories(kept.parent_path(), error);
     Precompiled result;
     if (!make(job, header, kept) || !sound(kept, header, result)) {
@@ -280,6 +279,8 @@ Precompiled precompiled(const Compile &job, const std::string &identity, const s
         form = {State::done, usable(form.form, key, header)};
         return form.form;
     }
+    std::error_code error;
+    fs::remove_all(kept, error); // damaged, or never made: not looked at again
     if (!worth_making(header)) {
         return {};
     }
