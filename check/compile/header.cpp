@@ -104,8 +104,8 @@ bool sound(const fs::path &kept, const std::string &header, Precompiled &found)
 }
 
 // Makes the header's form in a temporary folder, where the compiler writes, and then moves it
-// into the cache, which no compile writes to.
-bool make(const Compile &job, const std::string &header, const fs::path &kept)
+// into the cache, which no compile writes to. False when it failed.
+bool make(const Compile &job, const std::string &header, const fs::path &kept, bool &came_first)
 {
     TempFolder build;
     if (build.path().empty()) {
@@ -140,6 +140,7 @@ bool make(const Compile &job, const std::string &header, const fs::path &kept)
         return false;
     }
     fs::rename(fresh, kept, error);
+    came_first = !error;
     if (error) { // another checker's came first
         fs::remove_all(fresh, error);
     }
@@ -152,8 +153,10 @@ Precompiled make_kept(const Compile &job, const std::string &header, const fs::p
 {
     std::error_code error;
     fs::create_directories(kept.parent_path(), error);
-    Precompiled result;
-    if (!make(job, header, kept) || !sound(kept, header, result)) {
+    bool came_first = false;
+    Precompiled result{(kept / "include").u8string(), made_from_name};
+    // Its own is whole, as just hashed; another checker's is checked.
+    if (!make(job, header, kept, came_first) || (!came_first && !sound(kept, header, result))) {
         return {};
     }
     cache.added(size_on_disk(kept.u8string()));
