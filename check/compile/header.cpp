@@ -199,11 +199,18 @@ std::string readable_by_other_user(const std::string &folder, const std::string 
         error.clear();
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
     }
-    fs::permissions(to,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                        fs::perms::others_read,
-                    error);
-    return error ? std::string() : include.u8string();
+    if (!error) {
+        fs::permissions(to,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read,
+                        error);
+    }
+    if (error) { // nothing half made is given to a compile
+        std::error_code ignored;
+        fs::remove(to, ignored);
+        return "";
+    }
+    return include.u8string();
 }
 
 // The form as the compiler may read it: where it is kept, or for a compiler run as another user,
