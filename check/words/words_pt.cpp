@@ -427,8 +427,8 @@ const Words portuguese = {
     "tem poucos KiB): não é compilado",
     "Deixe {1} legível (chmod a+r {1}) e confira de novo: não foi possível lê-lo ({2}), então "
     "não é compilado",
-    "{1} não avaliado, por falha do próprio conferidor, avaliado de novo na próxima vez: {2}",
-    "não avaliado: o conferidor falhou, e tenta de novo na próxima vez",
+    "{1} não julgado, por uma falha do próprio verificador; será julgado de novo na próxima vez: {2}",
+    "não julgado: o verificador falhou e tenta de novo na próxima vez",
 };
 
 } // namespace check
