@@ -6,7 +6,13 @@
 set -uo pipefail
 # shellcheck source=tests/processes.sh
 source "$(dirname "$0")/processes.sh"
-folder=$1 program=$1/greeting
+# The program where a root checker's programs, which run as another user, reach it as it is:
+# the checkout may be in a folder only its owner may enter, and a copy would not be found.
+reachable=$(mktemp -d)
+trap 'rm -rf "$reachable"' EXIT
+chmod 755 "$reachable"
+cp -r "$1" "$reachable/"
+folder=$reachable/$(basename "$1") program=$reachable/$(basename "$1")/greeting
 shift
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }

@@ -505,7 +505,10 @@ void say_sandbox(const Words &words)
     for (Guard guard : open_guards()) {
         open += (open.empty() ? "" : "; ") + std::string(words.sandbox_open[guard]);
     }
-    std::fputs(fill(words.sandbox_missing, {layers, open}).c_str(), stderr);
+    // Never a list of nothing: what the missing layers would guard, the others may hold.
+    std::fputs(
+        fill(open.empty() ? words.sandbox_held : words.sandbox_missing, {layers, open}).c_str(),
+        stderr);
     std::fflush(stderr); // before the verdicts: Windows' C runtime buffers it on a pipe
 #endif
 }

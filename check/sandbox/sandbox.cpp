@@ -140,6 +140,17 @@ std::vector<Guard> open_guards()
     if (none({Layer::seccomp})) {
         open.push_back(Guard::calls);
     }
+    // A pid namespace hides them only where the run's /proc is its own.
+    if (none({Layer::pid_namespace, Layer::appcontainer}) ||
+        (layer_of_platform(Layer::pid_namespace) && !own_proc())) {
+        open.push_back(Guard::sight);
+    }
+    if (none({Layer::mount_namespace, Layer::appcontainer})) {
+        open.push_back(Guard::names);
+    }
+    if (none({Layer::mount_namespace})) { // an AppContainer's folder is the disk's
+        open.push_back(Guard::disk);
+    }
     return open;
 }
 
