@@ -2,6 +2,8 @@
 // the parent's memory that it shares until then.
 #include "run/child_posix.h"
 
+#include "system/fd.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -72,15 +74,7 @@ int streams(const Setup &setup)
     if (!ready) {
         return errno;
     }
-#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
-    if (close_range(4, ~0U, 0) != 0)
-#endif
-    {
-        for (int fd = 4; fd < setup.most_descriptors; ++fd) {
-            close(fd);
-        }
-    }
-    return 0;
+    return close_from(4, setup.most_descriptors); // one left open would be a leak: a failure
 }
 
 int folder(const Setup &setup)

@@ -131,7 +131,7 @@ std::vector<Guard> open_guards()
         open.push_back(Guard::network);
     }
     if (none({Layer::landlock_scope, Layer::pid_namespace, Layer::appcontainer}) &&
-        !runs_as_other_user()) {
+        !signals_watched() && !runs_as_other_user()) {
         open.push_back(Guard::signals);
     }
     if (none({Layer::namespaces})) {

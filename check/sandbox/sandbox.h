@@ -102,6 +102,8 @@ std::string noted_installation(const std::string &real);
 // In the thread that has just started a program: the descriptor on which its calls that may
 // write a file come (writes.h), the caller's to close; -1 when they are not watched.
 int take_write_listener();
+// Whether a program's runs are watched so, which then also holds its signals within its run.
+bool signals_watched();
 
 // Where the thread's runs of a program have a folder of their own in memory, which their mount
 // namespace holds in place of their run folder: a descriptor of it, to look at after a run;

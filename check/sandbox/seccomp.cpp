@@ -13,6 +13,8 @@
 #ifdef FIRST_STEPS_SECCOMP
 #include <seccomp.h>
 
+#include "system/helper_linux.h"
+
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -151,6 +153,37 @@ bool add_program_rules(scmp_filter_ctx filter)
     return made;
 }
 
+// The calls that signal a process by its number (tkill's a thread's, tgkill's by its process).
+constexpr int signalling[] = {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)};
+
+// Where neither Landlock's signal scope nor a pid namespace keeps a program's signals within its
+// run: none to a process group or to every process (a number below 0), none by a pidfd (which
+// may be a /proc folder's, of any process), and, where watched, each to a process by its number
+// handed to the checker, which lets through those to the run's own (writes.h). Where a pid
+// namespace does, its first process is outside the run: none to it.
+bool add_signal_rules(scmp_filter_ctx filter, bool watched)
+{
+    constexpr scmp_datum_t sign = 0x80000000; // of the number's 32 bits, whatever is above
+    bool scoped = layer_available(Layer::landlock_scope);
+    bool own_pids = layer_available(Layer::pid_namespace);
+    bool made = true;
+    for (int call : signalling) {
+        if (!scoped && !own_pids) {
+            made = made &&
+                   seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
+                                    SCMP_A0(SCMP_CMP_MASKED_EQ, sign, sign)) == 0 &&
+                   (!watched || seccomp_rule_add(filter, SCMP_ACT_NOTIFY, call, 1,
+                                                 SCMP_A0(SCMP_CMP_MASKED_EQ, sign, 0)) == 0);
+        } else if (!scoped) {
+            made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
+                                            SCMP_A0(SCMP_CMP_MASKED_EQ, 0xffffffff, 1)) == 0;
+        }
+    }
+    return made && (scoped || own_pids ||
+                    seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(pidfd_send_signal),
+                                     0) == 0);
+}
+
 // The rules, each refused with its errno; false when one could not be added.
 bool add_rules(scmp_filter_ctx filter, Filter kind)
 {
@@ -160,7 +193,9 @@ bool add_rules(scmp_filter_ctx filter, Filter kind)
                         seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
     }
     if (kind == Filter::run || kind == Filter::watched_run) {
-        return made && add_program_rules(filter) && (kind == Filter::run || add_watched(filter));
+        return made && add_program_rules(filter) &&
+               add_signal_rules(filter, kind == Filter::watched_run) &&
+               (kind == Filter::run || add_watched(filter));
     }
     for (int call : refused) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
@@ -256,6 +291,22 @@ int install(Filter kind)
     return load(kind, 0) >= 0 ? 0 : errno;
 }
 
+// In a helper: a filter that lets every call through, with a listener of its own. 0, or the
+// errno: a kernel before 5.0 knows no such flag, and a filter with a listener above the checker's
+// (as some container managers set) takes no other.
+int try_listener(void * /*nothing*/)
+{
+    sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    sock_fprog program{1, &allow};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return errno;
+    }
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER,
+                   &program) >= 0
+               ? 0
+               : errno;
+}
+
 // The pair on which a run's child sends its listener back to its thread: made with the thread's
 // filter, which refuses socketpair; only where Landlock is there to refuse what is watched.
 class Channel {
@@ -269,8 +320,7 @@ class Channel {
     void open()
     {
         int pair[2];
-        if (layer_available(Layer::landlock) && !filter_for(Filter::watched_run).empty() &&
-            socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0) {
+        if (signals_watched() && socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0) {
             child_.reset(pair[0]);
             parent_.reset(pair[1]);
         }
@@ -333,6 +383,14 @@ int seccomp_enter(Confinement confinement)
     return confinement == Confinement::program ? enter_program() : install(Filter::compiler);
 }
 
+bool signals_watched()
+{
+    static const bool given = layer_available(Layer::landlock) &&
+                              !filter_for(Filter::watched_run).empty() &&
+                              run_helper(try_listener, nullptr, Shares::nothing) == 0;
+    return given;
+}
+
 int take_write_listener()
 {
     int listener = -1;
@@ -344,6 +402,11 @@ int take_write_listener()
 #else
 
 bool seccomp_available()
+{
+    return false;
+}
+
+bool signals_watched()
 {
     return false;
 }
