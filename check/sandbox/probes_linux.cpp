@@ -2,6 +2,10 @@
 // run would, and ending it.
 #include "sandbox/sandbox_linux.h"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace check {
 namespace {
 
@@ -22,10 +26,19 @@ const PidProbe &pids_probed()
     return probe;
 }
 
+// Whether the kernel takes copies of mounts, as a mount namespace that shows a path again makes
+// them (Linux 5.2): a namespace that shows nothing needs none.
+bool mount_copies_given()
+{
+    constexpr unsigned open_tree_cloexec = O_CLOEXEC;
+    Fd tree(static_cast<int>(syscall(SYS_open_tree, AT_FDCWD, "/", open_tree_cloexec)));
+    return tree.get() >= 0;
+}
+
 // Whether a mount namespace, with that pid namespace's /proc or the machine's, may be made.
 bool mounts_given(int user, int pids)
 {
-    return mount_namespace(user, {}, {}, pids).ns.get() >= 0;
+    return mount_copies_given() && mount_namespace(user, {}, {}, pids).ns.get() >= 0;
 }
 
 } // namespace
