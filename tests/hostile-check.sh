@@ -24,6 +24,16 @@ checker=("${as_kernel[@]}" "${checker[@]}")
 hostile=$2 bin=$3 source=$4
 export LC_ALL=C
 work=$(mktemp -d)
+# The checker's programs (and a kernel's library beside its program) where the unprivileged user
+# may run them: the checkout may be in a folder only its owner may enter, as root's home.
+for i in "${!checker[@]}"; do
+    if [[ -f ${checker[$i]} ]]; then
+        mkdir -p "$work/tools/$i"
+        cp "${checker[$i]}" "$(dirname "${checker[$i]}")"/lib*.so "$work/tools/$i/" 2>/dev/null
+        checker[$i]=$work/tools/$i/$(basename "${checker[$i]}")
+    fi
+done
+[[ ! -d $work/tools ]] || chmod -R a+rX "$work/tools"
 user=
 listener=
 made_left=
