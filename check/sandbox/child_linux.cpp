@@ -105,8 +105,8 @@ int Confined::enter_walls() const
     if (error == 0 && ruleset_ >= 0) {
         error = landlock_enter(ruleset_);
     }
-    if (error == 0 && seccomp_) {
-        error = seccomp_enter(confinement_);
+    if (error == 0 && seccomp_.filter != nullptr) {
+        error = seccomp_enter(seccomp_);
     }
     return error;
 }

@@ -21,6 +21,16 @@ enum class Confinement { program, compiler, none };
 
 enum class SandboxMode { layers, strict, off };
 
+// What a child's seccomp step loads, made in the parent: the filter, as the kernel takes it (a
+// sock_fprog), or none; for a watched one, the socket its listener goes back on, and the filter
+// to load where no listener may be had (none where the watch holds signals, which must not go
+// unwatched).
+struct SeccompStep {
+    const void *filter = nullptr;
+    const void *unwatched = nullptr;
+    int channel = -1;
+};
+
 enum class Layer {
     landlock,
     landlock_network,
@@ -171,7 +181,7 @@ class Confined {
     int mounts_ = -1;                // the mount namespace, the thread's for what it shows
     bool own_pids_ = false;          // the thread's pid namespace
     unsigned long processes_ = 0;    // the most at once, counted in those namespaces
-    bool seccomp_ = false;
+    SeccompStep seccomp_{}; // none without seccomp
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;

@@ -73,7 +73,6 @@ Confined::Confined(Confinement confinement, const std::string &folder,
         ruleset_ = landlock_ruleset(confinement_, folder, command_);
         error_ = ruleset_ < 0 ? errno : 0;
     }
-    seccomp_ = layer_available(Layer::seccomp);
     if (error_ == 0 && layer_available(Layer::namespaces)) {
         error_ = take_namespaces(folder);
     }
@@ -87,9 +86,11 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     if (error_ == 0 && ruleset_ >= 0 && kept_mounts().proc_root() >= 0) {
         error_ = landlock_allow_folder(ruleset_, kept_mounts().proc_root(), false);
     }
-    // The thread's own filter, once its namespaces are made, which need calls it refuses.
-    if (error_ == 0 && seccomp_) {
+    // The thread's own filter, once its namespaces are made, which need calls it refuses; then
+    // what the child loads over it.
+    if (error_ == 0 && layer_available(Layer::seccomp)) {
         error_ = seccomp_enter_thread();
+        seccomp_ = seccomp_step(confinement_);
     }
 }
 

@@ -27,6 +27,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -272,23 +273,41 @@ const std::vector<sock_filter> &filter_for(Filter kind)
     return filters[static_cast<int>(kind)];
 }
 
-// Loads the filter: what the kernel returns (with a new listener, its descriptor), or -1 with
-// errno set.
-long load(Filter kind, unsigned long flags)
+// The filter as the kernel takes it, made once in the parent; null where it could not be made.
+const sock_fprog *program_for(Filter kind)
 {
-    const std::vector<sock_filter> &filter = filter_for(kind);
-    sock_fprog program{static_cast<unsigned short>(filter.size()),
-                       const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
+    static const auto programs = [] {
+        std::array<sock_fprog, 4> made{};
+        for (Filter each : {Filter::thread, Filter::run, Filter::watched_run, Filter::compiler}) {
+            const std::vector<sock_filter> &filter = filter_for(each);
+            made[static_cast<std::size_t>(each)] = {
+                static_cast<unsigned short>(filter.size()),
+                const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
+        }
+        return made;
+    }();
+    const sock_fprog &program = programs[static_cast<std::size_t>(kind)];
+    return program.len > 0 ? &program : nullptr;
+}
+
+// Loads the filter: what the kernel returns (with a new listener, its descriptor), or -1 with
+// errno set. System calls only.
+long load(const void *filter, unsigned long flags)
+{
+    if (filter == nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
     // Without the speculation mitigation that a filter turns on by default, which slows the
     // program and guards nothing here.
     long loaded = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
-                          flags | SECCOMP_FILTER_FLAG_SPEC_ALLOW, &program);
-    return loaded >= 0 ? loaded : syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
+                          flags | SECCOMP_FILTER_FLAG_SPEC_ALLOW, filter);
+    return loaded >= 0 ? loaded : syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, filter);
 }
 
-int install(Filter kind)
+int install(const void *filter)
 {
-    return load(kind, 0) >= 0 ? 0 : errno;
+    return load(filter, 0) >= 0 ? 0 : errno;
 }
 
 // In a helper: a filter that lets every call through, with a listener of its own. 0, or the
@@ -335,28 +354,20 @@ class Channel {
 
 thread_local Channel channel;
 
-// In the child: the listener to the thread, through its end of the channel.
-bool send_listener(int listener)
-{
-    return send_descriptors(channel.child(), &listener, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-}
-
 // A program's filter, watched where the thread has a channel: its listener goes to the thread
 // and is closed here, before exec. A watched filter without its listener would fail each call
-// it hands on, so one that cannot be sent is the run's failure. A filter with a listener of its
-// own above the checker (as some container managers set) leaves the run unwatched.
-int enter_program()
+// it hands on, so one that cannot be sent is the run's failure. Where no listener may be had
+// after all, the filter without one, unless the watch holds signals. System calls only.
+int enter_watched(const SeccompStep &step)
 {
-    if (channel.child() >= 0) {
-        long listener = load(Filter::watched_run, SECCOMP_FILTER_FLAG_NEW_LISTENER);
-        if (listener >= 0) {
-            bool sent = send_listener(static_cast<int>(listener));
-            int error = errno;
-            close(static_cast<int>(listener));
-            return sent ? 0 : error;
-        }
+    long listener = load(step.filter, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+    if (listener < 0) {
+        return step.unwatched != nullptr ? install(step.unwatched) : errno;
     }
-    return install(Filter::run);
+    auto own = static_cast<int>(listener);
+    bool sent = send_descriptors(step.channel, &own, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    int error = errno;
+    return close(own) == 0 && sent ? 0 : sent ? errno : error;
 }
 
 } // namespace
@@ -373,14 +384,30 @@ int seccomp_enter_thread()
 {
     thread_local const int error = [] {
         channel.open();
-        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(Filter::thread) : errno;
+        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(program_for(Filter::thread))
+                                                           : errno;
     }();
     return error;
 }
 
-int seccomp_enter(Confinement confinement)
+int seccomp_enter(const SeccompStep &step)
 {
-    return confinement == Confinement::program ? enter_program() : install(Filter::compiler);
+    return step.channel >= 0 ? enter_watched(step) : install(step.filter);
+}
+
+SeccompStep seccomp_step(Confinement confinement)
+{
+    if (confinement != Confinement::program) {
+        return {program_for(Filter::compiler), nullptr, -1};
+    }
+    if (channel.child() < 0) {
+        return {program_for(Filter::run), nullptr, -1};
+    }
+    // Where a pid namespace or Landlock's scope holds signals, the watch only looks at writes.
+    bool holds_signals =
+        !layer_available(Layer::landlock_scope) && !layer_available(Layer::pid_namespace);
+    return {program_for(Filter::watched_run), holds_signals ? nullptr : program_for(Filter::run),
+            channel.child()};
 }
 
 bool signals_watched()
@@ -416,9 +443,14 @@ int seccomp_enter_thread()
     return ENOSYS;
 }
 
-int seccomp_enter(Confinement /*confinement*/)
+int seccomp_enter(const SeccompStep & /*step*/)
 {
     return ENOSYS;
+}
+
+SeccompStep seccomp_step(Confinement /*confinement*/)
+{
+    return {};
 }
 
 int take_write_listener()
