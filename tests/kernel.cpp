@@ -7,8 +7,8 @@
 // no-userns (user namespaces refused), userns-nocap (one made gets no capabilities, as AppArmor
 // leaves it: none of the other namespaces, no mount, no setns), no-close-range, no-pidfd,
 // no-notify (no seccomp user notification), calls-from-N (no system call from number N on, those
-// of later kernels); or a distribution's kernel, by name: debian-12, ubuntu-22.04, ubuntu-24.04,
-// rhel-8.
+// of later kernels), release-X.Y (the version uname gives); or a distribution's kernel, by name:
+// debian-12, ubuntu-22.04, ubuntu-24.04, rhel-8.
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -49,15 +49,16 @@ struct Profile {
     bool pidfd = true;
     bool notify = true;
     unsigned calls_from = 0; // the first call number it lacks, 0 for none
+    std::string release;     // empty for this kernel's
 };
 
 // The distributions' kernels, by their upstream versions: Debian 12 has Linux 6.1, Ubuntu 22.04
 // 5.15, Ubuntu 24.04 6.8 with AppArmor restricting user namespaces, RHEL 8 4.18.
 constexpr const char *distributions[][2] = {
-    {"debian-12", "landlock-2+calls-from-451"},
-    {"ubuntu-22.04", "landlock-1+calls-from-449"},
-    {"ubuntu-24.04", "landlock-4+userns-nocap+calls-from-462"},
-    {"rhel-8", "landlock-0+no-close-range+no-pidfd+no-notify+calls-from-424"},
+    {"debian-12", "landlock-2+calls-from-451+release-6.1.0"},
+    {"ubuntu-22.04", "landlock-1+calls-from-449+release-5.15.0"},
+    {"ubuntu-24.04", "landlock-4+userns-nocap+calls-from-462+release-6.8.0"},
+    {"rhel-8", "landlock-0+no-close-range+no-pidfd+no-notify+calls-from-424+release-4.18.0"},
 };
 
 bool parse_part(const std::string &part, Profile &profile)
@@ -95,6 +96,8 @@ bool parse_part(const std::string &part, Profile &profile)
         profile.pidfd = false;
     } else if (part == "no-notify") {
         profile.notify = false;
+    } else if (part.compare(0, 8, "release-") == 0 && part.size() > 8) {
+        profile.release = part.substr(8);
     } else if (!number("landlock-", profile.landlock) &&
                !number("calls-from-", profile.calls_from)) {
         return false;
@@ -244,12 +247,14 @@ int main(int argc, char **argv)
         std::fputs("usage: kernel PROFILE COMMAND [ARG...]\n", stderr);
         return 2;
     }
-    if (profile.landlock > 0 || !profile.userns_capable) {
+    if (profile.landlock > 0 || !profile.userns_capable || !profile.release.empty()) {
         std::string library = preloaded();
         std::string abi = std::to_string(profile.landlock);
         if (access(library.c_str(), R_OK) != 0 || setenv("LD_PRELOAD", library.c_str(), 1) != 0 ||
             (profile.landlock > 0 && setenv("KERNEL_LANDLOCK_ABI", abi.c_str(), 1) != 0) ||
-            (!profile.userns_capable && setenv("KERNEL_USERNS_NOCAP", "1", 1) != 0)) {
+            (!profile.userns_capable && setenv("KERNEL_USERNS_NOCAP", "1", 1) != 0) ||
+            (!profile.release.empty() &&
+             setenv("KERNEL_RELEASE", profile.release.c_str(), 1) != 0)) {
             std::perror("kernel");
             return 2;
         }

@@ -3,10 +3,12 @@
 // kernel refuses it (a right, a rule type, a part of the ruleset's attributes, a flag), so that
 // a checker that asks for more than it was told fails here as it would there. Where the profile
 // says so (KERNEL_USERNS_NOCAP), a user namespace's maps cannot be written, as where it has no
-// capabilities. The command's own children do not inherit it.
+// capabilities; and uname gives that kernel's version (KERNEL_RELEASE). The command's own
+// children do not inherit it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,10 +21,13 @@ namespace {
 
 using Syscall = long (*)(long, ...);
 using Open = int (*)(const char *, int, ...);
+using Uname = int (*)(utsname *);
 
 Syscall real_syscall = nullptr;
 Open real_open = nullptr;
 Open real_open64 = nullptr;
+Uname real_uname = nullptr;
+char release[sizeof(utsname{}.release)] = "";
 int abi = -1;
 bool maps_refused = false;
 
@@ -83,6 +88,10 @@ __attribute__((constructor)) void start()
     real_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
     real_open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
     real_open64 = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
+    real_uname = reinterpret_cast<Uname>(dlsym(RTLD_NEXT, "uname"));
+    if (const char *given = std::getenv("KERNEL_RELEASE")) {
+        std::strncpy(release, given, sizeof release - 1);
+    }
     if (const char *given = std::getenv("KERNEL_LANDLOCK_ABI")) {
         abi = std::atoi(given);
     }
@@ -90,6 +99,7 @@ __attribute__((constructor)) void start()
     unsetenv("LD_PRELOAD");
     unsetenv("KERNEL_LANDLOCK_ABI");
     unsetenv("KERNEL_USERNS_NOCAP");
+    unsetenv("KERNEL_RELEASE");
 }
 
 int open_with(Open real, const char *path, int flags, va_list rest)
@@ -150,4 +160,13 @@ extern "C" int open64(const char *path, int flags, ...)
     int fd = open_with(real_open64, path, flags, rest);
     va_end(rest);
     return fd;
+}
+
+extern "C" int uname(utsname *system) noexcept
+{
+    int made = real_uname(system);
+    if (made == 0 && release[0] != '\0') {
+        std::memcpy(system->release, release, sizeof release);
+    }
+    return made;
 }

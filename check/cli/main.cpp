@@ -473,15 +473,20 @@ std::vector<std::string> compiler_command(const std::string &cxx)
 }
 
 // The layers of the sandbox this system lacks, by name: Landlock's later parts go without
-// saying where Landlock itself is missing.
+// saying where Landlock itself is missing, nor the namespaces' count of processes where the
+// namespaces are.
 std::string missing_names()
 {
     std::vector<Layer> missing = missing_layers();
-    bool no_landlock = std::find(missing.begin(), missing.end(), Layer::landlock) != missing.end();
+    auto lacks = [&](Layer layer) {
+        return std::find(missing.begin(), missing.end(), layer) != missing.end();
+    };
     std::string names;
     for (Layer layer : missing) {
-        bool part = layer == Layer::landlock_network || layer == Layer::landlock_scope;
-        if (!no_landlock || !part) {
+        bool part = ((layer == Layer::landlock_network || layer == Layer::landlock_scope) &&
+                     lacks(Layer::landlock)) ||
+                    (layer == Layer::process_count && lacks(Layer::namespaces));
+        if (!part) {
             names += (names.empty() ? "" : ", ") + std::string(layer_name(layer));
         }
     }

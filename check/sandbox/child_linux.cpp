@@ -64,6 +64,9 @@ int Confined::enter_namespaces() const
     if (mounts_ >= 0 && setns(mounts_, CLONE_NEWNS) != 0) {
         return errno;
     }
+    if (!counted_) { // the bound would count every process of the user's
+        return 0;
+    }
     // Counted in this user namespace, the run's processes only; its init counts too.
     unsigned long most_processes = processes_ + (own_pids_ ? 1 : 0);
     rlimit most{most_processes, most_processes};

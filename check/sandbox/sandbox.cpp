@@ -97,7 +97,7 @@ const char *layer_name(Layer layer)
     constexpr const char *names[] = {
         "Landlock",   "Landlock TCP (ABI 4)", "Landlock scopes (ABI 6)",
         "namespaces", "pid namespace",        "mount namespace",
-        "seccomp",    "AppContainer"};
+        "process count per namespace (Linux 5.14)", "seccomp",    "AppContainer"};
     return names[static_cast<int>(layer)];
 }
 
@@ -134,7 +134,7 @@ std::vector<Guard> open_guards()
         !signals_watched() && !runs_as_other_user()) {
         open.push_back(Guard::signals);
     }
-    if (none({Layer::namespaces})) {
+    if (none({Layer::process_count})) { // which namespaces bring, on a kernel that counts so
         open.push_back(Guard::processes);
     }
     if (none({Layer::seccomp})) {

@@ -38,6 +38,7 @@ enum class Layer {
     namespaces, // user, network and IPC
     pid_namespace,
     mount_namespace,
+    process_count, // a run's processes counted in its user namespace, not the user's (5.14)
     seccomp,
     appcontainer, // Windows' only
     count_
@@ -181,6 +182,7 @@ class Confined {
     int mounts_ = -1;                // the mount namespace, the thread's for what it shows
     bool own_pids_ = false;          // the thread's pid namespace
     unsigned long processes_ = 0;    // the most at once, counted in those namespaces
+    bool counted_ = false;           // and whether the kernel counts them there, to bound
     SeccompStep seccomp_{}; // none without seccomp
     int error_ = 0;
 #ifdef _WIN32

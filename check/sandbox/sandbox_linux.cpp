@@ -103,6 +103,7 @@ int Confined::take_namespaces(const std::string &folder)
     }
     namespaces_ = namespaces().fds();
     processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
+    counted_ = layer_available(Layer::process_count);
     own_pids_ = layer_available(Layer::pid_namespace);
     std::unique_ptr<ThreadPids> &thread_pids = check::thread_pids();
     if (own_pids_ && thread_pids && thread_pids->broken()) {
