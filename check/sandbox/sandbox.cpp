@@ -94,10 +94,15 @@ SandboxMode sandbox_mode()
 
 const char *layer_name(Layer layer)
 {
-    constexpr const char *names[] = {
-        "Landlock",   "Landlock TCP (ABI 4)", "Landlock scopes (ABI 6)",
-        "namespaces", "pid namespace",        "mount namespace",
-        "process count per namespace (Linux 5.14)", "seccomp",    "AppContainer"};
+    constexpr const char *names[] = {"Landlock",
+                                     "Landlock TCP (ABI 4)",
+                                     "Landlock scopes (ABI 6)",
+                                     "namespaces",
+                                     "pid namespace",
+                                     "mount namespace",
+                                     "process count per namespace (Linux 5.14)",
+                                     "seccomp",
+                                     "AppContainer"};
     return names[static_cast<int>(layer)];
 }
 

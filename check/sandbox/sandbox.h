@@ -183,7 +183,7 @@ class Confined {
     bool own_pids_ = false;          // the thread's pid namespace
     unsigned long processes_ = 0;    // the most at once, counted in those namespaces
     bool counted_ = false;           // and whether the kernel counts them there, to bound
-    SeccompStep seccomp_{}; // none without seccomp
+    SeccompStep seccomp_{};          // none without seccomp
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;

@@ -180,9 +180,9 @@ bool add_signal_rules(scmp_filter_ctx filter, bool watched)
                                             SCMP_A0(SCMP_CMP_MASKED_EQ, 0xffffffff, 1)) == 0;
         }
     }
-    return made && (scoped || own_pids ||
-                    seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(pidfd_send_signal),
-                                     0) == 0);
+    return made &&
+           (scoped || own_pids ||
+            seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(pidfd_send_signal), 0) == 0);
 }
 
 // The rules, each refused with its errno; false when one could not be added.
