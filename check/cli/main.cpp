@@ -508,7 +508,10 @@ void say_sandbox(const Words &words)
 #if defined(__linux__) || defined(_WIN32)
     std::string open;
     for (Guard guard : open_guards()) {
-        open += (open.empty() ? "" : "; ") + std::string(words.sandbox_open[guard]);
+        bool other_user = guard == Guard::signals && runs_as_other_user();
+        open +=
+            (open.empty() ? "" : "; ") +
+            std::string(other_user ? words.sandbox_signals_other_user : words.sandbox_open[guard]);
     }
     // Never a list of nothing: what the missing layers would guard, the others may hold.
     std::fputs(

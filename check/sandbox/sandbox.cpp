@@ -135,8 +135,9 @@ std::vector<Guard> open_guards()
     if (none({Layer::landlock_network, Layer::namespaces, Layer::seccomp, Layer::appcontainer})) {
         open.push_back(Guard::network);
     }
+    // For a root checker, those of its other user's, the other runs' among them.
     if (none({Layer::landlock_scope, Layer::pid_namespace, Layer::appcontainer}) &&
-        !signals_watched() && !runs_as_other_user()) {
+        !signals_watched()) {
         open.push_back(Guard::signals);
     }
     if (none({Layer::process_count})) { // which namespaces bring, on a kernel that counts so

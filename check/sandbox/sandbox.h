@@ -44,11 +44,11 @@ enum class Layer {
     count_
 };
 
-// What a program is kept from, each by one or more layers (Landlock's scopes, or for a root
-// checker the other user, for signals): the user's files, the network, other processes'
-// signals, a bound on its processes, the calls it has no use for, the sight of the machine's
-// processes, the names of the files in the places a mount namespace hides, a bound on what its
-// folder holds.
+// What a program is kept from, each by one or more layers (for signals, Landlock's scope, a pid
+// namespace, or the checker's watch of its run): the user's files, the network, other
+// processes' signals, a bound on its processes, the calls it has no use for, the sight of the
+// machine's processes, the names of the files in the places a mount namespace hides, a bound on
+// what its folder holds.
 enum class Guard { files, network, signals, processes, calls, sight, names, disk, count_ };
 
 // Set once, before the first run.

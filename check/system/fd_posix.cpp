@@ -48,6 +48,26 @@ int number(const char *name)
     return *name == '\0' && fd >= 0 ? fd : -1;
 }
 
+// Closes each descriptor from `first` on that one read of /proc/self/fd (`list`) gave, and says
+// whether there was one. 0, or the errno of the close that failed.
+int close_entries(const char *entries, long size, int first, int list, bool &found)
+{
+    for (long at = 0; at < size;) {
+        // struct linux_dirent64: inode, offset, length, type, name
+        unsigned short length = 0;
+        std::memcpy(&length, entries + at + 16, sizeof length);
+        int fd = number(entries + at + 19);
+        if (fd >= first && fd != list) {
+            found = true;
+            if (!closed(fd)) {
+                return errno;
+            }
+        }
+        at += length;
+    }
+    return 0;
+}
+
 // Each descriptor from `first` on that /proc/self/fd lists, read again until a pass finds none
 // (closing while reading may skip an entry). 0, the errno, or -1 where it cannot be listed (no
 // /proc, or a sandbox that keeps it from the process).
@@ -59,26 +79,13 @@ int close_listed(int first)
             return listed ? errno : -1;
         }
         bool found = false;
+        int error = 0;
         alignas(8) char buffer[4096];
         long got = 0;
-        while ((got = syscall(SYS_getdents64, list, buffer, sizeof buffer)) > 0) {
-            for (long at = 0; at < got;) {
-                // struct linux_dirent64: inode, offset, length, type, name
-                unsigned short length = 0;
-                std::memcpy(&length, buffer + at + 16, sizeof length);
-                int fd = number(buffer + at + 19);
-                if (fd >= first && fd != list) {
-                    found = true;
-                    if (!closed(fd)) {
-                        int error = errno;
-                        close(list);
-                        return error;
-                    }
-                }
-                at += length;
-            }
+        while (error == 0 && (got = syscall(SYS_getdents64, list, buffer, sizeof buffer)) > 0) {
+            error = close_entries(buffer, got, first, list, found);
         }
-        int error = got < 0 ? errno : 0;
+        error = error == 0 && got < 0 ? errno : error;
         close(list);
         if (error != 0 || !found) {
             return error;

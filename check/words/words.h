@@ -258,6 +258,7 @@ struct Words {
     // --version says.
     const char *sandbox_missing;
     Table<Guard> sandbox_open;
+    const char *sandbox_signals_other_user; // the signals a root checker's programs may send
     const char *sandbox_held;
     const char *sandbox_strict;
     const char *sandbox_layers; // {1} the layers it gives, or `sandbox_none`

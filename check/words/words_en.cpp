@@ -414,6 +414,7 @@ const Words english = {
      "terminal",
      "see the machine's processes and their command lines",
      "learn the names of the files in the home and in /tmp", "fill the disk from its folder"},
+    "signal the other runs' processes, which are user 65534's too",
     "first-steps-check: this system gives the sandbox no {1}, whose part its other layers play "
     "(--sandbox=strict refuses to run without every layer)\n",
     "first-steps-check: --sandbox=strict, and this system gives the sandbox no {1}\n",

@@ -422,6 +422,7 @@ const Words portuguese = {
      "ver os processos da máquina e as suas linhas de comando",
      "saber os nomes dos arquivos da pasta pessoal e de /tmp",
      "encher o disco a partir da sua pasta"},
+    "mandar sinais aos processos das outras execuções, que também são do usuário 65534",
     "first-steps-check: este sistema não dá ao isolamento {1}, cujo papel as outras camadas "
     "cumprem (--sandbox=strict se recusa a rodar sem isso)\n",
     "first-steps-check: --sandbox=strict, e este sistema não dá ao isolamento {1}\n",
