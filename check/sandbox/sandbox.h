@@ -181,9 +181,12 @@ class Confined {
     const Fd *namespaces_ = nullptr; // the thread's, to enter
     int mounts_ = -1;                // the mount namespace, the thread's for what it shows
     bool own_pids_ = false;          // the thread's pid namespace
-    unsigned long processes_ = 0;    // the most at once, counted in those namespaces
-    bool counted_ = false;           // and whether the kernel counts them there, to bound
-    SeccompStep seccomp_{};          // none without seccomp
+    int pid_namespace_ = -1;         // its descriptor, and its init's pid
+    int init_ = -1;
+    void *run_stack_ = nullptr;   // what the program's process runs on there until its exec
+    unsigned long processes_ = 0; // the most at once, counted in those namespaces
+    bool counted_ = false;        // and whether the kernel counts them there, to bound
+    SeccompStep seccomp_{};       // none without seccomp
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;

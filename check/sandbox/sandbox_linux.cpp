@@ -119,7 +119,9 @@ int Confined::take_namespaces(const std::string &folder)
         }
     }
     if (own_pids_) {
-        keep_run_stack();
+        run_stack_ = keep_run_stack();
+        pid_namespace_ = thread_pids->fd();
+        init_ = thread_pids->init();
     }
     if (layer_available(Layer::mount_namespace)) {
         int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;
