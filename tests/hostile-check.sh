@@ -65,10 +65,13 @@ said_open() {
     for guard in "${!guard_words[@]}"; do
         [[ $line != *"${guard_words[$guard]}"* ]] || open_guard[$guard]=1
     done
+    # A root checker's words for them: its programs run as another user.
+    [[ $line != *"signal the other runs' processes"* ]] || open_guard[signals]=1
 }
-# Whether every guard of the list is open ("none" never is).
+# Whether every guard of the list is open ("none" never is, nor is an empty list).
 all_open() {
     local guard
+    [[ -n $1 ]] || return 1
     for guard in $1; do
         [[ -n ${open_guard[$guard]:-} ]] || return 1
     done
