@@ -30,7 +30,7 @@ for i in "${!checker[@]}"; do
     if [[ -f ${checker[$i]} ]]; then
         mkdir -p "$work/tools/$i"
         cp "${checker[$i]}" "$(dirname "${checker[$i]}")"/lib*.so "$work/tools/$i/" 2>/dev/null
-        checker[$i]=$work/tools/$i/$(basename "${checker[$i]}")
+        checker[i]=$work/tools/$i/$(basename "${checker[$i]}")
     fi
 done
 [[ ! -d $work/tools ]] || chmod -R a+rX "$work/tools"
