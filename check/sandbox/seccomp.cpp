@@ -170,14 +170,16 @@ bool add_signal_rules(scmp_filter_ctx filter, bool watched)
     bool made = true;
     for (int call : signalling) {
         if (!scoped && !own_pids) {
-            made = made &&
-                   seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
-                                    SCMP_A0(SCMP_CMP_MASKED_EQ, sign, sign)) == 0 &&
-                   (!watched || seccomp_rule_add(filter, SCMP_ACT_NOTIFY, call, 1,
-                                                 SCMP_A0(SCMP_CMP_MASKED_EQ, sign, 0)) == 0);
+            made =
+                made &&
+                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
+                                 scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, sign, sign}) == 0 &&
+                (!watched || seccomp_rule_add(filter, SCMP_ACT_NOTIFY, call, 1,
+                                              scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, sign, 0}) == 0);
         } else if (!scoped) {
-            made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
-                                            SCMP_A0(SCMP_CMP_MASKED_EQ, 0xffffffff, 1)) == 0;
+            made =
+                made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
+                                         scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, 0xffffffff, 1}) == 0;
         }
     }
     return made &&
