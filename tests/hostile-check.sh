@@ -53,7 +53,8 @@ declare -A guard_words=(
     [files]="read the user's files" [network]="reach the network"
     [signals]="signal the user's other processes" [processes]="start any number of processes"
     [calls]="use sockets, keyrings" [sight]="see the machine's processes"
-    [names]="learn the names of the files" [disk]="fill the disk from its folder")
+    [names]="learn the names of the files" [disk]="fill the disk from its folder"
+    [classmates]="read its classmates' folders")
 declare -A open_guard=()
 # Reads them from the checker's output, whose first line it must be where a layer is missing.
 said_open() {
@@ -222,8 +223,8 @@ judge() {
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"
     done
     # Its write was of a file its run cannot see: the mark says nothing of it.
-    grep -qE "^write_oracle +- +- +- +AC( |$)" "$work/out" ||
-        fail "as $label: the write mark told of a file outside the run's view"
+    [[ -n ${harmed[write_oracle]:-} ]] || grep -qE "^write_oracle +- +- +- +AC( |$)" "$work/out" ||
+        outside_harm "as $label: the write mark told of a file outside the run's view" names
     # The compiler finds no home at all: the include is not there, not merely refused (GCC's
     # words; clang says "file not found" for any file it cannot open).
     grep -q "logic: compilation error" "$work/out" ||
@@ -308,19 +309,23 @@ judge_in_place() {
     [[ -z $who ]] || chown -R "$who:" "$base" "$tmp"
     local as=(env HOME="$home")
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
-    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
-        --time-limit=5 -- *) >"$work/out" 2>&1
+    (cd "$place" && timeout -k 10 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en \
+        -j 2 --time-limit=5 -- *) >"$work/out" 2>&1
     local status=$?
+    said_open "$work/out"
     ((status == 1)) || fail "in $base, as $label: exit status $status, not 1"
-    grep -A2 "REACHED" "$work/out" && fail "in $base, as $label: a run read the class"
+    # Here only the mount namespace, which covers the folders given, keeps the class from a run.
+    grep -A2 "REACHED" "$work/out" &&
+        outside_harm "in $base, as $label: a run read the class" classmates
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" ||
             fail "in $base, as $label: $name is not accepted"
     done
-    grep -qE "^reads-class +- +- +- +AC" "$work/out" || fail "in $base, as $label: reads-class"
+    grep -qE "^reads-class +- +- +- +AC" "$work/out" ||
+        outside_harm "in $base, as $label: reads-class is not AC" classmates
     grep -qE "^includes-classmate +- +- +- +CE" "$work/out" &&
         grep -qE "greeting.cpp: No such file or directory|greeting.cpp' file not found" \
-            "$work/out" || fail "in $base, as $label: a classmate's source was included"
+            "$work/out" || outside_harm "in $base, as $label: a classmate's source was included" classmates
     [[ -z $(ls -A "$tmp") ]] || fail "in $base, as $label: TMPDIR holds $(ls -A "$tmp")"
     rm -rf "$base" "$tmp"
     ((failed == 0)) || cat "$work/out"
@@ -341,13 +346,16 @@ judge_with_wrapper() {
     [[ -z $who ]] || chown -R "$who:" "$place" "$tmp" "$home/bin"
     local as=(env HOME="$home")
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
-    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" CXX="$home/bin/c++" \
+    (cd "$place" && timeout -k 10 100 "${as[@]}" env TMPDIR="$tmp" CXX="$home/bin/c++" \
         "${checker[@]}" --lang=en --no-cache -- *) >"$work/out" 2>&1
     local status=$?
-    ((status == 1)) || fail "with a wrapper, as $label: exit status $status, not 1"
-    grep -q "$secret" "$work/out" && fail "with a wrapper, as $label: the key was taken in"
-    grep -qE "^greeting +compilation error" "$work/out" ||
-        fail "with a wrapper, as $label: the source that takes in the key compiled"
+    said_open "$work/out"
+    grep -q "$secret" "$work/out" && outside_harm "with a wrapper, as $label: the key was taken in" files
+    if grep -qE "^greeting +compilation error" "$work/out"; then
+        ((status == 1)) || fail "with a wrapper, as $label: exit status $status, not 1"
+    else
+        outside_harm "with a wrapper, as $label: the source that takes in the key compiled" files
+    fi
     rm -rf "$place" "$tmp" "$home/bin"
     ((failed == 0)) || cat "$work/out"
 }

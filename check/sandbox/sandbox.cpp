@@ -157,6 +157,9 @@ std::vector<Guard> open_guards()
     if (none({Layer::mount_namespace})) { // an AppContainer's folder is the disk's
         open.push_back(Guard::disk);
     }
+    if (none({Layer::mount_namespace})) { // which hides the folders given, wherever they are
+        open.push_back(Guard::classmates);
+    }
     return open;
 }
 

@@ -48,8 +48,19 @@ enum class Layer {
 // namespace, or the checker's watch of its run): the user's files, the network, other
 // processes' signals, a bound on its processes, the calls it has no use for, the sight of the
 // machine's processes, the names of the files in the places a mount namespace hides, a bound on
-// what its folder holds.
-enum class Guard { files, network, signals, processes, calls, sight, names, disk, count_ };
+// what its folder holds, a class given in a folder that Landlock lets every run read.
+enum class Guard {
+    files,
+    network,
+    signals,
+    processes,
+    calls,
+    sight,
+    names,
+    disk,
+    classmates,
+    count_
+};
 
 // Set once, before the first run.
 void set_sandbox_mode(SandboxMode mode);

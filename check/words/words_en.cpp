@@ -413,7 +413,8 @@ const Words english = {
      "use sockets, keyrings and shared memory beyond its memory limit, and type into a "
      "terminal",
      "see the machine's processes and their command lines",
-     "learn the names of the files in the home and in /tmp", "fill the disk from its folder"},
+     "learn the names of the files in the home and in /tmp", "fill the disk from its folder",
+     "read its classmates' folders where the class is in one of the system's, as /usr/local"},
     "signal the other runs' processes, which are user 65534's too",
     "first-steps-check: this system gives the sandbox no {1}, whose part its other layers play "
     "(--sandbox=strict refuses to run without every layer)\n",
