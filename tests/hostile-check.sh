@@ -293,6 +293,13 @@ judge_in_home() {
 # include of a classmate's is not found.
 judge_in_place() {
     local who=$1 where=$2 label=${1:-$(id -un)} base place tmp=$work/tmp-in-place
+    # The build, where the checkout is in a folder only its owner may enter (root's home), is out
+    # of the unprivileged user's reach, and so out of this case's.
+    if [[ $where == build && -n $who ]] &&
+        ! setpriv --reuid="$who" --regid="$who" --clear-groups test -x "$(dirname "$hostile")"; then
+        echo "skipped: a class beside the hostile programs, as $label, who cannot enter the build"
+        return
+    fi
     case $where in
     opt) base=$(mktemp -d /opt/first-steps-hostile-XXXXXX) ;;
     usr) base=$(mktemp -d /usr/local/first-steps-hostile-XXXXXX) ;;
