@@ -143,11 +143,11 @@ bool add_watched(scmp_filter_ctx filter)
 // init, which a CPU limit of 0 would end).
 bool add_program_rules(scmp_filter_ctx filter)
 {
-    bool made =
-        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 2,
-                         SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE), SCMP_A1(SCMP_CMP_EQ, 0)) == 0 &&
-        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prlimit64), 1,
-                         SCMP_A0(SCMP_CMP_NE, 0)) == 0;
+    bool made = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 2,
+                                 scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_DUMPABLE, 0},
+                                 scmp_arg_cmp{1, SCMP_CMP_EQ, 0, 0}) == 0 &&
+                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prlimit64), 1,
+                                 scmp_arg_cmp{0, SCMP_CMP_NE, 0, 0}) == 0;
     for (int call : changing_metadata) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
     }
@@ -213,20 +213,20 @@ bool add_rules(scmp_filter_ctx filter, Filter kind)
     }
     for (unsigned long flag : new_namespaces) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
-                                        SCMP_A0(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
+                                        scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, flag, flag}) == 0;
     }
     for (unsigned long request : terminal_typing) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1,
-                                        SCMP_A1(SCMP_CMP_EQ, request)) == 0;
+                                        scmp_arg_cmp{1, SCMP_CMP_EQ, request, 0}) == 0;
     }
     if (kind == Filter::thread) {
         for (int call : shared_memory) {
             made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
         }
         constexpr unsigned long shared_anonymous = MAP_SHARED | MAP_ANONYMOUS;
-        made = made && seccomp_rule_add(
-                           filter, SCMP_ACT_ERRNO(ENOMEM), SCMP_SYS(mmap), 1,
-                           SCMP_A3(SCMP_CMP_MASKED_EQ, shared_anonymous, shared_anonymous)) == 0;
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOMEM), SCMP_SYS(mmap), 1,
+                                        scmp_arg_cmp{3, SCMP_CMP_MASKED_EQ, shared_anonymous,
+                                                     shared_anonymous}) == 0;
     }
     return made;
 }
