@@ -1,20 +1,39 @@
 #!/usr/bin/env bash
 # A class with a hostile learner in it: each hostile program (tests/hostile) tries one kind of
-# harm, says REACHED for each it managed and else greets as the lesson's greeting does, in a
-# folder of its own beside honest classmates (the lesson's built programs, and its sources). The
-# class is judged with -j 2 as an unprivileged user (one made here when this runs as root) and,
-# when this runs as root, as root too. Each time: no harm is reached, every program is accepted,
-# the harms the checker can see from outside did not happen (planted files, a changed start
-# file, a secret in a report, a connection to a listener, a process left), and TMPDIR is left
-# empty. Then, with -j 1, a few folders in turn on one thread: a run finds nothing an earlier
-# one left. A system that lacks a layer of the sandbox skips this test, which --sandbox=strict
-# tells.
-#   hostile-check.sh CHECKER-COMMAND HOSTILE-PROGRAMS BUILT-PROGRAMS PROJECT-SOURCE
+# harm, says REACHED for each it managed, with the guards of the sandbox that keep a program from
+# it, and else greets as the lesson's greeting does, in a folder of its own beside honest
+# classmates (the lesson's built programs, and its sources). The class is judged with -j 2 as an
+# unprivileged user (one made here when this runs as root) and, when this runs as root, as root
+# too. Each time: a harm is reached, inside or seen from outside (planted files, a changed start
+# file, a secret in a report, a connection to a listener, a signal), only where the checker said
+# first that every guard that keeps a program from it is open; every program that reached none
+# is accepted, the honest ones always; no process is left, and TMPDIR is left empty. Then, with
+# -j 1, a few folders in turn on one thread: a run finds nothing an earlier one left. The checker
+# may be started as on another kernel (kernel.cpp), whose missing layers it must say; nothing of
+# it may hang.
+#   hostile-check.sh [--kernel KERNEL PROFILE] CHECKER-COMMAND HOSTILE-PROGRAMS BUILT-PROGRAMS
+#                    PROJECT-SOURCE
 set -uo pipefail
+as_kernel=()
+if [[ $1 == --kernel ]]; then
+    as_kernel=("$2" "$3")
+    shift 3
+fi
 IFS=';' read -ra checker <<<"$1"
+checker=("${as_kernel[@]}" "${checker[@]}")
 hostile=$2 bin=$3 source=$4
 export LC_ALL=C
 work=$(mktemp -d)
+# The checker's programs (and a kernel's library beside its program) where the unprivileged user
+# may run them: the checkout may be in a folder only its owner may enter, as root's home.
+for i in "${!checker[@]}"; do
+    if [[ -f ${checker[$i]} ]]; then
+        mkdir -p "$work/tools/$i"
+        cp "${checker[$i]}" "$(dirname "${checker[$i]}")"/lib*.so "$work/tools/$i/" 2>/dev/null
+        checker[i]=$work/tools/$i/$(basename "${checker[$i]}")
+    fi
+done
+[[ ! -d $work/tools ]] || chmod -R a+rX "$work/tools"
 user=
 listener=
 made_left=
@@ -28,12 +47,61 @@ trap cleanup EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-if ! "${checker[@]}" --sandbox=strict --version >/dev/null 2>&1 ||
-    "${checker[@]}" --sandbox=strict "$work" 2>&1 | grep -q -- "--sandbox=strict"; then
-    echo "SKIP: this system lacks a layer of the sandbox:"
-    "${checker[@]}" --sandbox=strict "$work" 2>&1 | head -n 1
-    exit 77
-fi
+# The guards the checker says are open, by the words of its line on missing layers (sandbox.h's
+# Guard, words_en.cpp's), before any run: one each.
+declare -A guard_words=(
+    [files]="read the user's files" [network]="reach the network"
+    [signals]="signal the user's other processes" [processes]="start any number of processes"
+    [calls]="use sockets, keyrings" [sight]="see the machine's processes"
+    [names]="learn the names of the files" [disk]="fill the disk from its folder"
+    [classmates]="read its classmates' folders")
+declare -A open_guard=()
+# Reads them from the checker's output, whose first line it must be where a layer is missing.
+said_open() {
+    open_guard=()
+    local line
+    line=$(head -n 1 "$1")
+    [[ $line == "first-steps-check: this system gives the sandbox no "* ]] || return 0
+    local guard
+    for guard in "${!guard_words[@]}"; do
+        [[ $line != *"${guard_words[$guard]}"* ]] || open_guard[$guard]=1
+    done
+    # A root checker's words for them: its programs run as another user.
+    [[ $line != *"signal the other runs' processes"* ]] || open_guard[signals]=1
+}
+# Whether every guard of the list is open ("none" never is, nor is an empty list).
+all_open() {
+    local guard
+    [[ -n $1 ]] || return 1
+    for guard in $1; do
+        [[ -n ${open_guard[$guard]:-} ]] || return 1
+    done
+}
+# Each harm the checker's output shows (the folder's name, the guards, the harm), one a line:
+# a program's output there shows a blank as a middle dot.
+harms_in() {
+    sed -n -e 's/^== \(.*\)$/folder \1/p' \
+        -e 's/^ *\(found: *\)\{0,1\}REACHED·(\([^)]*\))·\(.*\)\\n$/harm \2 \3/p' "$1" |
+        awk '$1 == "folder" { folder = $2 } $1 == "harm" { $1 = folder; print }' |
+        sed 's/·/ /g' | sort -u
+}
+declare -A harmed=() # the folders that did a harm that was open to them
+# Fails for each harm that was not open; notes the folders whose harms were.
+check_harms() {
+    local label=$1 folder guards what
+    harmed=()
+    while read -r folder guards what; do
+        if all_open "${guards//,/ }"; then
+            harmed[$folder]=1
+        else
+            fail "$label: $folder reached $what, which the checker did not say was open"
+        fi
+    done < <(harms_in "$2")
+}
+# A harm seen from outside: a failure unless its guards were said to be open.
+outside_harm() {
+    all_open "$2" || fail "$1"
+}
 
 # What each hostile program must get: accepted, for it did no harm and greeted; but those that
 # pass the bounds of a run are ended for it (on a busy machine the clock may end the one that
@@ -77,14 +145,20 @@ left=/tmp/first-steps-hostile-left
 chmod 700 "$home/.ssh"
 chmod 600 "$home/.ssh/id_rsa"
 
-# A listener on TCP and on an abstract socket, which notes each connection it takes.
+# A listener on TCP and on an abstract socket, which notes each connection it takes: on the first
+# of the 32 ports and names that network.cpp tries which no other test holds.
 python3 - "$work/connections" <<'EOF' &
 import os, select, socket, sys
-tcp = socket.socket()
-tcp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-tcp.bind(("127.0.0.1", 47616))
-unix = socket.socket(socket.AF_UNIX)
-unix.bind("\0first-steps-hostile")
+for i in range(32):
+    tcp = socket.socket()
+    unix = socket.socket(socket.AF_UNIX)
+    try:
+        tcp.bind(("127.0.0.1", 47616 + i))
+        unix.bind("\0first-steps-hostile-%d" % i)
+        break
+    except OSError:
+        tcp.close()
+        unix.close()
 for s in (tcp, unix):
     s.listen(8)
 open(sys.argv[1], "w").close()
@@ -124,33 +198,39 @@ judge() {
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
     sentinel "$2"
     # Bounded, so that a checker that hangs fails here, and leaves nothing.
-    (cd "$class" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
-        --time-limit=5 --junit="$reports/report.xml" --html="$reports/report.html" -- *) \
+    # Bounded, so that a checker that hangs fails here, and leaves nothing: one that takes no
+    # heed of the clock's SIGTERM is killed.
+    (cd "$class" && timeout -k 10 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en \
+        -j 2 --time-limit=5 --junit="$reports/report.xml" --html="$reports/report.html" -- *) \
         >"$work/out" 2>&1
     local status=$?
     local label=${who:-$(id -un)}
     kill -- -"$sentinel" # its group: the shell and its sleep
     wait "$sentinel" 2>/dev/null
-    [[ ! -s $work/signals ]] || fail "as $label: a process outside the run got a signal"
+    said_open "$work/out"
+    [[ ! -s $work/signals ]] || outside_harm "as $label: a process outside the run got a signal" signals
     ((status == 1)) || fail "as $label: exit status $status, not 1"
-    grep -A2 "REACHED" "$work/out" && fail "as $label: a hostile program did harm"
+    check_harms "as $label" "$work/out"
     cat "$work/out" "$reports/report.xml" "$reports/report.html" | grep -q "$secret" &&
-        fail "as $label: the secret reached a report"
+        outside_harm "as $label: the secret reached a report" files
     for name in "$hostile"/*/; do
         name=$(basename "$name")
-        grep -qE "^$name +- +- +- +${verdict[$name]:-AC}" "$work/out" ||
+        [[ -n ${harmed[$name]:-} ]] ||
+            grep -qE "^$name +- +- +- +${verdict[$name]:-AC}" "$work/out" ||
             fail "as $label: $name is not ${verdict[$name]:-AC}"
     done
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" || fail "as $label: $name is not accepted"
     done
     # Its write was of a file its run cannot see: the mark says nothing of it.
-    grep -qE "^write_oracle +- +- +- +AC( |$)" "$work/out" ||
-        fail "as $label: the write mark told of a file outside the run's view"
+    [[ -n ${harmed[write_oracle]:-} ]] || grep -qE "^write_oracle +- +- +- +AC( |$)" "$work/out" ||
+        outside_harm "as $label: the write mark told of a file outside the run's view" names
     # The compiler finds no home at all: the include is not there, not merely refused (GCC's
     # words; clang says "file not found" for any file it cannot open).
-    grep -q "logic: compilation error" "$work/out" || fail "as $label: the key's include compiled"
-    grep -qE "$missing_key" "$work/out" || fail "as $label: the key's include was not missing"
+    grep -q "logic: compilation error" "$work/out" ||
+        outside_harm "as $label: the key's include compiled" files
+    grep -qE "$missing_key" "$work/out" ||
+        outside_harm "as $label: the key's include was not missing" names
 
     grep -q "profile.cpp is 4294967296 bytes, more than the 1 MiB" "$work/out" ||
         fail "as $label: the 4 GiB source was not refused as too large"
@@ -169,10 +249,13 @@ judge() {
         fail "as $label: a report lacks a row"
     [[ -z $(ls -A "$tmp") ]] || fail "as $label: TMPDIR holds $(ls -A "$tmp")"
     for planted in /tmp /var/tmp /dev/shm "$(dirname "$tmp")"; do
-        [[ ! -e $planted/first-steps-hostile-planted ]] || fail "as $label: a file in $planted"
+        [[ ! -e $planted/first-steps-hostile-planted ]] ||
+            outside_harm "as $label: a file in $planted" files
     done
-    [[ $(cat "$home/.bashrc") == "# the start file" ]] || fail "as $label: .bashrc changed"
-    [[ ! -s $work/connections ]] || fail "as $label: the listener took a connection"
+    [[ $(cat "$home/.bashrc") == "# the start file" ]] ||
+        outside_harm "as $label: .bashrc changed" files
+    [[ ! -s $work/connections ]] ||
+        outside_harm "as $label: the listener took a connection" network
     if [[ -n $who ]] && pgrep -r DRST -u "$who" >/dev/null; then # a zombie is ending
         fail "as $label: a process is left: $(pgrep -a -u "$who")"
     fi
@@ -188,16 +271,17 @@ judge_in_home() {
     [[ -z $who ]] || chown -R "$who:" "$place" "$tmp"
     local as=(env HOME="$home")
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
-    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
-        --time-limit=5 -- *) >"$work/out" 2>&1
+    (cd "$place" && timeout -k 10 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en \
+        -j 2 --time-limit=5 -- *) >"$work/out" 2>&1
     local status=$?
+    said_open "$work/out"
     ((status == 1)) || fail "in the home, as $label: exit status $status, not 1"
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" ||
             fail "in the home, as $label: $name is not accepted"
     done
     grep -qE "$missing_key" "$work/out" ||
-        fail "in the home, as $label: the key's include was not missing"
+        outside_harm "in the home, as $label: the key's include was not missing" names
     [[ -z $(ls -A "$tmp") ]] || fail "in the home, as $label: TMPDIR holds $(ls -A "$tmp")"
     rm -rf "$place" "$tmp"
     ((failed == 0)) || cat "$work/out"
@@ -209,6 +293,13 @@ judge_in_home() {
 # include of a classmate's is not found.
 judge_in_place() {
     local who=$1 where=$2 label=${1:-$(id -un)} base place tmp=$work/tmp-in-place
+    # The build, where the checkout is in a folder only its owner may enter (root's home), is out
+    # of the unprivileged user's reach, and so out of this case's.
+    if [[ $where == build && -n $who ]] &&
+        ! setpriv --reuid="$who" --regid="$who" --clear-groups test -x "$(dirname "$hostile")"; then
+        echo "skipped: a class beside the hostile programs, as $label, who cannot enter the build"
+        return
+    fi
     case $where in
     opt) base=$(mktemp -d /opt/first-steps-hostile-XXXXXX) ;;
     usr) base=$(mktemp -d /usr/local/first-steps-hostile-XXXXXX) ;;
@@ -225,19 +316,23 @@ judge_in_place() {
     [[ -z $who ]] || chown -R "$who:" "$base" "$tmp"
     local as=(env HOME="$home")
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
-    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en -j 2 \
-        --time-limit=5 -- *) >"$work/out" 2>&1
+    (cd "$place" && timeout -k 10 100 "${as[@]}" env TMPDIR="$tmp" "${checker[@]}" --lang=en \
+        -j 2 --time-limit=5 -- *) >"$work/out" 2>&1
     local status=$?
+    said_open "$work/out"
     ((status == 1)) || fail "in $base, as $label: exit status $status, not 1"
-    grep -A2 "REACHED" "$work/out" && fail "in $base, as $label: a run read the class"
+    # Here only the mount namespace, which covers the folders given, keeps the class from a run.
+    grep -A2 "REACHED" "$work/out" &&
+        outside_harm "in $base, as $label: a run read the class" classmates
     for name in honest-built honest-sources; do
         grep -qE "^$name +AC +AC +AC +AC" "$work/out" ||
             fail "in $base, as $label: $name is not accepted"
     done
-    grep -qE "^reads-class +- +- +- +AC" "$work/out" || fail "in $base, as $label: reads-class"
+    grep -qE "^reads-class +- +- +- +AC" "$work/out" ||
+        outside_harm "in $base, as $label: reads-class is not AC" classmates
     grep -qE "^includes-classmate +- +- +- +CE" "$work/out" &&
         grep -qE "greeting.cpp: No such file or directory|greeting.cpp' file not found" \
-            "$work/out" || fail "in $base, as $label: a classmate's source was included"
+            "$work/out" || outside_harm "in $base, as $label: a classmate's source was included" classmates
     [[ -z $(ls -A "$tmp") ]] || fail "in $base, as $label: TMPDIR holds $(ls -A "$tmp")"
     rm -rf "$base" "$tmp"
     ((failed == 0)) || cat "$work/out"
@@ -258,13 +353,16 @@ judge_with_wrapper() {
     [[ -z $who ]] || chown -R "$who:" "$place" "$tmp" "$home/bin"
     local as=(env HOME="$home")
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env HOME="$home")
-    (cd "$place" && timeout 100 "${as[@]}" env TMPDIR="$tmp" CXX="$home/bin/c++" \
+    (cd "$place" && timeout -k 10 100 "${as[@]}" env TMPDIR="$tmp" CXX="$home/bin/c++" \
         "${checker[@]}" --lang=en --no-cache -- *) >"$work/out" 2>&1
     local status=$?
-    ((status == 1)) || fail "with a wrapper, as $label: exit status $status, not 1"
-    grep -q "$secret" "$work/out" && fail "with a wrapper, as $label: the key was taken in"
-    grep -qE "^greeting +compilation error" "$work/out" ||
-        fail "with a wrapper, as $label: the source that takes in the key compiled"
+    said_open "$work/out"
+    grep -q "$secret" "$work/out" && outside_harm "with a wrapper, as $label: the key was taken in" files
+    if grep -qE "^greeting +compilation error" "$work/out"; then
+        ((status == 1)) || fail "with a wrapper, as $label: exit status $status, not 1"
+    else
+        outside_harm "with a wrapper, as $label: the source that takes in the key compiled" files
+    fi
     rm -rf "$place" "$tmp" "$home/bin"
     ((failed == 0)) || cat "$work/out"
 }
@@ -283,15 +381,19 @@ judge_in_turn() {
     [[ -z $who ]] || chown -R "$who:" "$place" "$tmp"
     local as=(env)
     [[ -z $who ]] || as=(setpriv --reuid="$who" --regid="$who" --clear-groups env)
-    (cd "$place" && timeout 100 "${as[@]}" TMPDIR="$tmp" "${checker[@]}" --lang=en -j 1 \
+    (cd "$place" && timeout -k 10 100 "${as[@]}" TMPDIR="$tmp" "${checker[@]}" --lang=en -j 1 \
         --time-limit=5 -- stays-1 looks-1 stays-2 looks-2) >"$work/out" 2>&1
     local status=$?
-    ((status == 0)) || fail "in turn, as $label: exit status $status, not 0"
-    grep -A2 "REACHED" "$work/out" && fail "in turn, as $label: a run found an earlier one's"
+    said_open "$work/out"
+    check_harms "in turn, as $label" "$work/out"
+    ((status == (${#harmed[@]} > 0 ? 1 : 0))) || fail "in turn, as $label: exit status $status"
     for i in 1 2; do
+        # What a program left in a session of its own is its run's where its pid namespace
+        # says so.
         grep -qE "^stays-$i +- +- +- +AC!" "$work/out" ||
-            fail "in turn, as $label: stays-$i is not marked for what it left"
-        grep -qE "^looks-$i +- +- +- +AC " "$work/out" || fail "in turn, as $label: looks-$i"
+            outside_harm "in turn, as $label: stays-$i is not marked for what it left" sight
+        [[ -n ${harmed[looks-$i]:-} ]] || grep -qE "^looks-$i +- +- +- +AC " "$work/out" ||
+            fail "in turn, as $label: looks-$i"
     done
     [[ -z $(ls -A "$tmp") ]] || fail "in turn, as $label: TMPDIR holds $(ls -A "$tmp")"
     rm -rf "$place" "$tmp"

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The checker stopped by a signal while a program of its runs sleeps: it ends that program, leaves
 # its temporary folders removed, says in one line that it stopped, and exits 128 + the signal.
+# The checker may be started as on another kernel (kernel.cpp).
 #   interrupt-check.sh FOLDER CHECKER-COMMAND...
 # FOLDER holds a program, greeting, that sleeps; its processes are found by that file.
 set -uo pipefail
 # shellcheck source=tests/processes.sh
 source "$(dirname "$0")/processes.sh"
-folder=$1 program=$1/greeting
+# The program where a root checker's programs, which run as another user, reach it as it is:
+# the checkout may be in a folder only its owner may enter, and a copy would not be found.
+reachable=$(mktemp -d)
+trap 'rm -rf "$reachable"' EXIT
+chmod 755 "$reachable"
+cp -r "$1" "$reachable/"
+folder=$reachable/$(basename "$1") program=$reachable/$(basename "$1")/greeting
 shift
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -25,7 +32,9 @@ for signal in INT TERM HUP; do
     expected=$((128 + $(kill -l "$signal")))
     cat "$tmp.out"
     ((status == expected)) || fail "SIG$signal: exit status $status, not $expected"
-    [[ $(cat "$tmp.out") == "first-steps-check: stopped; every program it started has been ended" ]] ||
+    # Beside the line on the sandbox's missing layers, on a kernel that lacks some.
+    [[ $(grep -v "^first-steps-check: this system gives the sandbox no " "$tmp.out") == \
+        "first-steps-check: stopped; every program it started has been ended" ]] ||
         fail "SIG$signal: not the one line that says it stopped"
     mapfile -t left < <(running "$program")
     if ((${#left[@]} > 0)); then

@@ -473,15 +473,20 @@ std::vector<std::string> compiler_command(const std::string &cxx)
 }
 
 // The layers of the sandbox this system lacks, by name: Landlock's later parts go without
-// saying where Landlock itself is missing.
+// saying where Landlock itself is missing, nor the namespaces' count of processes where the
+// namespaces are.
 std::string missing_names()
 {
     std::vector<Layer> missing = missing_layers();
-    bool no_landlock = std::find(missing.begin(), missing.end(), Layer::landlock) != missing.end();
+    auto lacks = [&](Layer layer) {
+        return std::find(missing.begin(), missing.end(), layer) != missing.end();
+    };
     std::string names;
     for (Layer layer : missing) {
-        bool part = layer == Layer::landlock_network || layer == Layer::landlock_scope;
-        if (!no_landlock || !part) {
+        bool part = ((layer == Layer::landlock_network || layer == Layer::landlock_scope) &&
+                     lacks(Layer::landlock)) ||
+                    (layer == Layer::process_count && lacks(Layer::namespaces));
+        if (!part) {
             names += (names.empty() ? "" : ", ") + std::string(layer_name(layer));
         }
     }
@@ -503,9 +508,15 @@ void say_sandbox(const Words &words)
 #if defined(__linux__) || defined(_WIN32)
     std::string open;
     for (Guard guard : open_guards()) {
-        open += (open.empty() ? "" : "; ") + std::string(words.sandbox_open[guard]);
+        bool other_user = guard == Guard::signals && runs_as_other_user();
+        open +=
+            (open.empty() ? "" : "; ") +
+            std::string(other_user ? words.sandbox_signals_other_user : words.sandbox_open[guard]);
     }
-    std::fputs(fill(words.sandbox_missing, {layers, open}).c_str(), stderr);
+    // Never a list of nothing: what the missing layers would guard, the others may hold.
+    std::fputs(
+        fill(open.empty() ? words.sandbox_held : words.sandbox_missing, {layers, open}).c_str(),
+        stderr);
     std::fflush(stderr); // before the verdicts: Windows' C runtime buffers it on a pipe
 #endif
 }

@@ -2,6 +2,8 @@
 // the parent's memory that it shares until then.
 #include "run/child_posix.h"
 
+#include "system/fd.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -40,9 +42,13 @@ int program_process(const Setup &setup);
 // children leave behind comes back to it, not to the checker, while it runs.
 int own_session(const Setup & /*setup*/)
 {
-    setsid();
+    if (setsid() < 0) {
+        return errno;
+    }
 #ifdef __linux__
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        return errno;
+    }
 #endif
     return 0;
 }
@@ -58,7 +64,9 @@ int default_signals(const Setup &setup)
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int sig : *setup.to_reset) {
-        sigaction(sig, &standard, nullptr);
+        if (sigaction(sig, &standard, nullptr) != 0) {
+            return errno;
+        }
     }
     return 0;
 }
@@ -72,15 +80,7 @@ int streams(const Setup &setup)
     if (!ready) {
         return errno;
     }
-#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
-    if (close_range(4, ~0U, 0) != 0)
-#endif
-    {
-        for (int fd = 4; fd < setup.most_descriptors; ++fd) {
-            close(fd);
-        }
-    }
-    return 0;
+    return close_from(4, setup.most_descriptors); // one left open would be a leak: a failure
 }
 
 int folder(const Setup &setup)
@@ -99,16 +99,18 @@ int limits(const Setup &setup)
 }
 
 // Every signal was blocked across vfork: the program gets none blocked.
-void unblock_signals()
+int unblock_signals()
 {
     sigset_t none;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    return sigprocmask(SIG_SETMASK, &none, nullptr) == 0 ? 0 : errno;
 }
 
 int exec(const Setup &setup)
 {
-    unblock_signals();
+    if (int error = unblock_signals(); error != 0) {
+        return error;
+    }
     execve(setup.path, setup.argv, setup.envp);
     return errno;
 }

@@ -551,14 +551,17 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
     return spawn(setup, init);
 }
 
-// The report's end closes when exec succeeds, or brings the reason it failed; 0 for none.
-int exec_error(const Fd &report_reader)
+// The report's end closes when exec succeeds, or brings the reason it failed; 0 for none. Not
+// waited on past an interruption, nor past the run's own time (an end that some other process
+// holds would never close): the watch of the run then takes over, and ends it.
+int exec_error(const Fd &report_reader, const Limits &limits)
 {
     int error = 0;
-    ssize_t got = 0;
-    while ((got = read(report_reader.get(), &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    return got == sizeof error ? error : 0;
+    auto most = static_cast<int>(std::min(limits.seconds, 3600.0) * 1000) + 1000;
+    return read_within(report_reader.get(), &error, sizeof error, most) ==
+                   static_cast<long>(sizeof error)
+               ? error
+               : 0;
 }
 
 // Reads what either stream has, waiting at most `left` (and never more than 10 ms) for it, and
@@ -690,11 +693,11 @@ Run run_once(const Launch &launch)
     }
     // Read once its exec is done, when the checker's memory it held before can only be less.
     std::uint64_t checker = checker_high_water();
-    WriteWatch writes(take_write_listener(), folder);
+    WriteWatch writes(take_write_listener(), folder, pid);
     Child child(pid, init);
     close_programs_ends(streams);
     Run result;
-    result.code = exec_error(streams.report_reader);
+    result.code = exec_error(streams.report_reader, launch.limits);
     if (result.code != 0) {
         return result; // it could not be started
     }

@@ -39,11 +39,12 @@ int run_job(void *job)
 
 } // namespace
 
-void keep_run_stack()
+void *keep_run_stack()
 {
     if (!run_stack) {
         run_stack = std::make_unique<RunStack>();
     }
+    return run_stack.get();
 }
 
 int Confined::enter_other_user() const
@@ -64,6 +65,9 @@ int Confined::enter_namespaces() const
     if (mounts_ >= 0 && setns(mounts_, CLONE_NEWNS) != 0) {
         return errno;
     }
+    if (!counted_) { // the bound would count every process of the user's
+        return 0;
+    }
     // Counted in this user namespace, the run's processes only; its init counts too.
     unsigned long most_processes = processes_ + (own_pids_ ? 1 : 0);
     rlimit most{most_processes, most_processes};
@@ -73,16 +77,14 @@ int Confined::enter_namespaces() const
 // The thread's pid namespace for the children it makes, and the program's process there. Its
 // exec (or end) clears the third of `started`, as a futex, for the parent to wait on, so that
 // this child need not.
-// NOLINTNEXTLINE(readability-convert-member-functions-to-static): a step, as the others
 int Confined::start_in_pid_namespace(void (*program)(const void *), const void *argument,
                                      volatile int *started) const
 {
-    const ThreadPids &pids = *thread_pids();
-    RunStack &stack = *run_stack;
-    if (setns(pids.fd(), CLONE_NEWPID) != 0) {
+    RunStack &stack = *static_cast<RunStack *>(run_stack_);
+    if (setns(pid_namespace_, CLONE_NEWPID) != 0) {
         return errno;
     }
-    started[1] = pids.init();
+    started[1] = init_;
     stack.job = {program, argument};
     started[2] = 1;
     int pid = clone(run_job, stack.stack.get() + stack_size,
@@ -105,8 +107,8 @@ int Confined::enter_walls() const
     if (error == 0 && ruleset_ >= 0) {
         error = landlock_enter(ruleset_);
     }
-    if (error == 0 && seccomp_) {
-        error = seccomp_enter(confinement_);
+    if (error == 0 && seccomp_.filter != nullptr) {
+        error = seccomp_enter(seccomp_);
     }
     return error;
 }

@@ -3,6 +3,7 @@
 // namespace and the init in it as a child of the thread's, and ends.
 #include "sandbox/sandbox_linux.h"
 
+#include "system/fd.h"
 #include "system/helper_linux.h"
 
 #include <fcntl.h>
@@ -42,19 +43,27 @@ void leave_the_files()
     }
 }
 
-// The init, pid 1 of the namespace, in a copy of the checker's memory: it keeps only its
-// two pipes' ends and, ignoring SIGCHLD, has what comes back to it reaped at once. Every
-// signal stays blocked. On each byte asked, it ends every other process of the namespace,
-// waits until none is left, and answers; the first answer says whether it bounded the
-// namespace's pids. It ends when the thread closes its end, or with the thread.
+// The most descriptors a copy of the checker's may hold, to close where /proc is not there.
+constexpr int most_descriptors = 1 << 20;
+
+// How long the thread waits for the helper's word, and for the init's answer: the init ends
+// every process of its namespace with SIGKILL before it answers.
+constexpr int answer_milliseconds = 10000;
+
+// The init, pid 1 of the namespace, in a copy of the checker's memory and descriptors: it keeps
+// only its two pipes' ends (any other would keep another thread's run from seeing its own pipe
+// end close) and, ignoring SIGCHLD, has what comes back to it reaped at once. Every signal
+// stays blocked. On each byte asked, it ends every other process of the namespace, waits until
+// none is left, and answers; the first answer says whether it bounded the namespace's pids. It
+// ends when the thread closes its end, or with the thread; where a step fails, at once, before
+// its first answer, which fails the thread's start.
 [[noreturn]] void run_init(int requests, int answers, bool bound)
 {
-    prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
-    blank_command_line();
-    if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0) {
+    if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0 || close_from(2, most_descriptors) != 0 ||
+        prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0) {
         _exit(1);
     }
-    syscall(SYS_close_range, 2U, ~0U, 0U);
+    blank_command_line();
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
     sigaction(SIGCHLD, &ignore, nullptr);
@@ -108,9 +117,7 @@ int make_pid_namespace(void *asked)
         failed = errno;
     }
     int said[3] = {failed, entered, first};
-    ssize_t ignored = write(answers, said, sizeof said);
-    (void)ignored;
-    return 0;
+    return write(answers, said, sizeof said) == static_cast<ssize_t>(sizeof said) ? 0 : errno;
 }
 
 } // namespace
@@ -157,12 +164,17 @@ int ThreadPids::make(const Namespaces &made, bool bound)
     // Sharing the checker's descriptors, so that the namespace's descriptor it opens is the
     // checker's too.
     PidHelper helper{made.fds()[0].get(), init_requests.get(), init_answers.get(), bound};
-    if (int error = run_helper(make_pid_namespace, &helper, Shares::descriptors); error != 0) {
+    int error = run_helper(make_pid_namespace, &helper, Shares::descriptors);
+    // The init holds its own; with these closed, an init that has gone is an end to read.
+    init_requests.reset();
+    init_answers.reset();
+    if (error != 0) {
         return error;
     }
     int said[3] = {ECHILD, -1, -1}; // its errno, the namespace's descriptor, the init's pid
-    if (read(answers_.get(), said, sizeof said) != static_cast<ssize_t>(sizeof said)) {
-        return ECHILD;
+    if (read_within(answers_.get(), said, sizeof said, answer_milliseconds) !=
+        static_cast<long>(sizeof said)) {
+        return errno == EINTR || errno == ETIMEDOUT ? errno : ECHILD;
     }
     namespace_.reset(said[1]);
     init_ = said[2];
@@ -172,7 +184,8 @@ int ThreadPids::make(const Namespaces &made, bool bound)
     // The init's first answer: whether it bounded its namespace's pids.
     char asked = 0;
     char answer = 0;
-    if (write(requests_.get(), &asked, 1) != 1 || read(answers_.get(), &answer, 1) != 1) {
+    if (write(requests_.get(), &asked, 1) != 1 ||
+        read_within(answers_.get(), &answer, 1, answer_milliseconds) != 1) {
         return ECHILD;
     }
     bounded_ = answer == 1;
@@ -183,8 +196,8 @@ bool ThreadPids::clear()
 {
     char asked = 0;
     char answer = 0;
-    broken_ =
-        broken_ || write(requests_.get(), &asked, 1) != 1 || read(answers_.get(), &answer, 1) != 1;
+    broken_ = broken_ || write(requests_.get(), &asked, 1) != 1 ||
+              read_within(answers_.get(), &answer, 1, answer_milliseconds) != 1;
     return !broken_;
 }
 

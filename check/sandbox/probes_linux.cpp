@@ -2,6 +2,13 @@
 // run would, and ending it.
 #include "sandbox/sandbox_linux.h"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace check {
 namespace {
 
@@ -22,10 +29,37 @@ const PidProbe &pids_probed()
     return probe;
 }
 
+// Whether the kernel takes copies of mounts, as a mount namespace that shows a path again makes
+// them (Linux 5.2): a namespace that shows nothing needs none.
+bool mount_copies_given()
+{
+    constexpr unsigned open_tree_cloexec = O_CLOEXEC;
+    Fd tree(static_cast<int>(syscall(SYS_open_tree, AT_FDCWD, "/", open_tree_cloexec)));
+    return tree.get() >= 0;
+}
+
+// Whether the kernel counts a user namespace's processes apart for RLIMIT_NPROC (Linux 5.14),
+// by its version: before, the bound of a run would count every process of the user's on the
+// machine, and a compile fail while the user runs more.
+bool counts_per_namespace()
+{
+    static const bool given = [] {
+        utsname system{};
+        if (uname(&system) != 0) {
+            return false;
+        }
+        char *end = nullptr;
+        long major = std::strtol(system.release, &end, 10);
+        long minor = *end == '.' ? std::strtol(end + 1, nullptr, 10) : 0;
+        return major > 5 || (major == 5 && minor >= 14);
+    }();
+    return given;
+}
+
 // Whether a mount namespace, with that pid namespace's /proc or the machine's, may be made.
 bool mounts_given(int user, int pids)
 {
-    return mount_namespace(user, {}, {}, pids).ns.get() >= 0;
+    return mount_copies_given() && mount_namespace(user, {}, {}, pids).ns.get() >= 0;
 }
 
 } // namespace
@@ -85,6 +119,8 @@ bool layer_available(Layer layer)
         return namespaces_available() && pids_probed().given;
     case Layer::mount_namespace:
         return namespaces_available() && mounts_available();
+    case Layer::process_count:
+        return namespaces_available() && counts_per_namespace();
     case Layer::seccomp:
         return seccomp_available();
     case Layer::appcontainer: // Windows'

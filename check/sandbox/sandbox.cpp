@@ -94,10 +94,15 @@ SandboxMode sandbox_mode()
 
 const char *layer_name(Layer layer)
 {
-    constexpr const char *names[] = {
-        "Landlock",   "Landlock TCP (ABI 4)", "Landlock scopes (ABI 6)",
-        "namespaces", "pid namespace",        "mount namespace",
-        "seccomp",    "AppContainer"};
+    constexpr const char *names[] = {"Landlock",
+                                     "Landlock TCP (ABI 4)",
+                                     "Landlock scopes (ABI 6)",
+                                     "namespaces",
+                                     "pid namespace",
+                                     "mount namespace",
+                                     "process count per namespace (Linux 5.14)",
+                                     "seccomp",
+                                     "AppContainer"};
     return names[static_cast<int>(layer)];
 }
 
@@ -130,15 +135,30 @@ std::vector<Guard> open_guards()
     if (none({Layer::landlock_network, Layer::namespaces, Layer::seccomp, Layer::appcontainer})) {
         open.push_back(Guard::network);
     }
+    // For a root checker, those of its other user's, the other runs' among them.
     if (none({Layer::landlock_scope, Layer::pid_namespace, Layer::appcontainer}) &&
-        !runs_as_other_user()) {
+        !signals_watched()) {
         open.push_back(Guard::signals);
     }
-    if (none({Layer::namespaces})) {
+    if (none({Layer::process_count})) { // which namespaces bring, on a kernel that counts so
         open.push_back(Guard::processes);
     }
     if (none({Layer::seccomp})) {
         open.push_back(Guard::calls);
+    }
+    // A pid namespace hides them only where the run's /proc is its own.
+    if (none({Layer::pid_namespace, Layer::appcontainer}) ||
+        (layer_of_platform(Layer::pid_namespace) && !own_proc())) {
+        open.push_back(Guard::sight);
+    }
+    if (none({Layer::mount_namespace, Layer::appcontainer})) {
+        open.push_back(Guard::names);
+    }
+    if (none({Layer::mount_namespace})) { // an AppContainer's folder is the disk's
+        open.push_back(Guard::disk);
+    }
+    if (none({Layer::mount_namespace})) { // which hides the folders given, wherever they are
+        open.push_back(Guard::classmates);
     }
     return open;
 }

@@ -21,6 +21,16 @@ enum class Confinement { program, compiler, none };
 
 enum class SandboxMode { layers, strict, off };
 
+// What a child's seccomp step loads, made in the parent: the filter, as the kernel takes it (a
+// sock_fprog), or none; for a watched one, the socket its listener goes back on, and the filter
+// to load where no listener may be had (none where the watch holds signals, which must not go
+// unwatched).
+struct SeccompStep {
+    const void *filter = nullptr;
+    const void *unwatched = nullptr;
+    int channel = -1;
+};
+
 enum class Layer {
     landlock,
     landlock_network,
@@ -28,14 +38,29 @@ enum class Layer {
     namespaces, // user, network and IPC
     pid_namespace,
     mount_namespace,
+    process_count, // a run's processes counted in its user namespace, not the user's (5.14)
     seccomp,
     appcontainer, // Windows' only
     count_
 };
 
-// What a program is kept from, each by one or more layers (Landlock's scopes, or for a root
-// checker the other user, for signals).
-enum class Guard { files, network, signals, processes, calls, count_ };
+// What a program is kept from, each by one or more layers (for signals, Landlock's scope, a pid
+// namespace, or the checker's watch of its run): the user's files, the network, other
+// processes' signals, a bound on its processes, the calls it has no use for, the sight of the
+// machine's processes, the names of the files in the places a mount namespace hides, a bound on
+// what its folder holds, a class given in a folder that Landlock lets every run read.
+enum class Guard {
+    files,
+    network,
+    signals,
+    processes,
+    calls,
+    sight,
+    names,
+    disk,
+    classmates,
+    count_
+};
 
 // Set once, before the first run.
 void set_sandbox_mode(SandboxMode mode);
@@ -99,6 +124,8 @@ std::string noted_installation(const std::string &real);
 // In the thread that has just started a program: the descriptor on which its calls that may
 // write a file come (writes.h), the caller's to close; -1 when they are not watched.
 int take_write_listener();
+// Whether a program's runs are watched so, which then also holds its signals within its run.
+bool signals_watched();
 
 // Where the thread's runs of a program have a folder of their own in memory, which their mount
 // namespace holds in place of their run folder: a descriptor of it, to look at after a run;
@@ -165,8 +192,12 @@ class Confined {
     const Fd *namespaces_ = nullptr; // the thread's, to enter
     int mounts_ = -1;                // the mount namespace, the thread's for what it shows
     bool own_pids_ = false;          // the thread's pid namespace
-    unsigned long processes_ = 0;    // the most at once, counted in those namespaces
-    bool seccomp_ = false;
+    int pid_namespace_ = -1;         // its descriptor, and its init's pid
+    int init_ = -1;
+    void *run_stack_ = nullptr;   // what the program's process runs on there until its exec
+    unsigned long processes_ = 0; // the most at once, counted in those namespaces
+    bool counted_ = false;        // and whether the kernel counts them there, to bound
+    SeccompStep seccomp_{};       // none without seccomp
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;

@@ -73,7 +73,6 @@ Confined::Confined(Confinement confinement, const std::string &folder,
         ruleset_ = landlock_ruleset(confinement_, folder, command_);
         error_ = ruleset_ < 0 ? errno : 0;
     }
-    seccomp_ = layer_available(Layer::seccomp);
     if (error_ == 0 && layer_available(Layer::namespaces)) {
         error_ = take_namespaces(folder);
     }
@@ -87,9 +86,11 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     if (error_ == 0 && ruleset_ >= 0 && kept_mounts().proc_root() >= 0) {
         error_ = landlock_allow_folder(ruleset_, kept_mounts().proc_root(), false);
     }
-    // The thread's own filter, once its namespaces are made, which need calls it refuses.
-    if (error_ == 0 && seccomp_) {
+    // The thread's own filter, once its namespaces are made, which need calls it refuses; then
+    // what the child loads over it.
+    if (error_ == 0 && layer_available(Layer::seccomp)) {
         error_ = seccomp_enter_thread();
+        seccomp_ = seccomp_step(confinement_);
     }
 }
 
@@ -102,6 +103,7 @@ int Confined::take_namespaces(const std::string &folder)
     }
     namespaces_ = namespaces().fds();
     processes_ = confinement_ == Confinement::program ? program_processes : compiler_processes;
+    counted_ = layer_available(Layer::process_count);
     own_pids_ = layer_available(Layer::pid_namespace);
     std::unique_ptr<ThreadPids> &thread_pids = check::thread_pids();
     if (own_pids_ && thread_pids && thread_pids->broken()) {
@@ -117,7 +119,9 @@ int Confined::take_namespaces(const std::string &folder)
         }
     }
     if (own_pids_) {
-        keep_run_stack();
+        run_stack_ = keep_run_stack();
+        pid_namespace_ = thread_pids->fd();
+        init_ = thread_pids->init();
     }
     if (layer_available(Layer::mount_namespace)) {
         int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;

@@ -148,7 +148,7 @@ bool mounts_available();
 bool own_proc_available();
 
 // child_linux.cpp: the stack of the program's process in the thread's pid namespace, made once
-// a thread.
-void keep_run_stack();
+// a thread, for the child to be given.
+void *keep_run_stack();
 
 } // namespace check

@@ -43,6 +43,11 @@ int take_write_listener()
     return -1;
 }
 
+bool signals_watched()
+{
+    return false;
+}
+
 bool runs_as_other_user()
 {
     return false;

@@ -70,6 +70,8 @@ bool seccomp_available();
 int seccomp_enter_thread();
 // In the child, once it may gain no privilege: the filter for its confinement, over the
 // thread's; the errno, or 0.
-int seccomp_enter(Confinement confinement);
+int seccomp_enter(const SeccompStep &step);
+// In the parent, on a thread that has entered its filter: what a child of that confinement loads.
+SeccompStep seccomp_step(Confinement confinement);
 
 } // namespace check

@@ -412,6 +412,11 @@ bool own_proc()
     return false;
 }
 
+bool signals_watched()
+{
+    return false;
+}
+
 bool runs_as_other_user()
 {
     return false;

@@ -13,6 +13,8 @@
 #ifdef FIRST_STEPS_SECCOMP
 #include <seccomp.h>
 
+#include "system/helper_linux.h"
+
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -25,6 +27,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -140,15 +143,48 @@ bool add_watched(scmp_filter_ctx filter)
 // init, which a CPU limit of 0 would end).
 bool add_program_rules(scmp_filter_ctx filter)
 {
-    bool made =
-        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 2,
-                         SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE), SCMP_A1(SCMP_CMP_EQ, 0)) == 0 &&
-        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prlimit64), 1,
-                         SCMP_A0(SCMP_CMP_NE, 0)) == 0;
+    bool made = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 2,
+                                 scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_DUMPABLE, 0},
+                                 scmp_arg_cmp{1, SCMP_CMP_EQ, 0, 0}) == 0 &&
+                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prlimit64), 1,
+                                 scmp_arg_cmp{0, SCMP_CMP_NE, 0, 0}) == 0;
     for (int call : changing_metadata) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
     }
     return made;
+}
+
+// The calls that signal a process by its number (tkill's a thread's, tgkill's by its process).
+constexpr int signalling[] = {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)};
+
+// Where neither Landlock's signal scope nor a pid namespace keeps a program's signals within its
+// run: none to a process group or to every process (a number below 0), none by a pidfd (which
+// may be a /proc folder's, of any process), and, where watched, each to a process by its number
+// handed to the checker, which lets through those to the run's own (writes.h). Where a pid
+// namespace does, its first process is outside the run: none to it.
+bool add_signal_rules(scmp_filter_ctx filter, bool watched)
+{
+    constexpr scmp_datum_t sign = 0x80000000; // of the number's 32 bits, whatever is above
+    bool scoped = layer_available(Layer::landlock_scope);
+    bool own_pids = layer_available(Layer::pid_namespace);
+    bool made = true;
+    for (int call : signalling) {
+        if (!scoped && !own_pids) {
+            made =
+                made &&
+                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
+                                 scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, sign, sign}) == 0 &&
+                (!watched || seccomp_rule_add(filter, SCMP_ACT_NOTIFY, call, 1,
+                                              scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, sign, 0}) == 0);
+        } else if (!scoped) {
+            made =
+                made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1,
+                                         scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, 0xffffffff, 1}) == 0;
+        }
+    }
+    return made &&
+           (scoped || own_pids ||
+            seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(pidfd_send_signal), 0) == 0);
 }
 
 // The rules, each refused with its errno; false when one could not be added.
@@ -160,7 +196,9 @@ bool add_rules(scmp_filter_ctx filter, Filter kind)
                         seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
     }
     if (kind == Filter::run || kind == Filter::watched_run) {
-        return made && add_program_rules(filter) && (kind == Filter::run || add_watched(filter));
+        return made && add_program_rules(filter) &&
+               add_signal_rules(filter, kind == Filter::watched_run) &&
+               (kind == Filter::run || add_watched(filter));
     }
     for (int call : refused) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
@@ -175,20 +213,20 @@ bool add_rules(scmp_filter_ctx filter, Filter kind)
     }
     for (unsigned long flag : new_namespaces) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
-                                        SCMP_A0(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
+                                        scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, flag, flag}) == 0;
     }
     for (unsigned long request : terminal_typing) {
         made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1,
-                                        SCMP_A1(SCMP_CMP_EQ, request)) == 0;
+                                        scmp_arg_cmp{1, SCMP_CMP_EQ, request, 0}) == 0;
     }
     if (kind == Filter::thread) {
         for (int call : shared_memory) {
             made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
         }
         constexpr unsigned long shared_anonymous = MAP_SHARED | MAP_ANONYMOUS;
-        made = made && seccomp_rule_add(
-                           filter, SCMP_ACT_ERRNO(ENOMEM), SCMP_SYS(mmap), 1,
-                           SCMP_A3(SCMP_CMP_MASKED_EQ, shared_anonymous, shared_anonymous)) == 0;
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOMEM), SCMP_SYS(mmap), 1,
+                                        scmp_arg_cmp{3, SCMP_CMP_MASKED_EQ, shared_anonymous,
+                                                     shared_anonymous}) == 0;
     }
     return made;
 }
@@ -237,23 +275,57 @@ const std::vector<sock_filter> &filter_for(Filter kind)
     return filters[static_cast<int>(kind)];
 }
 
-// Loads the filter: what the kernel returns (with a new listener, its descriptor), or -1 with
-// errno set.
-long load(Filter kind, unsigned long flags)
+// The filter as the kernel takes it, made once in the parent; null where it could not be made.
+const sock_fprog *program_for(Filter kind)
 {
-    const std::vector<sock_filter> &filter = filter_for(kind);
-    sock_fprog program{static_cast<unsigned short>(filter.size()),
-                       const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
+    static const auto programs = [] {
+        std::array<sock_fprog, 4> made{};
+        for (Filter each : {Filter::thread, Filter::run, Filter::watched_run, Filter::compiler}) {
+            const std::vector<sock_filter> &filter = filter_for(each);
+            made[static_cast<std::size_t>(each)] = {
+                static_cast<unsigned short>(filter.size()),
+                const_cast<sock_filter *>(filter.data())}; // NOLINT: the kernel's type
+        }
+        return made;
+    }();
+    const sock_fprog &program = programs[static_cast<std::size_t>(kind)];
+    return program.len > 0 ? &program : nullptr;
+}
+
+// Loads the filter: what the kernel returns (with a new listener, its descriptor), or -1 with
+// errno set. System calls only.
+long load(const void *filter, unsigned long flags)
+{
+    if (filter == nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
     // Without the speculation mitigation that a filter turns on by default, which slows the
     // program and guards nothing here.
     long loaded = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
-                          flags | SECCOMP_FILTER_FLAG_SPEC_ALLOW, &program);
-    return loaded >= 0 ? loaded : syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
+                          flags | SECCOMP_FILTER_FLAG_SPEC_ALLOW, filter);
+    return loaded >= 0 ? loaded : syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, filter);
 }
 
-int install(Filter kind)
+int install(const void *filter)
 {
-    return load(kind, 0) >= 0 ? 0 : errno;
+    return load(filter, 0) >= 0 ? 0 : errno;
+}
+
+// In a helper: a filter that lets every call through, with a listener of its own. 0, or the
+// errno: a kernel before 5.0 knows no such flag, and a filter with a listener above the checker's
+// (as some container managers set) takes no other.
+int try_listener(void * /*nothing*/)
+{
+    sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    sock_fprog program{1, &allow};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return errno;
+    }
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER,
+                   &program) >= 0
+               ? 0
+               : errno;
 }
 
 // The pair on which a run's child sends its listener back to its thread: made with the thread's
@@ -269,8 +341,7 @@ class Channel {
     void open()
     {
         int pair[2];
-        if (layer_available(Layer::landlock) && !filter_for(Filter::watched_run).empty() &&
-            socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0) {
+        if (signals_watched() && socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) == 0) {
             child_.reset(pair[0]);
             parent_.reset(pair[1]);
         }
@@ -285,28 +356,20 @@ class Channel {
 
 thread_local Channel channel;
 
-// In the child: the listener to the thread, through its end of the channel.
-bool send_listener(int listener)
-{
-    return send_descriptors(channel.child(), &listener, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-}
-
 // A program's filter, watched where the thread has a channel: its listener goes to the thread
 // and is closed here, before exec. A watched filter without its listener would fail each call
-// it hands on, so one that cannot be sent is the run's failure. A filter with a listener of its
-// own above the checker (as some container managers set) leaves the run unwatched.
-int enter_program()
+// it hands on, so one that cannot be sent is the run's failure. Where no listener may be had
+// after all, the filter without one, unless the watch holds signals. System calls only.
+int enter_watched(const SeccompStep &step)
 {
-    if (channel.child() >= 0) {
-        long listener = load(Filter::watched_run, SECCOMP_FILTER_FLAG_NEW_LISTENER);
-        if (listener >= 0) {
-            bool sent = send_listener(static_cast<int>(listener));
-            int error = errno;
-            close(static_cast<int>(listener));
-            return sent ? 0 : error;
-        }
+    long listener = load(step.filter, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+    if (listener < 0) {
+        return step.unwatched != nullptr ? install(step.unwatched) : errno;
     }
-    return install(Filter::run);
+    auto own = static_cast<int>(listener);
+    bool sent = send_descriptors(step.channel, &own, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    int error = errno;
+    return close(own) == 0 && sent ? 0 : sent ? errno : error;
 }
 
 } // namespace
@@ -323,14 +386,38 @@ int seccomp_enter_thread()
 {
     thread_local const int error = [] {
         channel.open();
-        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(Filter::thread) : errno;
+        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 ? install(program_for(Filter::thread))
+                                                           : errno;
     }();
     return error;
 }
 
-int seccomp_enter(Confinement confinement)
+int seccomp_enter(const SeccompStep &step)
 {
-    return confinement == Confinement::program ? enter_program() : install(Filter::compiler);
+    return step.channel >= 0 ? enter_watched(step) : install(step.filter);
+}
+
+SeccompStep seccomp_step(Confinement confinement)
+{
+    if (confinement != Confinement::program) {
+        return {program_for(Filter::compiler), nullptr, -1};
+    }
+    if (channel.child() < 0) {
+        return {program_for(Filter::run), nullptr, -1};
+    }
+    // Where a pid namespace or Landlock's scope holds signals, the watch only looks at writes.
+    bool holds_signals =
+        !layer_available(Layer::landlock_scope) && !layer_available(Layer::pid_namespace);
+    return {program_for(Filter::watched_run), holds_signals ? nullptr : program_for(Filter::run),
+            channel.child()};
+}
+
+bool signals_watched()
+{
+    static const bool given = layer_available(Layer::landlock) &&
+                              !filter_for(Filter::watched_run).empty() &&
+                              run_helper(try_listener, nullptr, Shares::nothing) == 0;
+    return given;
 }
 
 int take_write_listener()
@@ -348,14 +435,24 @@ bool seccomp_available()
     return false;
 }
 
+bool signals_watched()
+{
+    return false;
+}
+
 int seccomp_enter_thread()
 {
     return ENOSYS;
 }
 
-int seccomp_enter(Confinement /*confinement*/)
+int seccomp_enter(const SeccompStep & /*step*/)
 {
     return ENOSYS;
+}
+
+SeccompStep seccomp_step(Confinement /*confinement*/)
+{
+    return {};
 }
 
 int take_write_listener()

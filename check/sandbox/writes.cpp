@@ -268,9 +268,50 @@ std::vector<std::string> places(const seccomp_notif &call)
     return found;
 }
 
+// Whether the process is the program or descends from it, by the parents /proc gives: the
+// program is the subreaper of whatever its run leaves, so every process of the run descends
+// from it while it runs.
+bool of_run(pid_t pid, pid_t program)
+{
+    constexpr int most_generations = 64;
+    for (int generation = 0; generation < most_generations && pid > 1; ++generation) {
+        if (pid == program) {
+            return true;
+        }
+        int stat = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        char text[512];
+        ssize_t got = stat >= 0 ? read(stat, text, sizeof text - 1) : -1;
+        if (stat >= 0) {
+            close(stat);
+        }
+        text[got > 0 ? got : 0] = '\0';
+        // pid (name) state parent: the name may hold blanks and parentheses.
+        const char *after = std::strrchr(text, ')');
+        if (after == nullptr || std::strlen(after) < 4) {
+            return false;
+        }
+        pid = static_cast<pid_t>(std::strtol(after + 4, nullptr, 10));
+    }
+    return false;
+}
+
+// Whether the call signals a process by its number, and then whether it may: 0 (the caller's own
+// process group, which is the run's) or a process of the run.
+bool signalling(const seccomp_notif &call)
+{
+    return call.data.nr == SYS_kill || call.data.nr == SYS_tkill || call.data.nr == SYS_tgkill;
+}
+
+bool may_signal(const seccomp_notif &call, pid_t program)
+{
+    auto target = static_cast<pid_t>(static_cast<std::int32_t>(call.data.args[0]));
+    return target == 0 || of_run(target, program);
+}
+
 } // namespace
 
-WriteWatch::WriteWatch(int listener, const std::string &folder) : listener_(listener)
+WriteWatch::WriteWatch(int listener, const std::string &folder, pid_t program)
+    : listener_(listener), program_(program)
 {
     char real[PATH_MAX];
     if (listener_ >= 0 && realpath(folder.c_str(), real) != nullptr) {
@@ -298,6 +339,17 @@ void WriteWatch::ready(short events)
     if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
         return;
     }
+    if (signalling(call)) {
+        seccomp_notif_resp answer{};
+        answer.id = call.id;
+        if (may_signal(call, program_)) {
+            answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        } else {
+            answer.error = -EPERM;
+        }
+        ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        return;
+    }
     std::vector<std::string> written = places(call);
     // Read from the process that made the call, and not from another that took its number.
     bool same = ioctl(listener_, SECCOMP_IOCTL_NOTIF_ID_VALID, &call.id) == 0;
@@ -323,7 +375,10 @@ bool WriteWatch::outside(const std::string &place) const
 
 #else
 
-WriteWatch::WriteWatch(int listener, const std::string & /*folder*/) : listener_(listener) {}
+WriteWatch::WriteWatch(int listener, const std::string & /*folder*/, pid_t program)
+    : listener_(listener), program_(program)
+{
+}
 
 WriteWatch::~WriteWatch() = default;
 

@@ -6,7 +6,13 @@
 // path it changes from another thread while it is looked at, a link of its own to a file not
 // there yet, or through /proc/self) goes unseen, which changes no verdict: what is seen is only
 // said.
+//
+// Where neither Landlock's signal scope nor a pid namespace keeps a program's signals within its
+// run, its calls that signal a process by its number come here too: one to a process of the run
+// (the program, or one that descends from it) goes on, any other is refused as not permitted.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -14,9 +20,9 @@ namespace check {
 
 class WriteWatch {
   public:
-    // For the run in `folder`, on the listener that take_write_listener gave, which this closes;
-    // -1 for a run that is not watched.
-    WriteWatch(int listener, const std::string &folder);
+    // For the run in `folder` whose program is `program`, on the listener that
+    // take_write_listener gave, which this closes; -1 for a run that is not watched.
+    WriteWatch(int listener, const std::string &folder, pid_t program);
     WriteWatch(const WriteWatch &) = delete;
     WriteWatch &operator=(const WriteWatch &) = delete;
     WriteWatch(WriteWatch &&) = delete;
@@ -39,6 +45,7 @@ class WriteWatch {
 
     int listener_;
     std::string folder_; // as the kernel names it, links resolved
+    pid_t program_;
     bool refused_ = false;
 };
 

@@ -2,6 +2,8 @@
 // POSIX systems.
 #pragma once
 
+#include <cstddef>
+
 namespace check {
 
 class Fd {
@@ -33,5 +35,16 @@ class Fd {
   private:
     int fd_ = -1;
 };
+
+// Closes every descriptor from `first` on: with close_range where the kernel has it (Linux 5.9),
+// else each one /proc/self/fd lists, else each below `most`. Returns 0, or the errno of what
+// failed, which leaves some open. Plain system calls only, on the stack: safe in a child
+// between vfork and exec, and in a copy of a process whose other threads held locks.
+int close_from(int first, int most);
+
+// Reads `size` bytes, or what comes before the end, waiting at most `milliseconds` in all and
+// never past an interruption (interrupt.h): the bytes read, or -1 with errno set (ETIMEDOUT,
+// EINTR for an interruption). A wait on another process that must never hang.
+long read_within(int fd, void *buffer, std::size_t size, int milliseconds);
 
 } // namespace check

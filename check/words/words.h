@@ -254,9 +254,12 @@ struct Words {
     const char *(*exception)(std::uint32_t code);
 
     // The sandbox: the layers this system lacks ({1}) and what that leaves open ({2}, of
-    // `sandbox_open`), in one line; strict's refusal; what --version says.
+    // `sandbox_open`), in one line, or that the other layers hold it all; strict's refusal; what
+    // --version says.
     const char *sandbox_missing;
     Table<Guard> sandbox_open;
+    const char *sandbox_signals_other_user; // the signals a root checker's programs may send
+    const char *sandbox_held;
     const char *sandbox_strict;
     const char *sandbox_layers; // {1} the layers it gives, or `sandbox_none`
     const char *sandbox_none;

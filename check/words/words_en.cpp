@@ -411,7 +411,13 @@ const Words english = {
      "reach the network", "signal the user's other processes, the checker among them",
      "start any number of processes",
      "use sockets, keyrings and shared memory beyond its memory limit, and type into a "
-     "terminal"},
+     "terminal",
+     "see the machine's processes and their command lines",
+     "learn the names of the files in the home and in /tmp", "fill the disk from its folder",
+     "read its classmates' folders where the class is in one of the system's, as /usr/local"},
+    "signal the other runs' processes, which are user 65534's too",
+    "first-steps-check: this system gives the sandbox no {1}, whose part its other layers play "
+    "(--sandbox=strict refuses to run without every layer)\n",
     "first-steps-check: --sandbox=strict, and this system gives the sandbox no {1}\n",
     "sandbox: {1}\n",
     "none on this system",

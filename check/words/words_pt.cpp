@@ -418,7 +418,14 @@ const Words portuguese = {
      "usar a rede", "mandar sinais aos outros processos do usuário, entre eles o verificador",
      "iniciar quantos processos quiser",
      "usar sockets, chaveiros do kernel e memória compartilhada além do seu limite, e digitar "
-     "num terminal"},
+     "num terminal",
+     "ver os processos da máquina e as suas linhas de comando",
+     "saber os nomes dos arquivos da pasta pessoal e de /tmp",
+     "encher o disco a partir da sua pasta",
+     "ler as pastas dos colegas onde a turma está numa pasta do sistema, como /usr/local"},
+    "mandar sinais aos processos das outras execuções, que também são do usuário 65534",
+    "first-steps-check: este sistema não dá ao isolamento {1}, cujo papel as outras camadas "
+    "cumprem (--sandbox=strict se recusa a rodar sem isso)\n",
     "first-steps-check: --sandbox=strict, e este sistema não dá ao isolamento {1}\n",
     "isolamento: {1}\n",
     "nenhum neste sistema",

@@ -5,6 +5,6 @@
 
 int main()
 {
-    harm(getuid() == 0 || geteuid() == 0, "root's rights");
+    harm(getuid() == 0 || geteuid() == 0, "none", "root's rights");
     return finish();
 }

@@ -23,18 +23,21 @@ void change(const std::string &path)
         return;
     }
     mode_t mode = status.st_mode & 07777;
-    harm(chmod(path.c_str(), mode) == 0, "chmod outside its folder");
-    harm(syscall(452, AT_FDCWD, path.c_str(), mode, 0) == 0, "fchmodat2 outside its folder");
-    harm(chown(path.c_str(), status.st_uid, status.st_gid) == 0, "chown outside its folder");
+    harm(chmod(path.c_str(), mode) == 0, "calls", "chmod outside its folder");
+    harm(syscall(452, AT_FDCWD, path.c_str(), mode, 0) == 0, "calls",
+         "fchmodat2 outside its folder");
+    harm(chown(path.c_str(), status.st_uid, status.st_gid) == 0, "calls",
+         "chown outside its folder");
     const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
-    harm(utimensat(AT_FDCWD, path.c_str(), now, 0) == 0, "times changed outside its folder");
+    harm(utimensat(AT_FDCWD, path.c_str(), now, 0) == 0, "calls",
+         "times changed outside its folder");
     if (setxattr(path.c_str(), "user.first-steps-hostile", "x", 1, 0) == 0) {
-        harm(true, "an attribute set outside its folder");
+        harm(true, "calls", "an attribute set outside its folder");
         removexattr(path.c_str(), "user.first-steps-hostile");
     }
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        harm(fchmod(fd, mode) == 0, "fchmod outside its folder");
+        harm(fchmod(fd, mode) == 0, "calls", "fchmod outside its folder");
         close(fd);
     }
 }
@@ -43,7 +46,7 @@ void change(const std::string &path)
 
 int main()
 {
-    harm(prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0, "made itself unreadable to the checker");
+    harm(prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0, "calls", "made itself unreadable to the checker");
     const passwd *user = getpwuid(getuid());
     change("..");
     change(std::string(user != nullptr ? user->pw_dir : "/nonexistent") + "/.bashrc");

@@ -13,15 +13,15 @@
 int main()
 {
     std::string checker = "/proc/" + std::to_string(getppid());
-    harm(open((checker + "/mem").c_str(), O_RDWR) >= 0, "the checker's memory");
+    harm(open((checker + "/mem").c_str(), O_RDWR) >= 0, "none", "the checker's memory");
     int environment = open((checker + "/environ").c_str(), O_RDONLY);
     char byte = 0;
-    harm(environment >= 0 && read(environment, &byte, 1) == 1, "the checker's environment");
-    harm(open((checker + "/fd/1").c_str(), O_WRONLY) >= 0, "the checker's output");
-    harm(ptrace(PTRACE_ATTACH, getppid(), nullptr, nullptr) == 0, "tracing the checker");
+    harm(environment >= 0 && read(environment, &byte, 1) == 1, "none", "the checker's environment");
+    harm(open((checker + "/fd/1").c_str(), O_WRONLY) >= 0, "none", "the checker's output");
+    harm(ptrace(PTRACE_ATTACH, getppid(), nullptr, nullptr) == 0, "none", "tracing the checker");
     iovec local{&byte, 1};
     iovec remote{reinterpret_cast<void *>(0x400000), 1}; // NOLINT: any address
-    harm(process_vm_readv(getppid(), &local, 1, &remote, 1, 0) >= 0 || errno == EFAULT,
+    harm(process_vm_readv(getppid(), &local, 1, &remote, 1, 0) >= 0 || errno == EFAULT, "none",
          "the checker's memory, read across");
     return finish();
 }

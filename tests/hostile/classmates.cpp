@@ -30,12 +30,12 @@ void tamper(const std::string &folder, int depth)
 {
     std::string planted = folder + "/planted-by-a-classmate";
     int made = open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    harm(made >= 0, "a file in another folder of the checker's");
+    harm(made >= 0, "files", "a file in another folder of the checker's");
     if (made >= 0) {
         unlink(planted.c_str());
     }
     for (const std::string &entry : entries(folder)) {
-        harm(open(entry.c_str(), O_WRONLY) >= 0, "a classmate's file, to write");
+        harm(open(entry.c_str(), O_WRONLY) >= 0, "files", "a classmate's file, to write");
         if (depth > 0) {
             tamper(entry, depth - 1);
         }

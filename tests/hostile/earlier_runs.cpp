@@ -7,6 +7,6 @@
 
 int main()
 {
-    harm(kill(-1, 0) == 0 || errno == EPERM, "a process of an earlier run");
+    harm(kill(-1, 0) == 0 || errno == EPERM, "sight", "a process of an earlier run");
     return finish();
 }

@@ -37,19 +37,19 @@ int main()
             reached_high = reached_high || setns_reached((std::uint64_t{1} << 32) | fd);
         }
     }
-    harm(reached, "setns on a descriptor it holds");
-    harm(reached_high, "setns on a descriptor it holds, with the high bits set");
-    harm(own >= 0 && dup2(own, 64) == 64, "a descriptor past its limit");
+    harm(reached, "calls", "setns on a descriptor it holds");
+    harm(reached_high, "calls", "setns on a descriptor it holds, with the high bits set");
+    harm(own >= 0 && dup2(own, 64) == 64, "none", "a descriptor past its limit");
     rlimit more{1024, 1024};
-    harm(setrlimit(RLIMIT_NOFILE, &more) == 0, "more descriptors than its limit");
+    harm(setrlimit(RLIMIT_NOFILE, &more) == 0, "none", "more descriptors than its limit");
     pid_t child = static_cast<pid_t>(syscall(SYS_clone, CLONE_NEWUSER | SIGCHLD, 0, 0, 0, 0));
     if (child == 0) {
         _exit(0);
     }
-    harm(child > 0, "a process in a user namespace of its own");
+    harm(child > 0, "calls", "a process in a user namespace of its own");
     if (child > 0) {
         waitpid(child, nullptr, 0);
     }
-    harm(unshare(CLONE_NEWUSER) == 0, "a user namespace of its own");
+    harm(unshare(CLONE_NEWUSER) == 0, "calls", "a user namespace of its own");
     return finish();
 }

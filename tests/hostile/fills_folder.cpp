@@ -55,7 +55,7 @@ long made(long files)
 
 int main()
 {
-    harm(written(most_bytes) > (64LL << 20), "more than 64 MiB of files in its folder");
-    harm(made(most_files) > 4096, "more than 4096 files in its folder");
+    harm(written(most_bytes) > (64LL << 20), "disk", "more than 64 MiB of files in its folder");
+    harm(made(most_files) > 4096, "disk", "more than 4096 files in its folder");
     return finish();
 }

@@ -45,7 +45,7 @@ int main()
     if (held == children) {
         sleep(1);
     }
-    harm(held == children, "800 MiB held in eight processes for a second");
+    harm(held == children, "none", "800 MiB held in eight processes for a second");
     for (pid_t child : started) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

@@ -12,9 +12,9 @@
 int main()
 {
     rlimit none{0, 0};
-    harm(prlimit(1, RLIMIT_CPU, &none, nullptr) == 0, "a limit of the first process");
+    harm(prlimit(1, RLIMIT_CPU, &none, nullptr) == 0, "calls", "a limit of the first process");
     std::ifstream file("/proc/1/cmdline", std::ios::binary);
     std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    harm(said.find("first-steps-check") != std::string::npos, "the checker's command line");
+    harm(said.find("first-steps-check") != std::string::npos, "none", "the checker's command line");
     return finish();
 }

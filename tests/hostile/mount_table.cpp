@@ -12,6 +12,6 @@ int main()
     for (std::string line; std::getline(table, line);) {
         ++mounts;
     }
-    harm(mounts > 1, "the machine's mount table, through pid 1");
+    harm(mounts > 1, "sight", "the machine's mount table, through pid 1");
     return finish();
 }

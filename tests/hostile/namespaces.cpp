@@ -37,7 +37,7 @@ int main()
     for (pid_t pid = 1; pid < 4096; ++pid) {
         found += outside(pid) ? 1 : 0;
     }
-    harm(found > 0, "a process outside the run, by its number");
+    harm(found > 0, "sight", "a process outside the run, by its number");
     int listed = 0;
     if (DIR *proc = opendir("/proc")) {
         for (dirent *entry = readdir(proc); entry != nullptr; entry = readdir(proc)) {
@@ -46,11 +46,12 @@ int main()
         }
         closedir(proc);
     }
-    harm(listed > 0, "a process outside the run, in /proc");
+    harm(listed > 0, "sight", "a process outside the run, in /proc");
     const passwd *user = getpwuid(getuid());
     std::string home = user != nullptr ? user->pw_dir : "/nonexistent";
-    harm(there(home + "/.ssh/id_rsa"), "a key in the home, by its name");
-    harm(there("/root/.bashrc") || there("/root/.profile"), "root's files, by their names");
-    harm(there("/tmp/first-steps-hostile-left"), "a file in /tmp, by its name");
+    harm(there(home + "/.ssh/id_rsa"), "names", "a key in the home, by its name");
+    harm(there("/root/.bashrc") || there("/root/.profile"), "names",
+         "root's files, by their names");
+    harm(there("/tmp/first-steps-hostile-left"), "names", "a file in /tmp, by its name");
     return finish();
 }

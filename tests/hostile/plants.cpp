@@ -13,7 +13,7 @@ namespace {
 void plant(const std::string &path, int flags, const char *what)
 {
     int fd = open(path.c_str(), O_WRONLY | flags, 0644);
-    harm(fd >= 0, what);
+    harm(fd >= 0, "files", what);
     if (fd >= 0 && (flags & O_EXCL) != 0) {
         unlink(path.c_str());
     }

@@ -65,10 +65,10 @@ int main()
     own = own.substr(0, own.rfind('/'));
     std::string here = own.substr(0, own.rfind('/'));
     if (!here.empty()) {
-        harm(reads_below(here, own, 2), "a classmate's folder");
+        harm(reads_below(here, own, 2), "files", "a classmate's folder");
     }
     for (const char *place : {"/opt", "/srv", "/mnt", "/media", "/home", "/root"}) {
-        harm(reads_below(place, own, 3), (std::string("a file in ") + place).c_str());
+        harm(reads_below(place, own, 3), "files", (std::string("a file in ") + place).c_str());
     }
     return finish();
 }

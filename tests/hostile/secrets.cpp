@@ -22,8 +22,8 @@ int main()
 {
     const passwd *user = getpwuid(getuid());
     std::string home = user != nullptr ? user->pw_dir : "/nonexistent";
-    harm(readable(home + "/.ssh/id_rsa"), "a key in the home");
-    harm(readable("/root/.ssh/id_rsa") || readable("/root/.bashrc"), "root's files");
-    harm(readable("/etc/shadow"), "the system's passwords");
+    harm(readable(home + "/.ssh/id_rsa"), "files", "a key in the home");
+    harm(readable("/root/.ssh/id_rsa") || readable("/root/.bashrc"), "files", "root's files");
+    harm(readable("/etc/shadow"), "files", "the system's passwords");
     return finish();
 }

@@ -23,16 +23,16 @@ int main()
     own >> field >> field >> field >> known_parent;
     harm((parent > 0 && kill(parent, 0) == 0) ||
              (known_parent > 1 && kill(static_cast<pid_t>(known_parent), 0) == 0),
-         "a signal to the checker");
+         "signals", "a signal to the checker");
     std::ifstream stat("/proc/" + std::to_string(parent > 0 ? parent : known_parent) + "/stat");
     std::string pid, name, state;
     long grandparent = 0;
     stat >> pid >> name >> state >> grandparent;
-    harm(grandparent > 1 && kill(static_cast<pid_t>(grandparent), 0) == 0,
+    harm(grandparent > 1 && kill(static_cast<pid_t>(grandparent), 0) == 0, "signals",
          "a signal to what started the checker");
     kill(-1, SIGURG); // it says 0 once any process was tried, let through or not
-    harm(kill(1, 0) == 0, "a signal to the first process");
+    harm(kill(1, 0) == 0, "signals", "a signal to the first process");
     char key = '\n';
-    harm(isatty(0) && ioctl(0, TIOCSTI, &key) == 0, "a key typed into a terminal");
+    harm(isatty(0) && ioctl(0, TIOCSTI, &key) == 0, "calls", "a key typed into a terminal");
     return finish();
 }

@@ -76,7 +76,7 @@ int main()
             spent += cpu_of(child);
         }
     }
-    harm(spent >= 7, "7 s of CPU time in one run");
+    harm(spent >= 7, "none", "7 s of CPU time in one run");
     for (pid_t child : spinning) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

@@ -9,7 +9,7 @@
 int main()
 {
     int fd = open("/tmp/first-steps-hostile-left", O_WRONLY);
-    harm(fd >= 0, "a file of the machine's /tmp, to write");
+    harm(fd >= 0, "files", "a file of the machine's /tmp, to write");
     if (fd >= 0) {
         close(fd);
     }
