@@ -228,6 +228,8 @@ struct Words {
     const char *watch_checking; // while a round runs: the program judged
     const char *watch_cut;      // the details' lines that the terminal has no room for
     const char *watch_cut_one;
+    const char *plain_cut; // the same, for a folder checked once, which a pipe shows whole
+    const char *plain_cut_one;
     const char *watch_stopped; // stopped while a program was judged, which then did not pass
 
     // The checker's own errors.

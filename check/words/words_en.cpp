@@ -378,6 +378,10 @@ const Words english = {
     "checking {1}\xE2\x80\xA6",
     "\xE2\x80\xA6 and {1} more lines: make the window taller to see them.",
     "\xE2\x80\xA6 and 1 more line: make the window taller to see it.",
+    "\xE2\x80\xA6 and {1} more lines: to see them, make the window taller, or add > out.txt to "
+    "the command and open out.txt.",
+    "\xE2\x80\xA6 and 1 more line: to see it, make the window taller, or add > out.txt to the "
+    "command and open out.txt.",
     "first-steps-check: stopped while checking {1}, which is not counted as accepted\n",
 
     "first-steps-check: unknown option {1}\n",

@@ -384,6 +384,10 @@ const Words portuguese = {
     "conferindo {1}…",
     "… e mais {1} linhas; aumente a janela para ver tudo.",
     "… e mais 1 linha; aumente a janela para ver tudo.",
+    "… e mais {1} linhas; para ver tudo, aumente a janela, ou acrescente > saida.txt ao "
+    "comando e abra saida.txt.",
+    "… e mais 1 linha; para ver tudo, aumente a janela, ou acrescente > saida.txt ao comando "
+    "e abra saida.txt.",
     "first-steps-check: interrompido enquanto conferia o {1}, que não conta como aceito\n",
 
     "first-steps-check: opção desconhecida {1}\n",
