@@ -32,26 +32,12 @@ std::string painted(bool colour, const std::string &text, const ProgramResult &p
     return escape + text + "\033[0m";
 }
 
-// The programs whose lost write went unreported.
-std::vector<std::string> unreported(const FolderResult &result)
+// Whether a program's lost write went unreported: a note for the teacher, as the lesson's own
+// programs report theirs.
+bool unreported(const FolderResult &result)
 {
-    std::vector<std::string> names;
-    for (const ProgramResult &program : result.programs) {
-        if (program.unreported_loss) {
-            names.emplace_back(program.program);
-        }
-    }
-    return names;
-}
-
-// "profile, logic and greeting".
-std::string listed(const Words &words, const std::vector<std::string> &names)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? words.and_last : ", ") + names[i];
-    }
-    return text;
+    return std::any_of(result.programs.begin(), result.programs.end(),
+                       [](const ProgramResult &program) { return program.unreported_loss; });
 }
 
 // The sentence for a Notice that holds for the program, after a blank line; else nothing.
@@ -233,7 +219,7 @@ std::string class_details(const std::vector<FolderResult> &results, const Words 
         if (!shown.empty()) {
             text += "\n== " + printable(shown_name(result)) + "\n" + shown.substr(1);
         }
-        unreported_folders += unreported(result).empty() ? 0 : 1;
+        unreported_folders += unreported(result) ? 1 : 0;
     }
     std::string said = legend(words, marks);
     text += said.empty() ? "" : "\n" + said + "\n";
@@ -428,14 +414,6 @@ std::string one_folder_fitted(const FolderResult &result, const Words &words,
         room = taken < lines_of(evidence[i]) ? kept : room; // nothing after a piece cut
     }
     text += notes;
-    std::vector<std::string> names = unreported(result);
-    text += names.empty() ? ""
-                          : fit_width("\n" +
-                                          fill(names.size() > 1 ? words.note_unreported_several
-                                                                : words.note_unreported_one,
-                                               {listed(words, names)}) +
-                                          "\n",
-                                      fit);
     return cut ? text + cut_line(words.plain_cut, words.plain_cut_one, all - kept, fit) : text;
 }
 

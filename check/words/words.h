@@ -159,10 +159,8 @@ struct Words {
     const char *more_byte;
     const char *same_in_some;
     const char *only_this_way;
-    const char *note_unreported_one; // for one program
-    const char *note_unreported_several;
-    const char *note_unreported_class;
-    const char *and_last; // before the last of several names
+    const char *note_unreported_class; // in a class's details, for the teacher
+    const char *and_last;              // before the last of several names
 
     // The files: sources that do not compile, and names that are not quite the program's.
     const char *compiler_said;

@@ -257,12 +257,8 @@ const Words english = {
     "... and 1 more byte",
     "The same in {1} of the {2} ways it was started.",
     "Only when started this way.",
-    "Note: {1} does not check that its text was really written, nor do the lesson's programs; "
-    "--strict asks for it.",
-    "Note: {1} do not check that their text was really written, nor do the lesson's programs; "
-    "--strict asks for it.",
-    "Note: in {1} of the folders, programs do not check that their text was really written, nor "
-    "do the lesson's programs; --strict asks for it.",
+    "Note: in {1} of the folders, programs do not check that their text was really written "
+    "(the lesson's programs do); --strict counts that as an error.",
     " and ",
 
     "The compiler ({1}) said:",

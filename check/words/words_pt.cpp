@@ -260,12 +260,8 @@ const Words portuguese = {
     "... e mais 1 byte",
     "Isso acontece em {1} das {2} maneiras como ele é rodado.",
     "Só quando rodado assim.",
-    "Nota: o {1} não verifica se a saída foi gravada (os do exercício também não); com --strict "
-    "isso conta como erro.",
-    "Nota: {1} não verificam se a saída foi gravada (os do exercício também não); com --strict "
-    "isso conta como erro.",
     "Nota: em {1} das pastas há programas que não verificam se a saída foi gravada (os do "
-    "exercício também não); com --strict isso conta como erro.",
+    "exercício verificam); com --strict isso conta como erro.",
     " e ",
 
     "O compilador ({1}) disse:",
