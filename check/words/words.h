@@ -94,6 +94,7 @@ struct Words {
     const char *standard_output;
     const char *standard_error;
     const char *wrote_to_error;
+    const char *calls_pause; // its text right, and a shell's word on system("pause")
     const char *lost_write_unreported;
     const char *not_computed; // logic's results, with --strict
 
