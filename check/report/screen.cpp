@@ -270,17 +270,29 @@ std::vector<std::string> pieces(std::string_view details, const Words &words, co
     return parts;
 }
 
-// The pieces, from the first, that fit in `room` lines; how many lines they take.
+// Whether a piece is the legend of the marks in the texts above it, which ends the details.
+bool is_legend(const std::string &part)
+{
+    return part.rfind("  (", 0) == 0 && part.size() >= 2 &&
+           part.compare(part.size() - 2, 2, ")\n") == 0;
+}
+
+// The pieces, from the first, that fit in `room` lines, with the legend of their marks when one
+// is kept; how many lines they take.
 std::string kept_pieces(const std::vector<std::string> &parts, std::size_t room, std::size_t &taken)
 {
+    bool legend = !parts.empty() && is_legend(parts.back());
+    std::size_t end = parts.size() - (legend ? 1 : 0);
+    std::size_t kept_for = legend ? lines_in(parts.back()) : 0;
     std::string text;
     taken = 0;
-    for (const std::string &part : parts) {
-        if (taken + lines_in(part) > room) {
-            break;
-        }
-        text += part;
-        taken += lines_in(part);
+    for (std::size_t i = 0; i < end && taken + lines_in(parts[i]) + kept_for <= room; ++i) {
+        text += parts[i];
+        taken += lines_in(parts[i]);
+    }
+    if (legend && taken > 0) {
+        text += parts.back();
+        taken += kept_for;
     }
     return text;
 }

@@ -1,5 +1,6 @@
 // The screen fitted to a terminal's height: whatever its height, the line expected and the line
-// found are kept together or cut together, and each program's first sentence stays.
+// found are kept together or cut together, with the legend of their marks, and each program's
+// first sentence stays.
 #include "judge/judge.h"
 #include "report/screen.h"
 #include "words/words.h"
@@ -69,6 +70,8 @@ TEST(Screen, KeepsTheLineExpectedWithTheLineFound)
              {check::watch_round(result, words, view),
               check::screen({result}, words, {}, false, false, false, false, fit)}) {
             EXPECT_EQ(count(shown, "expected: "), count(shown, "found:    ")) << shown;
+            // What the marks mean is said under each program whose texts are shown.
+            EXPECT_EQ(count(shown, "expected: "), count(shown, "(\\n a line end)")) << shown;
         }
     }
 }
