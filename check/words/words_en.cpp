@@ -258,8 +258,8 @@ const Words english = {
     "... and 1 more byte",
     "The same in {1} of the {2} ways it was started.",
     "Only when started this way.",
-    "Note: in {1} of the folders, programs do not check that their text was really written "
-    "(the lesson's programs do); --strict counts that as an error.",
+    "Note: in {1} of the folders, programs do not check that their text was really written; "
+    "--strict counts that as an error.",
     " and ",
 
     "The compiler ({1}) said:",

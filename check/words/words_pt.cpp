@@ -261,8 +261,8 @@ const Words portuguese = {
     "... e mais 1 byte",
     "Isso acontece em {1} das {2} maneiras como ele é rodado.",
     "Só quando rodado assim.",
-    "Nota: em {1} das pastas há programas que não verificam se a saída foi gravada (os do "
-    "exercício verificam); com --strict isso conta como erro.",
+    "Nota: em {1} das pastas há programas que não verificam se a saída foi gravada; com --strict "
+    "isso conta como erro.",
     " e ",
 
     "O compilador ({1}) disse:",
@@ -437,7 +437,8 @@ const Words portuguese = {
     "tem poucos KiB): não é compilado",
     "Deixe {1} legível (chmod a+r {1}) e confira de novo: não foi possível lê-lo ({2}), então "
     "não é compilado",
-    "{1} não julgado, por uma falha do próprio verificador; será julgado de novo na próxima vez: {2}",
+    "{1} não julgado, por uma falha do próprio verificador; será julgado de novo na próxima vez: "
+    "{2}",
     "não julgado: o verificador falhou e tenta de novo na próxima vez",
 };
 
