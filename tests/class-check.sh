@@ -72,7 +72,7 @@ cat "$work/out"
 grep -qx "== heitor" "$work/out" || fail "no details for heitor"
 grep -q "== ana" "$work/out" && fail "details for ana, which is all accepted"
 grep -qx "profile: missing" "$work/out" || fail "no line for elisa's missing profile"
-grep -qx "  Profile.cpp is there: rename it profile.cpp, in small letters." "$work/out" ||
+grep -qx "  The file is named Profile.cpp: rename it profile.cpp, in small letters." "$work/out" ||
     fail "elisa's Profile.cpp is not named"
 # The notes that every folder would repeat stand once, at the end.
 (($(grep -c "is a blank" "$work/out") == 1)) || fail "the legend is not said exactly once"

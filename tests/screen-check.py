@@ -200,6 +200,8 @@ def watch_on_terminal():
         for program in ("profile ", "profile-const ", "logic ", "greeting "):
             if not any(line.startswith(program) for line in lines_of(narrow)):
                 failed.append(f"at 60x20, no line for {program}:\n{narrow}")
+        if narrow.count("esperado:") != narrow.count("obtido:"):
+            failed.append(f"at 60x20, half a comparison is shown:\n{narrow}")
         if not re.search(r"… e mais [0-9]+ linhas; aumente a janela para ver tudo\.", narrow):
             failed.append(f"at 60x20, the details are not cut with a line that says so:\n{narrow}")
         # Resized, the same round is drawn again, whole.
@@ -478,6 +480,60 @@ def one_folder_on_terminal():
         failed.extend(left_behind(temporary))
 
 
+def plain_on_small_terminal():
+    """Three programs that fail, checked once (no --watch) at 60x20 in each language: every
+    verdict and each one's first sentence stay on the screen above the shell's prompt, a
+    verdict's row wraps under its verdict, the evidence is cut whole (the line expected with the
+    line found, or neither), with a line that says how to see it all; on a pipe it is whole."""
+    cases = {
+        "en": ("profile        wrong answer", "%f writes six decimals",
+               "expected: ", "found: ",
+               "make the window taller, or add > out.txt to the command"),
+        "pt": ("profile        resposta errada", "%f dá seis casas decimais",
+               "esperado: ", "obtido: ",
+               "aumente a janela, ou acrescente > saida.txt ao comando"),
+    }
+    with tempfile.TemporaryDirectory() as work:
+        folder, temporary, _, env = setup(work)
+        write(os.path.join(folder, "profile.cpp"),
+              read(os.path.join(source, "profile/profile.cpp")).replace("%f", "%.1f"))
+        write(os.path.join(folder, "profile-const.cpp"),
+              read(os.path.join(source, "profile-const/profile-const.cpp")).replace("%.1f", "%f"))
+        write(os.path.join(folder, "logic.cpp"),
+              read(os.path.join(source, "logic/logic.cpp")).replace('"%d \\n"', '"%d  \\n"'))
+        for language, (verdict, fix, expected, found, how) in cases.items():
+            args = [f"--lang={language}", folder]
+            piped = subprocess.run(checker + args, capture_output=True, text=True, env=env,
+                                   stdin=subprocess.DEVNULL, timeout=120).stdout
+            terminal = Terminal(args, env, 60, 20)
+            status = terminal.finish()
+            text = terminal.seen.decode("utf-8", "replace")
+            screen = Screen(60, 20)  # its last row for the prompt that follows
+            screen.feed(text)
+            said = " ".join(text.split())
+            lines = text.replace("\r\n", "\n").split("\n")
+            if status != 1 or screen.overflows or not text.startswith(verdict):
+                failed.append(f"once at 60x20 ({language}): status {status}, "
+                              f"{screen.overflows} lines wrapped or scrolled off:\n{text}")
+            for name in ("profile ", "profile-const ", "logic ", "greeting "):
+                if not any(line.startswith(name) for line in lines):
+                    failed.append(f"once at 60x20 ({language}): no row for {name}:\n{text}")
+            if fix not in said or how not in said:
+                failed.append(f"once at 60x20 ({language}): the fix or the cut is not there:"
+                              f"\n{text}")
+            table = lines[:lines.index("")] if "" in lines else lines
+            if not any(line.startswith(" " * 15) for line in table) or \
+                    any(not line.startswith(("profile", "logic", "greeting", " " * 15))
+                        for line in table):
+                failed.append(f"once at 60x20 ({language}): a row not wrapped under its "
+                              f"verdict:\n{text}")
+            if said.count(expected) != said.count(found):
+                failed.append(f"once at 60x20 ({language}): half a comparison:\n{text}")
+            if how in piped or piped.split()[:4] != said.split()[:4]:
+                failed.append(f"once on a pipe ({language}): cut, or not the same:\n{piped}")
+        failed.extend(left_behind(temporary))
+
+
 def closed_pipe():
     """A reader that has gone: status 2, one line, nothing left behind, and no SIGPIPE."""
     with tempfile.TemporaryDirectory() as work:
@@ -506,6 +562,7 @@ class_on_pipe()
 class_on_dumb_terminal()
 class_interrupted()
 one_folder_on_terminal()
+plain_on_small_terminal()
 closed_pipe()
 for failure in failed:
     print("FAIL:", failure)

@@ -182,22 +182,22 @@ CASES = [
         '    std::printf("Hello World");\n    std::fflush(stdout);\n'
         '    volatile int *nowhere = nullptr;\n    *nowhere = 1;\n'),
      *crash(r"It crashed at line 8 of greeting\.cpp: it wrote through a null pointer\.",
-            r"Ele quebrou na linha 8 de greeting\.cpp: escreveu num ponteiro nulo\."),
+            r"O programa parou com erro na linha 8 de greeting\.cpp: escreveu num ponteiro nulo\."),
      r"Its text was whole and right before it crashed|O texto estava completo e certo antes de "
-     r"ele quebrar", None),
+     r"o programa parar com erro", None),
     ("divides_by_zero", "logic", program(
         '    int a = 6, b = 0;\n    std::printf("E:\\n%d \\n", a / b);\n'),
      *crash(r"It crashed at line 6 of logic\.cpp: it divided by zero\.",
-            r"Ele quebrou na linha 6 de logic\.cpp: dividiu por zero\."),
+            r"O programa parou com erro na linha 6 de logic\.cpp: dividiu por zero\."),
      r"stopped by a division by zero, or another arithmetic error \(signal 8\)|parou por uma "
      r"divisão por zero, ou outro erro de conta \(sinal 8\)", None),
     ("past_array_end", "profile", program(
         '    int v[3] = {1, 2, 3};\n    volatile int i = 3000000;\n'
         '    std::printf("%d", v[i]);\n'),
      *crash(r"It crashed at line 7 of profile\.cpp: it used a place past the end of an array\.",
-            r"Ele quebrou na linha 7 de profile\.cpp: usou uma posição além do fim de um vetor\."),
+            r"O programa parou com erro na linha 7 de profile\.cpp: usou uma posição além do fim de um vetor\."),
      r"Nothing it wrote reached the output before it crashed|Nada do que ele escreveu chegou à "
-     r"saída antes de ele quebrar", None),
+     r"saída antes de o programa parar com erro", None),
     ("fixed_results", "logic", program(printf(LOGIC)), r"accepted$", r"aceito$",
      r"logic writes its results as they are, without computing them|O logic escreve os "
      r"resultados prontos, sem calculá-los", None),

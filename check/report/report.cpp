@@ -99,6 +99,13 @@ std::string mebibytes(std::uint64_t bytes)
     return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20);
 }
 
+// Whether what it wrote to standard error is a shell's word on system("pause"): the text is not
+// what is wrong, and the pause is.
+bool pauses(const CaseRun &how)
+{
+    return how.run.err.find("pause") != std::string::npos;
+}
+
 } // namespace
 
 std::string summary(const Words &words, const CaseRun &how)
@@ -117,7 +124,8 @@ std::string summary(const Words &words, const CaseRun &how)
         added = judgement.difference.kind != Kind::same
                     ? fill(words.place, {std::to_string(judgement.difference.line),
                                          std::to_string(judgement.difference.column)})
-                    : words.wrote_to_error;
+                : pauses(how) ? words.calls_pause
+                              : words.wrote_to_error;
         break;
     case Verdict::output_limit:
         added =
@@ -285,7 +293,7 @@ std::string case_details(const Words &words, const CaseRun &how, const Style &st
     Marks marks;
     Style marked = style;
     marked.marks = &marks;
-    bool pause = how.run.err.find("pause") != std::string::npos;
+    bool pause = pauses(how);
     bool shows_found = false;
     text += said_lines(first);
     text += said_lines(verdict_sentences(words, how, pause, shows_found));
@@ -511,7 +519,7 @@ std::vector<std::string> habits(const Words &words, const ProgramResult &program
     if (program.reads_input) {
         said.emplace_back(words.reads_input);
     }
-    if (program.worst.run.err.find("pause") != std::string::npos) {
+    if (pauses(program.worst)) {
         said.emplace_back(words.runs_pause);
     }
     if (program.changing) {

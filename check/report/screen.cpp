@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace check {
@@ -31,26 +32,12 @@ std::string painted(bool colour, const std::string &text, const ProgramResult &p
     return escape + text + "\033[0m";
 }
 
-// The programs whose lost write went unreported.
-std::vector<std::string> unreported(const FolderResult &result)
+// Whether a program's lost write went unreported: a note for the teacher, as the lesson's own
+// programs report theirs.
+bool unreported(const FolderResult &result)
 {
-    std::vector<std::string> names;
-    for (const ProgramResult &program : result.programs) {
-        if (program.unreported_loss) {
-            names.emplace_back(program.program);
-        }
-    }
-    return names;
-}
-
-// "profile, logic and greeting".
-std::string listed(const Words &words, const std::vector<std::string> &names)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? words.and_last : ", ") + names[i];
-    }
-    return text;
+    return std::any_of(result.programs.begin(), result.programs.end(),
+                       [](const ProgramResult &program) { return program.unreported_loss; });
 }
 
 // The sentence for a Notice that holds for the program, after a blank line; else nothing.
@@ -80,15 +67,6 @@ std::string verdict_line(const ProgramResult &program, const Words &words, bool 
     return padded(program.program, 13) + painted(colour, summary(words, program), program) + "\n";
 }
 
-std::string verdict_lines(const FolderResult &result, const Words &words, bool colour)
-{
-    std::string text;
-    for (const ProgramResult &program : result.programs) {
-        text += verdict_line(program, words, colour);
-    }
-    return text;
-}
-
 // How it was taken in, and its grade, under a single folder's verdicts.
 std::string taken_lines(const FolderResult &result, const Words &words, const Grading &grading)
 {
@@ -103,25 +81,6 @@ std::string taken_lines(const FolderResult &result, const Words &words, const Gr
         text += std::string(words.grade) + ": " + grade_text(result, grading) + "\n";
     }
     return text.empty() ? text : "\n" + text;
-}
-
-std::string one_folder(const FolderResult &result, const Words &words, const Grading &grading,
-                       bool brief, bool colour, bool letters)
-{
-    std::string text = verdict_lines(result, words, colour) + taken_lines(result, words, grading);
-    if (brief) {
-        return text;
-    }
-    Style style;
-    style.letters = letters;
-    text += details(words, result, style);
-    std::vector<std::string> names = unreported(result);
-    return names.empty() ? text
-                         : text + "\n" +
-                               fill(names.size() > 1 ? words.note_unreported_several
-                                                     : words.note_unreported_one,
-                                    {listed(words, names)}) +
-                               "\n";
 }
 
 // A folder's name as the table shows it: composed, so that its width is the one seen.
@@ -260,7 +219,7 @@ std::string class_details(const std::vector<FolderResult> &results, const Words 
         if (!shown.empty()) {
             text += "\n== " + printable(shown_name(result)) + "\n" + shown.substr(1);
         }
-        unreported_folders += unreported(result).empty() ? 0 : 1;
+        unreported_folders += unreported(result) ? 1 : 0;
     }
     std::string said = legend(words, marks);
     text += said.empty() ? "" : "\n" + said + "\n";
@@ -285,35 +244,189 @@ std::string fit_width(const std::string &text, const Fit &fit)
     return fit.columns == 0 ? text : wrapped(text, fit.columns);
 }
 
+// The details' lines in the pieces that are kept or cut whole, each wrapped to the terminal's
+// width: the line expected with the line found under it, as half a comparison shows nothing;
+// a text shown whole with its title; any other line on its own.
+std::vector<std::string> pieces(std::string_view details, const Words &words, const Fit &fit)
+{
+    std::string found = std::string("  ") + words.found_line;
+    std::vector<std::string> parts;
+    const std::string titles[] = {std::string("  ") + words.expected_whole + "\n",
+                                  std::string("  ") + words.found_whole + "\n"};
+    bool in_text = false; // after the title of a text shown whole
+    while (!details.empty()) {
+        std::size_t end = std::min(details.find('\n'), details.size() - 1) + 1;
+        std::string_view line = details.substr(0, end);
+        details.remove_prefix(end);
+        bool joins = !parts.empty() && (line.substr(0, found.size()) == found ||
+                                        (in_text && line.substr(0, 4) == "    "));
+        in_text = line == titles[0] || line == titles[1] || (in_text && joins);
+        if (joins) {
+            parts.back() += fit_width(std::string(line), fit);
+        } else {
+            parts.push_back(fit_width(std::string(line), fit));
+        }
+    }
+    return parts;
+}
+
+// Whether a piece is the legend of the marks in the texts above it, which ends the details.
+bool is_legend(const std::string &part)
+{
+    return part.rfind("  (", 0) == 0 && part.size() >= 2 &&
+           part.compare(part.size() - 2, 2, ")\n") == 0;
+}
+
+// The pieces, from the first, that fit in `room` lines, with the legend of their marks when one
+// is kept; how many lines they take.
+std::string kept_pieces(const std::vector<std::string> &parts, std::size_t room, std::size_t &taken)
+{
+    bool legend = !parts.empty() && is_legend(parts.back());
+    std::size_t end = parts.size() - (legend ? 1 : 0);
+    std::size_t kept_for = legend ? lines_in(parts.back()) : 0;
+    std::string text;
+    taken = 0;
+    for (std::size_t i = 0; i < end && taken + lines_in(parts[i]) + kept_for <= room; ++i) {
+        text += parts[i];
+        taken += lines_in(parts[i]);
+    }
+    if (legend && taken > 0) {
+        text += parts.back();
+        taken += kept_for;
+    }
+    return text;
+}
+
+std::size_t lines_of(const std::vector<std::string> &parts)
+{
+    return std::accumulate(
+        parts.begin(), parts.end(), std::size_t{0},
+        [](std::size_t sum, const std::string &part) { return sum + lines_in(part); });
+}
+
+// The line that says how many of the details' lines are not shown: `cut` and `cut_one` are its
+// words, for several and for one.
+std::string cut_line(const char *cut, const char *cut_one, std::size_t hidden, const Fit &fit)
+{
+    return fit_width("  " + fill(hidden == 1 ? cut_one : cut, {std::to_string(hidden)}) + "\n",
+                     fit);
+}
+
 // The lines of a round that fit the terminal's height: the verdicts, the first sentence of each
 // program to fix and the progress always, the rest of the details as far as there is room, cut
 // with a line that says how many more there are.
 std::string fitted(const std::string &head, const std::string &details, const std::string &tail,
                    const Words &words, const Fit &fit)
 {
+    std::vector<std::string> parts = pieces(details, words, fit);
     std::size_t fixed = lines_in(head) + lines_in(tail);
-    std::size_t all = lines_in(details);
+    std::size_t all = lines_of(parts);
     if (fit.rows == 0 || fixed + all <= fit.rows) {
-        return head + details + tail;
+        return head + kept_pieces(parts, all, all) + tail;
     }
-    auto cut = [&](std::size_t hidden) {
-        return fit_width("  " +
-                             fill(hidden == 1 ? words.watch_cut_one : words.watch_cut,
-                                  {std::to_string(hidden)}) +
-                             "\n",
-                         fit);
-    };
     std::size_t room = fit.rows > fixed ? fit.rows - fixed : 0;
-    std::size_t said = lines_in(cut(all)); // no fewer lines than with a smaller number
-    if (room < said + 1) {                 // one of the details at least
+    // No fewer lines than with a smaller number.
+    std::size_t said = lines_in(cut_line(words.watch_cut, words.watch_cut_one, all, fit));
+    std::size_t kept = 0;
+    std::string shown = kept_pieces(parts, room > said ? room - said : 0, kept);
+    if (kept == 0) { // not one of the details: no room to say so either
         return head + tail;
     }
-    std::size_t kept = room - said; // the details' lines kept
-    std::size_t end = 0;
-    for (std::size_t line = 0; line < kept; ++line) {
-        end = details.find('\n', end) + 1;
+    return head + shown + cut_line(words.watch_cut, words.watch_cut_one, all - kept, fit) + tail;
+}
+
+// A program's details parted after its first sentence: its heading and that sentence, which
+// stay on the screen, and the rest. Empty for a program with none.
+std::pair<std::string, std::string> parted(const std::string &shown)
+{
+    std::size_t heading = shown.find('\n') + 1;
+    std::size_t first = std::min(shown.find('\n', heading), shown.size() - 1) + 1;
+    if (shown.empty() || first <= heading) {
+        return {shown, ""};
     }
-    return head + details.substr(0, end) + cut(all - kept) + tail;
+    return {shown.substr(0, first), shown.substr(first)};
+}
+
+// A verdict's line, wrapped under its verdict.
+std::string verdict_wrapped(const ProgramResult &program, const Words &words, bool colour,
+                            const Fit &fit)
+{
+    std::string line = verdict_line(program, words, colour);
+    line.pop_back(); // its line end
+    return fit.columns == 0 ? line + "\n" : wrapped_line(line, fit.columns, 15);
+}
+
+// "profile: its first sentence", wrapped under it; nothing for a program with none.
+std::string said_first(const ProgramResult &program, const std::string &first, const Fit &fit)
+{
+    std::size_t heading = first.find('\n') + 1;
+    if (heading >= first.size()) {
+        return "";
+    }
+    std::string_view sentence = std::string_view(first).substr(heading);
+    sentence.remove_suffix(1);
+    sentence.remove_prefix(std::min(sentence.find_first_not_of(' '), sentence.size()));
+    std::string said = program.program;
+    said += ": ";
+    said += sentence;
+    return fit.columns == 0 ? said + "\n" : wrapped_line(said, fit.columns, 2);
+}
+
+// One folder on a terminal: its verdicts' rows wrapped under their verdicts; with a height, each
+// verdict and each failing program's first sentence on the screen above the shell's next
+// prompt, and the evidence after them as far as there is room, cut with a line that says how to
+// see it all. A pipe or a file has it whole.
+std::string one_folder_fitted(const FolderResult &result, const Words &words,
+                              const Grading &grading, bool colour, bool letters, const Fit &fit)
+{
+    std::string head;
+    for (const ProgramResult &program : result.programs) {
+        head += verdict_wrapped(program, words, colour, fit);
+    }
+    head += fit_width(taken_lines(result, words, grading), fit);
+    Style style;
+    style.letters = letters;
+    std::vector<std::string> firsts;
+    std::string compact; // each one's first sentence alone, for a terminal too short for more
+    std::vector<std::vector<std::string>> evidence;
+    std::size_t fixed = lines_in(head) + 1; // and the prompt's line
+    std::size_t all = 0;
+    for (const ProgramResult &program : result.programs) {
+        auto [first, rest] = parted(details(words, program, style));
+        if (first.empty()) {
+            continue;
+        }
+        firsts.push_back(fit_width("\n" + first, fit));
+        compact += said_first(program, first, fit);
+        evidence.push_back(pieces(rest, words, fit));
+        fixed += lines_in(firsts.back());
+        all += lines_of(evidence.back());
+    }
+    std::string notes;
+    for (int i = 0; i < static_cast<int>(Notice::count_); ++i) {
+        for (const ProgramResult &program : result.programs) {
+            notes += notice_line(words, program, static_cast<Notice>(i));
+        }
+    }
+    notes = fit_width(notes, fit);
+    fixed += lines_in(notes);
+    bool cut = fit.rows > 0 && fixed + all > fit.rows;
+    std::size_t said = cut ? lines_in(cut_line(words.plain_cut, words.plain_cut_one, all, fit)) : 0;
+    if (cut && fixed + said > fit.rows) {
+        return head + (compact.empty() ? "" : "\n" + compact) + notes +
+               cut_line(words.plain_cut, words.plain_cut_one, all, fit);
+    }
+    std::size_t room = !cut ? all : fit.rows - fixed - said;
+    std::string text = head;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        std::size_t taken = 0;
+        text += firsts[i] + kept_pieces(evidence[i], room - kept, taken);
+        kept += taken;
+        room = taken < lines_of(evidence[i]) ? kept : room; // nothing after a piece cut
+    }
+    text += notes;
+    return cut ? text + cut_line(words.plain_cut, words.plain_cut_one, all - kept, fit) : text;
 }
 
 } // namespace
@@ -330,34 +443,26 @@ std::string watch_round(const FolderResult &result, const Words &words, const Ro
     style.letters = view.letters;
     std::size_t judged = std::min(view.judged, result.programs.size());
     for (std::size_t i = 0; i < judged; ++i) {
-        std::string line = verdict_line(result.programs[i], words, view.colour);
-        line.pop_back(); // its line end
-        head += view.fit.columns == 0 ? line + "\n" : wrapped_line(line, view.fit.columns, 15);
+        head += verdict_wrapped(result.programs[i], words, view.colour, view.fit);
         for (int n = 0; n < static_cast<int>(Notice::count_); ++n) {
             notes += notice_line(words, result.programs[i], static_cast<Notice>(n));
         }
         std::string shown = check::details(words, result.programs[i], style);
-        std::size_t heading = shown.find('\n') + 1;
-        std::size_t first = std::min(shown.find('\n', heading), shown.size() - 1) + 1;
-        if (shown.empty() || first <= heading) {
-            continue;
+        auto [first, rest] = parted(shown);
+        std::string said = said_first(result.programs[i], first, view.fit);
+        if (said.empty()) {
+            continue; // its heading alone, or nothing
         }
-        std::string_view sentence = std::string_view(shown).substr(heading, first - heading - 1);
-        sentence.remove_prefix(std::min(sentence.find_first_not_of(' '), sentence.size()));
-        std::string said = result.programs[i].program;
-        said += ": ";
-        said += sentence;
-        said = view.fit.columns == 0 ? said.append("\n") : wrapped_line(said, view.fit.columns, 2);
         firsts += said;
         if (top.empty()) { // the first to fix: its heading and sentence stay, then its details
-            top = "\n" + fit_width(shown.substr(0, first), view.fit);
-            details = fit_width(shown.substr(first), view.fit);
+            top = "\n" + fit_width(first, view.fit);
+            details = rest;
         } else {
             others += said;
         }
     }
     // What the sandbox saw of a run, whatever its verdict, first: it is short, and may be why.
-    details.insert(0, notes.empty() ? "" : fit_width(notes, view.fit));
+    details.insert(0, notes);
     auto passed =
         std::count_if(result.programs.begin(),
                       result.programs.begin() + static_cast<std::ptrdiff_t>(judged), passes);
@@ -464,8 +569,15 @@ std::string screen(const std::vector<FolderResult> &results, const Words &words,
                    const Grading &grading, bool as_class, bool brief, bool colour, bool letters,
                    const Fit &fit)
 {
-    if (!as_class) { // on a terminal, wrapped at blanks as a watch's round is
-        return fit_width(one_folder(results.front(), words, grading, brief, colour, letters), fit);
+    if (!as_class && brief) {
+        std::string text;
+        for (const ProgramResult &program : results.front().programs) {
+            text += verdict_wrapped(program, words, colour, fit);
+        }
+        return text + fit_width(taken_lines(results.front(), words, grading), fit);
+    }
+    if (!as_class) { // on a terminal, fitted as a watch's round is
+        return one_folder_fitted(results.front(), words, grading, colour, letters, fit);
     }
     TableLayout layout;
     layout.columns = fit.columns;

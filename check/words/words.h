@@ -94,6 +94,7 @@ struct Words {
     const char *standard_output;
     const char *standard_error;
     const char *wrote_to_error;
+    const char *calls_pause; // its text right, and a shell's word on system("pause")
     const char *lost_write_unreported;
     const char *not_computed; // logic's results, with --strict
 
@@ -159,10 +160,8 @@ struct Words {
     const char *more_byte;
     const char *same_in_some;
     const char *only_this_way;
-    const char *note_unreported_one; // for one program
-    const char *note_unreported_several;
-    const char *note_unreported_class;
-    const char *and_last; // before the last of several names
+    const char *note_unreported_class; // in a class's details, for the teacher
+    const char *and_last;              // before the last of several names
 
     // The files: sources that do not compile, and names that are not quite the program's.
     const char *compiler_said;
@@ -228,6 +227,8 @@ struct Words {
     const char *watch_checking; // while a round runs: the program judged
     const char *watch_cut;      // the details' lines that the terminal has no room for
     const char *watch_cut_one;
+    const char *plain_cut; // the same, for a folder checked once, which a pipe shows whole
+    const char *plain_cut_one;
     const char *watch_stopped; // stopped while a program was judged, which then did not pass
 
     // The checker's own errors.

@@ -156,16 +156,17 @@ const Words english = {
     "still running after {1} s",
     "used {1} s of CPU time",
     "more than {1} MiB",
-    "it wrote too much: over {1} characters to {2}",
+    "over {1} bytes to {2}",
     "standard output",
     "standard error",
     "wrote to standard error",
+    "it waits for a key with system(\"pause\")",
     "a lost write went unreported",
     "its results are not computed",
 
     "Started as {1}; what it could read: {2}.",
     "(no arguments)",
-    {"nothing", "a pipe that stays open and sends nothing", "a terminal where nobody types"},
+    {"nothing", "an open input where nothing arrives", "a terminal where nobody types"},
     "Standard output: /dev/full, where every write fails.",
     "Standard output: closed.",
     "It had nothing to read, and still did not end: it may be in a loop that never ends.",
@@ -257,12 +258,8 @@ const Words english = {
     "... and 1 more byte",
     "The same in {1} of the {2} ways it was started.",
     "Only when started this way.",
-    "Note: {1} does not check that its text was really written, nor do the lesson's programs; "
-    "--strict asks for it.",
-    "Note: {1} do not check that their text was really written, nor do the lesson's programs; "
-    "--strict asks for it.",
-    "Note: in {1} of the folders, programs do not check that their text was really written, nor "
-    "do the lesson's programs; --strict asks for it.",
+    "Note: in {1} of the folders, programs do not check that their text was really written; "
+    "--strict counts that as an error.",
     " and ",
 
     "The compiler ({1}) said:",
@@ -297,18 +294,20 @@ const Words english = {
      "15;)."},
     "{1} comes from {2}: put #include {2} at the top.",
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
-    {"{1} is there: rename it {2}, in small letters.",
-     "{1} is there: rename it {2}, as a C++ source ends in .cpp.",
-     "{1} is there: rename it {2}, the program's name.",
-     "{1} is there: rename it {2}, without what a download or a copy added to its name.",
+    {"The file is named {1}: rename it {2}, in small letters.",
+     "The file is named {1}: rename it {2}, as a C++ source ends in .cpp.",
+     "The file is named {1}: rename it {2}, the program's name.",
      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
-     "{1} is there: name it after the program it is: profile.cpp, profile-const.cpp, logic.cpp or "
-     "greeting.cpp."},
+     "The file is named {1}: rename it {2}, without what a download or a copy added to "
+     "its name.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
+     "The file is named {1}: name it after the program it is: profile.cpp, profile-const.cpp, "
+     "logic.cpp or greeting.cpp."},
     {"%f writes six decimals: 1.600000. With cout: std::fixed << std::setprecision(6), from "
      "<iomanip>.",
-     "In profile each label touches its value, with no blank: e:15.",
+     "In profile each label touches its value, with no blank: \"Telva e:15\".",
      "%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
-     "In profile-const each label has a blank before its value: e: 15.",
+     "In profile-const each label has a blank before its value: \"Telva e: 15\".",
      R"(profile-const's last line has no line end: take the \n off its last printf's end.)",
      R"(greeting ends with no line end: take the \n off its printf's end (puts and endl add one).)",
      "greeting has no exclamation mark: Hello World, unlike profile and profile-const.",
@@ -378,14 +377,18 @@ const Words english = {
     "checking {1}\xE2\x80\xA6",
     "\xE2\x80\xA6 and {1} more lines: make the window taller to see them.",
     "\xE2\x80\xA6 and 1 more line: make the window taller to see it.",
+    "\xE2\x80\xA6 and {1} more lines: to see them, make the window taller, or add > out.txt to "
+    "the command and open out.txt.",
+    "\xE2\x80\xA6 and 1 more line: to see it, make the window taller, or add > out.txt to the "
+    "command and open out.txt.",
     "first-steps-check: stopped while checking {1}, which is not counted as accepted\n",
 
     "first-steps-check: unknown option {1}\n",
     "first-steps-check: {1} needs a value\n",
     "first-steps-check: {1}: not a valid value\n",
     "first-steps-check: {1}: {2}\n",
-    "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, built "
-    "or as a .cpp file\n",
+    "first-steps-check: {1}: none of profile.cpp, profile-const.cpp, logic.cpp and greeting.cpp "
+    "is there, nor any of the four built\n",
     "first-steps-check: {1}: none of profile, profile-const, logic and greeting is there, but "
     "folders are: to judge each as a learner's, name them all: first-steps-check {1}/*\n",
     "first-steps-check: cannot run the compiler {1}: {2}\nSet CXX to a C++ compiler, or install "

@@ -157,16 +157,17 @@ const Words portuguese = {
     "ainda rodando depois de {1} s",
     "usou {1} s de CPU",
     "mais de {1} MiB",
-    "escreveu demais: mais de {1} caracteres na {2}",
+    "mais de {1} bytes na {2}",
     "saída padrão",
     "saída de erro",
     "escreveu na saída de erro",
+    "espera uma tecla com system(\"pause\")",
     "não avisou que uma escrita se perdeu",
     "os resultados não são calculados",
 
     "Rodado como {1}; o que ele podia ler: {2}.",
     "(sem argumentos)",
-    {"nada", "um pipe que fica aberto e não envia nada", "um terminal onde ninguém digita"},
+    {"nada", "uma entrada aberta em que nada chega", "um terminal onde ninguém digita"},
     "Saída padrão: /dev/full, onde toda escrita falha.",
     "Saída padrão: fechada.",
     "Não havia nada para ler, e mesmo assim ele não terminou: pode estar preso num laço sem fim.",
@@ -189,12 +190,12 @@ const Words portuguese = {
     "padrão, com cout ou printf.",
     "Ele também escreve na saída de erro, que os programas do exercício deixam vazia: tire o cerr "
     "ou o fprintf(stderr, ...).",
-    "O texto estava completo e certo antes de ele quebrar: o que quebra vem depois da última "
-    "linha.",
-    "Nada do que ele escreveu chegou à saída antes de ele quebrar.",
-    "Antes de quebrar, ele só tinha escrito o que está abaixo.",
-    "Ele quebrou na linha {1} de {2}: {3}.",
-    "Ele quebrou na linha {1} de {2}.",
+    "O texto estava completo e certo antes de o programa parar com erro: o erro vem depois da "
+    "última linha.",
+    "Nada do que ele escreveu chegou à saída antes de o programa parar com erro.",
+    "Antes de parar com erro, ele só tinha escrito o que está abaixo.",
+    "O programa parou com erro na linha {1} de {2}: {3}.",
+    "O programa parou com erro na linha {1} de {2}.",
     {"", "escreveu num ponteiro nulo", "leu de um ponteiro nulo", "dividiu por zero",
      "usou uma posição além do fim de um vetor", "um acesso inválido à memória",
      "um resultado grande demais para o seu tipo (um estouro)",
@@ -260,12 +261,8 @@ const Words portuguese = {
     "... e mais 1 byte",
     "Isso acontece em {1} das {2} maneiras como ele é rodado.",
     "Só quando rodado assim.",
-    "Nota: o {1} não verifica se a saída foi gravada (os do exercício também não); com --strict "
+    "Nota: em {1} das pastas há programas que não verificam se a saída foi gravada; com --strict "
     "isso conta como erro.",
-    "Nota: {1} não verificam se a saída foi gravada (os do exercício também não); com --strict "
-    "isso conta como erro.",
-    "Nota: em {1} das pastas há programas que não verificam se a saída foi gravada (os do "
-    "exercício também não); com --strict isso conta como erro.",
     " e ",
 
     "O compilador ({1}) disse:",
@@ -302,18 +299,20 @@ const Words portuguese = {
     "{1} vem de {2}: coloque #include {2} no começo.",
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
-    {"Há {1}: renomeie para {2}, em letras minúsculas.",
-     "Há {1}: renomeie para {2}, pois um código-fonte em C++ termina em .cpp.",
-     "Há {1}: renomeie para {2}, o nome do programa.",
-     "Há {1}: renomeie para {2}, sem o que um download ou uma cópia acrescentou ao nome.",
+    {"O arquivo se chama {1}: renomeie para {2}, em letras minúsculas.",
+     "O arquivo se chama {1}: renomeie para {2}, pois um código-fonte em C++ termina em .cpp.",
+     "O arquivo se chama {1}: renomeie para {2}, o nome do programa.",
      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
-     "Há {1}: renomeie para o nome do programa que ele é: profile.cpp, profile-const.cpp, "
-     "logic.cpp ou greeting.cpp."},
+     "O arquivo se chama {1}: renomeie para {2}, sem o que um download ou uma cópia acrescentou "
+     "ao nome.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
+     "O arquivo se chama {1}: renomeie para o nome do programa que ele é: profile.cpp, "
+     "profile-const.cpp, logic.cpp ou greeting.cpp."},
     {"%f dá seis casas decimais: 1.600000. Com cout: std::fixed << std::setprecision(6), de "
      "<iomanip>.",
-     "No profile cada rótulo encosta no seu valor, sem espaço: e:15.",
+     "No profile cada rótulo encosta no seu valor, sem espaço: \"Telva e:15\".",
      "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000.",
-     "No profile-const cada rótulo tem um espaço antes do valor: e: 15.",
+     "No profile-const cada rótulo tem um espaço antes do valor: \"Telva e: 15\".",
      R"(A última linha do profile-const fica sem quebra: tire o \n do fim do último printf.)",
      R"(O greeting termina sem quebra de linha: tire o \n do fim do printf (puts e endl põem um).)",
      "O greeting não tem ponto de exclamação, ao contrário do profile e do profile-const.",
@@ -384,14 +383,18 @@ const Words portuguese = {
     "conferindo {1}…",
     "… e mais {1} linhas; aumente a janela para ver tudo.",
     "… e mais 1 linha; aumente a janela para ver tudo.",
+    "… e mais {1} linhas; para ver tudo, aumente a janela, ou acrescente > saida.txt ao "
+    "comando e abra saida.txt.",
+    "… e mais 1 linha; para ver tudo, aumente a janela, ou acrescente > saida.txt ao comando "
+    "e abra saida.txt.",
     "first-steps-check: interrompido enquanto conferia o {1}, que não conta como aceito\n",
 
     "first-steps-check: opção desconhecida {1}\n",
     "first-steps-check: {1} precisa de um valor\n",
     "first-steps-check: {1}: valor inválido\n",
     "first-steps-check: {1}: {2}\n",
-    "first-steps-check: {1}: a pasta não tem profile, profile-const, logic nem greeting, "
-    "nem compilados nem como .cpp\n",
+    "first-steps-check: {1}: a pasta não tem profile.cpp, profile-const.cpp, logic.cpp nem "
+    "greeting.cpp, nem nenhum dos quatro já compilado\n",
     "first-steps-check: {1}: a pasta não tem profile, profile-const, logic nem greeting, mas tem "
     "pastas: para avaliar cada uma como a de um aluno, dê todas: first-steps-check {1}/*\n",
     "first-steps-check: não foi possível rodar o compilador {1}: {2}\nDefina CXX com um "
@@ -434,7 +437,8 @@ const Words portuguese = {
     "tem poucos KiB): não é compilado",
     "Deixe {1} legível (chmod a+r {1}) e confira de novo: não foi possível lê-lo ({2}), então "
     "não é compilado",
-    "{1} não julgado, por uma falha do próprio verificador; será julgado de novo na próxima vez: {2}",
+    "{1} não julgado, por uma falha do próprio verificador; será julgado de novo na próxima vez: "
+    "{2}",
     "não julgado: o verificador falhou e tenta de novo na próxima vez",
 };
 
