@@ -54,11 +54,18 @@ std::string absolute(const std::string &path)
 // warning of a text left open comes before the error that it causes.
 std::string first_errors(const std::string &said)
 {
-    std::size_t at = std::min(said.find("error"), said.find("missing terminating"));
+    std::size_t at = std::min(
+        {said.find("error"), said.find("missing terminating"), said.find("undefined reference")});
     if (at == std::string::npos) {
         return said;
     }
     std::size_t line_start = said.rfind('\n', at);
+    // The linker's line before the one that names what it lacks: in which function.
+    if (line_start != std::string::npos && line_start > 0 &&
+        said.compare(line_start + 1, 1, "(") == 0) {
+        std::size_t before = said.rfind('\n', line_start - 1);
+        return said.substr(before == std::string::npos ? 0 : before + 1);
+    }
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
@@ -106,6 +113,11 @@ bool compile(const Settings &settings, const std::string &source, const std::str
     if (!error && size > largest_source) { // a lesson's program is a few KiB
         program.verdict = Verdict::compilation_error;
         program.refused_size = size;
+        return false;
+    }
+    if (!error && size == 0) { // as an editor leaves it for a moment while it saves
+        program.verdict = Verdict::compilation_error;
+        program.empty_source = true;
         return false;
     }
     Copied copied = copy_source(source, folder + "/" + name);

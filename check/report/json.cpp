@@ -57,7 +57,9 @@ constexpr const char *compiler_errors[] = {
     "no_iomanip",        "no_iostream",         "conio",
     "from_header",       "decimal_comma",       "text_for_char",
     "less_or_equal",     "const_without_value", "array_too_small",
-    "main_without_type", "format_mismatch",     "uninitialised"};
+    "main_without_type", "format_mismatch",     "uninitialised",
+    "no_main",           "curly_quotes",        "no_stdio",
+    "single_quoted"};
 static_assert(names_every<CompilerError>(compiler_errors));
 constexpr const char *crashes[] = {"none",           "null_write", "null_read", "division_by_zero",
                                    "past_array_end", "bad_access", "overflow",  "stack_overflow"};

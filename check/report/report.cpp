@@ -469,7 +469,7 @@ std::string compiler_said(const Words &words, const ProgramResult &program, cons
         command += (command.empty() ? "" : " ") + word;
     }
     std::string text;
-    std::string sentence = compiler_sentence(words, program.compiler_text);
+    std::string sentence = compiler_first_sentence(words, program.compiler_text);
     std::string source = program.program + std::string(".cpp");
     std::size_t line = error_line(program.compiler_text, source);
     if (!sentence.empty()) {
@@ -570,6 +570,10 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
         return text + "  " +
                fill(words.source_too_large,
                     {program.program + std::string(".cpp"), std::to_string(program.refused_size)}) +
+               "\n";
+    }
+    if (program.empty_source) {
+        return text + "  " + fill(words.source_empty, {program.program + std::string(".cpp")}) +
                "\n";
     }
     if (program.verdict == Verdict::compilation_error) {

@@ -90,6 +90,7 @@ struct ProgramResult {
     NearKind near_kind = NearKind::other_case;
     std::string refused_link;        // a linked file, not followed
     std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
+    bool empty_source = false;       // a source of no bytes, not compiled
     int unreadable = 0;              // the errno of a source that could not be read
     // For a compilation error: what ran (the compiler and its options), and what it said.
     std::vector<std::string> compiler_command;

@@ -34,6 +34,10 @@ enum class CompilerError {
     main_without_type,
     format_mismatch, // a warning: a conversion of printf's that does not match its value
     uninitialised,   // a warning: a variable used before it has a value
+    no_main,         // no main, or Main: the linker finds none
+    curly_quotes,    // “Hello World”, from a word processor
+    no_stdio,        // <stdio>, a header that does not exist
+    single_quoted,   // 'Hello World' for a text
     count_,
 };
 
@@ -172,7 +176,13 @@ struct Words {
     const char *compiler_memory;
     const char *compiler_time;
     Table<CompilerError> compiler_errors;
-    const char *from_header_named; // {1} a name, {2} the header that declares it
+    const char *from_header_named;     // {1} a name, {2} the header that declares it
+    const char *unknown_named;         // {1} the name not known
+    const char *unknown_suggested;     // {1} the name not known, {2} the compiler's guess
+    const char *uninitialised_named;   // {1} the variable
+    const char *uninitialised_example; // {1} the variable, {2} its declaration with a value
+    const char *compiler_first;        // {1} the compiler's first error, where no hint says it
+    const char *source_empty;          // {1} the source
     const char *link_refused;
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have
     Table<LessonHint> lesson_hints;

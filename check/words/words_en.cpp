@@ -294,8 +294,20 @@ const Words english = {
      "A % in printf does not fit its value: %d is for an int, %f for a float or a double, %c for "
      "a char, %s for a text.",
      "A variable is used before it has a value: give it one where it is declared (int age = "
-     "15;)."},
+     "15;).",
+     "Every program needs a main, in small letters: write int main().",
+     "The quotes are curly (“ ”), as a word processor writes them: write straight "
+     "quotes, \"Hello World\".",
+     "There is no header <stdio>: write #include <cstdio>, or <stdio.h>.",
+     "A text goes in double quotes: \"Hello World\", not 'Hello World'; single quotes hold one "
+     "letter."},
     "{1} comes from {2}: put #include {2} at the top.",
+    "The name {1} is not known: check its spelling and its capitals.",
+    "The name {1} is not known: did you mean {2}?",
+    "The variable {1} is used before it has a value: give it one where it is declared.",
+    "The variable {1} is used before it has a value: give it one where it is declared ({2}).",
+    "The compiler's first error: {1}",
+    "{1} is empty: save it with the program in it.",
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
     {"{1} is there: rename it {2}, in small letters.",
      "{1} is there: rename it {2}, as a C++ source ends in .cpp.",

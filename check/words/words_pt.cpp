@@ -298,8 +298,20 @@ const Words portuguese = {
      "Um % do printf não combina com o valor: %d é para int, %f para float ou double, %c para "
      "char, %s para texto.",
      "Uma variável é usada antes de ter um valor: dê um valor a ela onde é declarada (int idade = "
-     "15;)."},
+     "15;).",
+     "Todo programa precisa de um main, em letras minúsculas: escreva int main().",
+     "As aspas estão curvas (“ ”), como um editor de textos as escreve: use aspas "
+     "retas, \"Hello World\".",
+     "O cabeçalho <stdio> não existe: escreva #include <cstdio>, ou <stdio.h>.",
+     "Um texto vai entre aspas duplas: \"Hello World\", e não 'Hello World'; as aspas simples são "
+     "para uma letra só."},
     "{1} vem de {2}: coloque #include {2} no começo.",
+    "O compilador não conhece o nome {1}: confira a grafia e as maiúsculas.",
+    "O compilador não conhece o nome {1}: você quis dizer {2}?",
+    "A variável {1} é usada antes de ter um valor: dê um valor a ela onde é declarada.",
+    "A variável {1} é usada antes de ter um valor: dê um valor a ela onde é declarada ({2}).",
+    "O primeiro erro do compilador: {1}",
+    "{1} está vazio: salve-o com o programa dentro.",
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
     {"Há {1}: renomeie para {2}, em letras minúsculas.",
