@@ -201,8 +201,21 @@ CASES = [
     ("reads_at_start", "logic", program(
         '    int a, b;\n    if (std::scanf("%d %d", &a, &b) != 2)\n        a = b = 0;\n'
         '    std::printf("E:\\n%d \\nOu:\\n%d \\nNao:\\n%d\\n", a && b, a || b, !a);\n'),
-     r"It waits to read input \(scanf, cin, getchar\), but the lesson's programs read nothing",
-     r"Ele espera ler uma entrada \(scanf, cin, getchar\)", None, r"key at its end|tecla no fim"),
+     r"It reads input with scanf, but the lesson's programs read nothing: take out the scanf",
+     r"Ele lê uma entrada com scanf, mas os programas do exercício não leem nada: tire o scanf",
+     None, r"key at its end|tecla no fim"),
+    # A read before a text that is right with nothing to read: a read, and no key at the end.
+    ("scanf_before_text", "greeting", program(
+        '    int a;\n    if (std::scanf("%d", &a) != 1)\n        a = 0;\n' + printf("Hello World")),
+     r"It reads input with scanf, but the lesson's programs read nothing",
+     r"Ele lê uma entrada com scanf, mas os programas do exercício não leem nada",
+     None, r"key at its end|tecla no fim"),
+    ("cin_midway", "profile", program(
+        '    int idade = 15;\n    std::cout << "Hello World! \\n";\n    std::cin >> idade;\n'
+        '    std::cout << "A idade de Telva e:" << idade << "\\nEla possui a altura de:1.600000\\n"'
+        '\n              << "O seu tipo de sangue e:O\\n";\n', ("iostream",)),
+     r"It reads input with cin >>, but the lesson's programs read nothing: take out the cin >>",
+     r"Ele lê uma entrada com cin >>, mas .*: tire o cin >>", None, r"key at its end|tecla no fim"),
     ("key_at_end", "greeting", program(printf("Hello World") + "    std::getchar();\n"),
      r"Take out the wait for a key at its end", r"Tire a espera por uma tecla no fim", None,
      r"read input|ler uma entrada"),
@@ -273,7 +286,7 @@ def judge(work, case, locale, language):
     folder = os.path.join(work, name)
     env = dict(os.environ, LC_ALL="", LC_MESSAGES="", LANG=locale, NO_COLOR="1",
                XDG_CACHE_HOME=os.path.join(work, "cache"))
-    waits = name in ("reads_at_start", "key_at_end")
+    waits = name in ("reads_at_start", "key_at_end", "scanf_before_text", "cin_midway")
     args = [f"--lang={language}", "--time-limit=" + ("1" if waits else "10"), folder]
     ran = subprocess.run(checker + args, capture_output=True, text=True, env=env,
                          stdin=subprocess.DEVNULL, timeout=300)

@@ -509,7 +509,8 @@ std::vector<std::string> habits(const Words &words, const ProgramResult &program
         said.emplace_back(words.waits_for_key);
     }
     if (program.reads_input) {
-        said.emplace_back(words.reads_input);
+        said.push_back(program.read_call.empty() ? words.reads_input
+                                                 : fill(words.reads_named, {program.read_call}));
     }
     if (program.worst.run.err.find("pause") != std::string::npos) {
         said.emplace_back(words.runs_pause);

@@ -82,6 +82,7 @@ struct ProgramResult {
     bool changing = false;      // its output changed between two runs started the same way
     bool waits_for_key = false; // it ended with nothing to read, but waited for a key
     bool reads_input = false;   // it waited for input, and with none wrote a wrong text
+    std::string read_call;      // what in its source reads before its output ("scanf")
     bool unreported_loss = false;
     // For one not there: a file that may have been meant for it, the name it should have, and
     // why it is not that.

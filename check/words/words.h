@@ -113,6 +113,7 @@ struct Words {
     const char *waiting_or_looping;
     const char *waits_for_key;
     const char *reads_input;
+    const char *reads_named; // {1} what in the source reads: scanf, cin >>, getchar...
     const char *runs_pause;
     const char *stopped;
     const char *status_zero;

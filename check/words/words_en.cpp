@@ -176,6 +176,8 @@ const Words english = {
     "lesson's programs end at once.",
     "It waits to read input (scanf, cin, getchar), but the lesson's programs read nothing: take "
     "the reading out, and set the values in the source (int a = 6;).",
+    "It reads input with {1}, but the lesson's programs read nothing: take out the {1}, and set "
+    "the values in the source (int a = 6;).",
     "Take out system(\"pause\"): it waits for a key, only on Windows, and the lesson's programs "
     "end at once.",
     "It was stopped there: it may be in a loop that never ends.",

@@ -178,6 +178,8 @@ const Words portuguese = {
     "programas do exercício terminam na hora.",
     "Ele espera ler uma entrada (scanf, cin, getchar), mas os programas do exercício não leem "
     "nada: tire a leitura e dê os valores no próprio código (int a = 6;).",
+    "Ele lê uma entrada com {1}, mas os programas do exercício não leem nada: tire o {1} e dê os "
+    "valores no próprio código (int a = 6;).",
     "Tire o system(\"pause\"): ele espera uma tecla, só no Windows, e os programas do exercício "
     "terminam na hora.",
     "Ele foi interrompido nesse ponto: pode estar preso num laço sem fim.",

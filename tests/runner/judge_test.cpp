@@ -378,6 +378,24 @@ TEST(Lesson, ChecksThatLogicComputesItsResults)
     }
 }
 
+// A read of input before the last output is named; a wait for a key at the end, a read named
+// only in a comment or a text, and a source with no read are not.
+TEST(Sources, NameAReadBeforeTheirOutput)
+{
+    const std::pair<const char *, const char *> sources[] = {
+        {"int a; scanf(\"%d\", &a); printf(\"Hello World\");", "scanf"},
+        {"std::cout << \"A\"; std::cin >> a; std::cout << a;", "cin >>"},
+        {"std::cin.get(); std::cout << \"Hello World\";", "cin.get"},
+        {"printf(\"Hello World\"); getchar();", ""},
+        {"std::cout << \"Hello World\"; std::cin.get();", ""},
+        {"// scanf(\"%d\", &a);\nprintf(\"scanf\");", ""},
+        {"printf(\"Hello World\");", ""},
+    };
+    for (auto [source, read] : sources) {
+        EXPECT_EQ(check::read_before_output(source), read) << source;
+    }
+}
+
 // A crash's line and kind, from the undefined-behaviour checks' line or the address checks'
 // first frame in the learner's source; none from a report that names no line of it.
 TEST(Crashes, ArePlacedByTheChecksReport)
