@@ -181,7 +181,8 @@ const Words english = {
     "Take out system(\"pause\"): it waits for a key, only on Windows, and the lesson's programs "
     "end at once.",
     "It was stopped there: it may be in a loop that never ends.",
-    "A program ends with status 0 when all went well.",
+    "A program ends with status 0 when all went well: write return 0; at the end of main, or no "
+    "return at all.",
     "Its output changes from one run to the next: a value that is never set, or a conversion "
     "that does not match its value.",
     "What it wrote to standard error:",

@@ -183,7 +183,8 @@ const Words portuguese = {
     "Tire o system(\"pause\"): ele espera uma tecla, só no Windows, e os programas do exercício "
     "terminam na hora.",
     "Ele foi interrompido nesse ponto: pode estar preso num laço sem fim.",
-    "Um programa termina com o código 0 quando tudo deu certo.",
+    "Um programa termina com o código 0 quando tudo deu certo: escreva return 0; no fim do main, "
+    "ou deixe-o sem return.",
     "A saída muda de uma execução para outra: um valor que nunca é definido, ou uma conversão "
     "que não combina com o valor.",
     "O que ele escreveu na saída de erro:",
