@@ -105,6 +105,23 @@ std::string read_before_output(std::string_view source)
     return output && read_at < last_output ? first_read : "";
 }
 
+LineEndBy last_output(std::string_view source)
+{
+    std::vector<std::string> tokens = tokens_of(code_of(source));
+    const std::pair<const char *, LineEndBy> outputs[] = {{"printf", LineEndBy::printf},
+                                                          {"cout", LineEndBy::cout},
+                                                          {"endl", LineEndBy::endl},
+                                                          {"puts", LineEndBy::puts}};
+    for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+        for (const auto &[name, by] : outputs) {
+            if (*token == name) {
+                return by;
+            }
+        }
+    }
+    return LineEndBy::unknown;
+}
+
 bool computes_results(std::string_view source)
 {
     std::vector<std::string> tokens = tokens_of(code_of(source));

@@ -2,6 +2,8 @@
 // operators it teaches; not as digits written out.
 #pragma once
 
+#include "result/result.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,8 @@ bool computes_results(std::string_view source);
 // before the code's last output (printf, puts, cout, putchar): a read that is no wait for a key
 // at the end. Empty where there is none.
 std::string read_before_output(std::string_view source);
+
+// The source's last output, in its code: printf, cout, endl or puts; unknown for none.
+LineEndBy last_output(std::string_view source);
 
 } // namespace check

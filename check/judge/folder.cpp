@@ -521,17 +521,16 @@ void lesson_check(const std::string &file, const Settings &settings, ProgramResu
     }
 }
 
-// A wait for input that the source's code reads before it writes all it writes is no wait for a
-// key at the end, though what it wrote with nothing to read is right: it reads, named.
-void read_check(const std::string &file, ProgramResult &program)
+// What the source says of the judged run: what writes its last line end; and a wait for input
+// that the code reads before it writes all it writes is no wait for a key at the end, though
+// what it wrote with nothing to read is right: it reads, named.
+void source_check(const std::string &file, ProgramResult &program)
 {
-    if (!program.waits_for_key && !program.reads_input) {
-        return;
-    }
     std::ifstream in(fs::u8path(file), std::ios::binary);
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string read = read_before_output(source);
-    if (!read.empty()) {
+    program.worst.line_end_by = last_output(source);
+    if (!read.empty() && (program.waits_for_key || program.reads_input)) {
         program.waits_for_key = false;
         program.reads_input = true;
         program.read_call = read;
@@ -564,7 +563,7 @@ void build_and_judge(const std::string &folder, const Settings &settings, Progra
         } else if (compile(settings, absolute(file), build.path(), binary, program, result)) {
             judge_program(binary, settings, program, result);
             lesson_check(file, settings, program);
-            read_check(file, program);
+            source_check(file, program);
             find_crash(settings, build.path(), program);
         }
     } else {

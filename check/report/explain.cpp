@@ -608,7 +608,9 @@ std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how)
     // What differs in content first, then the slips in layout.
     for (bool by_slip : {false, true}) {
         for (const HintRule &rule : rules) {
-            std::string sentence = words.lesson_hints[rule.says];
+            std::string sentence = rule.says == LessonHint::no_line_end
+                                       ? words.no_line_end_by[how.line_end_by]
+                                       : words.lesson_hints[rule.says];
             if (rule.by_slip == by_slip && said.size() < most_hints && matches(rule, how) &&
                 std::find(said.begin(), said.end(), sentence) == said.end()) {
                 said.push_back(sentence);

@@ -39,6 +39,10 @@ enum class Crash {
 };
 
 // A case as it ran: how it was started, what it had to write, and how it was judged.
+// What in the source writes the text's last line end, as its last output: read from the source,
+// unknown for a built program.
+enum class LineEndBy { unknown, printf, cout, endl, puts, count_ };
+
 struct CaseRun {
     const char *program = "";
     std::vector<std::string> args;
@@ -48,6 +52,7 @@ struct CaseRun {
     double seconds = 0; // the time limit
     Judgement judgement;
     Run run;
+    LineEndBy line_end_by = LineEndBy::unknown;
 };
 
 // The checker's own failure, as what it was doing when it failed; never the program's.

@@ -187,6 +187,7 @@ struct Words {
     const char *link_refused;
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have
     Table<LessonHint> lesson_hints;
+    Table<LineEndBy> no_line_end_by; // greeting's no_line_end, by what writes its line end
 
     // A class: its table, its sums and its reports.
     const char *folder;

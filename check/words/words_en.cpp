@@ -325,12 +325,17 @@ const Words english = {
      "%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
      "In profile-const each label has a blank before its value: e: 15.",
      R"(profile-const's last line has no line end: take the \n off its last printf's end.)",
-     R"(greeting ends with no line end: take the \n off its printf's end (puts and endl add one).)",
+     R"(greeting ends with no line end: take out the one at its end (a \n, an endl, or puts, which adds one).)",
      "greeting has no exclamation mark: Hello World, unlike profile and profile-const.",
      R"(logic's last line ends with a line end too: its printf ends with \n.)",
      R"(logic's first two results end with a blank ("1 "); the third does not.)",
      "logic's results come from a and b, which are 6 and 3: check both, and each operator (&&, "
      "||, !)."},
+    {R"(greeting ends with no line end: take out the one at its end (a \n, an endl, or puts, which adds one).)",
+     R"(greeting ends with no line end: take the \n off its printf's end.)",
+     R"(greeting ends with no line end: take the \n off the end of its cout's text.)",
+     "greeting ends with no line end: take out the endl (cout needs none).",
+     R"(greeting ends with no line end: puts adds one; write printf("Hello World") instead.)"},
 
     "folder",
     "score",

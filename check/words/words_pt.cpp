@@ -330,12 +330,17 @@ const Words portuguese = {
      "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000.",
      "No profile-const cada rótulo tem um espaço antes do valor: e: 15.",
      R"(A última linha do profile-const fica sem quebra: tire o \n do fim do último printf.)",
-     R"(O greeting termina sem quebra de linha: tire o \n do fim do printf (puts e endl põem um).)",
+     R"(O greeting termina sem quebra de linha: tire a que está no fim (um \n, um endl, ou o puts, que põe uma).)",
      "O greeting não tem ponto de exclamação, ao contrário do profile e do profile-const.",
      R"(A última linha do logic também termina com quebra de linha: o seu printf termina com \n.)",
      R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)",
      "Os resultados do logic vêm de a e b, que valem 6 e 3: confira os dois e cada operador "
      "(&&, ||, !)."},
+    {R"(O greeting termina sem quebra de linha: tire a que está no fim (um \n, um endl, ou o puts, que põe uma).)",
+     R"(O greeting termina sem quebra de linha: tire o \n do fim do printf.)",
+     R"(O greeting termina sem quebra de linha: tire o \n do fim do texto do cout.)",
+     "O greeting termina sem quebra de linha: tire o endl (o cout não precisa dele).",
+     R"(O greeting termina sem quebra de linha: o puts põe uma; escreva printf("Hello World").)"},
 
     "pasta",
     "pontos",
