@@ -147,7 +147,8 @@ CASES = [
         '    std::printf("Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:%d\\n'
         'O seu tipo de sangue e:O\\n", 1.6);\n'),
      r"A % in printf does not fit its value: %d is for an int, %f for a float",
-     r"Um % do printf não combina com o valor: %d é para int, %f para float", None, None),
+     r"Um % do printf não combina com o valor: %d é para int, %f para float", None,
+     r"setprecision"),
     ("uninitialised", "profile", program(
         '    int idade;\n    std::printf("Hello World! \\nA idade de Telva e:%d\\nEla possui a '
         'altura de:1.600000\\nO seu tipo de sangue e:O\\n", idade);\n'),
@@ -197,7 +198,15 @@ CASES = [
         '    std::cout << "Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:"\n'
         '              << std::setprecision(9) << 1.6f << "\\nO seu tipo de sangue e:O\\n";\n',
         ("iomanip", "iostream")),
-     r"%f writes six decimals", r"%f dá seis casas decimais", None, None),
+     r"Six decimals, 1\.600000, take std::fixed << std::setprecision\(6\) in the cout",
+     r"Seis casas decimais, 1\.600000, pedem std::fixed << std::setprecision\(6\) no cout", None,
+     r"%f"),
+    ("one_decimal_printf", "profile", program(
+        '    std::printf("Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:%.1f\\n'
+        'O seu tipo de sangue e:O\\n", 1.6);\n'),
+     r"%f writes six decimals: 1\.600000; write the height with %f in the printf",
+     r"%f dá seis casas decimais: 1\.600000; escreva a altura com %f no printf", None,
+     r"setprecision"),
     ("reads_at_start", "logic", program(
         '    int a, b;\n    if (std::scanf("%d %d", &a, &b) != 2)\n        a = b = 0;\n'
         '    std::printf("E:\\n%d \\nOu:\\n%d \\nNao:\\n%d\\n", a && b, a || b, !a);\n'),

@@ -602,15 +602,31 @@ std::vector<Slip> slips_hinted(const CaseRun &how)
     return hinted;
 }
 
+namespace {
+
+// A hint in the words of what the source writes with, where it is known.
+const char *hint_sentence(const Words &words, LessonHint hint, LineEndBy writer)
+{
+    bool with_cout = writer == LineEndBy::cout || writer == LineEndBy::endl;
+    bool with_printf = writer == LineEndBy::printf || writer == LineEndBy::puts;
+    if (hint == LessonHint::no_line_end) {
+        return words.no_line_end_by[writer];
+    }
+    if (hint == LessonHint::six_decimals && (with_cout || with_printf)) {
+        return with_cout ? words.six_decimals_cout : words.six_decimals_printf;
+    }
+    return words.lesson_hints[hint];
+}
+
+} // namespace
+
 std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how)
 {
     std::vector<std::string> said;
     // What differs in content first, then the slips in layout.
     for (bool by_slip : {false, true}) {
         for (const HintRule &rule : rules) {
-            std::string sentence = rule.says == LessonHint::no_line_end
-                                       ? words.no_line_end_by[how.line_end_by]
-                                       : words.lesson_hints[rule.says];
+            std::string sentence = hint_sentence(words, rule.says, how.line_end_by);
             if (rule.by_slip == by_slip && said.size() < most_hints && matches(rule, how) &&
                 std::find(said.begin(), said.end(), sentence) == said.end()) {
                 said.push_back(sentence);

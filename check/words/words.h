@@ -188,6 +188,8 @@ struct Words {
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have
     Table<LessonHint> lesson_hints;
     Table<LineEndBy> no_line_end_by; // greeting's no_line_end, by what writes its line end
+    const char *six_decimals_printf; // six_decimals, for a source that writes with printf
+    const char *six_decimals_cout;   // and with cout
 
     // A class: its table, its sums and its reports.
     const char *folder;

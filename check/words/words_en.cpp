@@ -336,6 +336,9 @@ const Words english = {
      R"(greeting ends with no line end: take the \n off the end of its cout's text.)",
      "greeting ends with no line end: take out the endl (cout needs none).",
      R"(greeting ends with no line end: puts adds one; write printf("Hello World") instead.)"},
+    "%f writes six decimals: 1.600000; write the height with %f in the printf.",
+    "Six decimals, 1.600000, take std::fixed << std::setprecision(6) in the cout, from "
+    "<iomanip>.",
 
     "folder",
     "score",

@@ -341,6 +341,9 @@ const Words portuguese = {
      R"(O greeting termina sem quebra de linha: tire o \n do fim do texto do cout.)",
      "O greeting termina sem quebra de linha: tire o endl (o cout não precisa dele).",
      R"(O greeting termina sem quebra de linha: o puts põe uma; escreva printf("Hello World").)"},
+    "%f dá seis casas decimais: 1.600000; escreva a altura com %f no printf.",
+    "Seis casas decimais, 1.600000, pedem std::fixed << std::setprecision(6) no cout, de "
+    "<iomanip>.",
 
     "pasta",
     "pontos",
