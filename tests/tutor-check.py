@@ -281,6 +281,9 @@ CASES = [
      r"Line 2 of the output is not the one expected, from column 21 on",
      r"A linha 2 da saída não é a esperada, a partir da coluna 21",
      r"A blank is missing at the end of line 1\.|Falta um espaço no fim da linha 1\.", None),
+    ("comma_after_hello", "greeting", program(printf("Hello, World!")),
+     r"There is a comma too many after Hello\.", r"Sobrou uma vírgula depois de Hello\.",
+     r"column 6|coluna 6", r"column 7|coluna 7"),
     ("slash_n", "greeting", program(printf("Hello World/n")),
      r"It writes /n, a slash and an n", r"Ele escreve /n, uma barra e um n", None, None),
 ]

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <utility>
 
@@ -401,6 +402,20 @@ Difference compare(std::string_view expected, std::string_view found)
         difference.column = f_place - difference.found_start + 1;
     }
     difference.hint = content_hint(expected, found, e_place, f_place, e_done, f_done, difference);
+    // A character too many just after a shared word, where the expected text has a blank and
+    // then goes on as the found one does past it: "Hello, World" for "Hello World".
+    std::size_t after_word = shared > 0 ? e_at[shared - 1] + 1 : 0;
+    if (shared > 0 && !e_done && !f_done && f_place == f_at[shared - 1] + 1 &&
+        expected[after_word] == ' ' && shared + 1 < f_at.size() &&
+        found[f_at[shared + 1]] == expected[e_place] &&
+        std::ispunct(static_cast<unsigned char>(found[f_place])) != 0) {
+        std::size_t word = found.find_last_of(" \n", f_place - 1);
+        word = word == std::string_view::npos ? 0 : word + 1;
+        difference.column = after_word - difference.expected_start + 1;
+        difference.hint = Hint::extra_after_word;
+        difference.extra = std::string(found.substr(f_place, 1));
+        difference.before = std::string(found.substr(word, f_place - word));
+    }
     keep_slips(slips_of(expected, found, e_at, f_at, shared), difference);
     difference.unseen = unseen_in(found);
     return difference;

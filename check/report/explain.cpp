@@ -531,10 +531,12 @@ std::string content_sentence(const Words &words, const Difference &difference)
         auto byte = static_cast<unsigned char>(difference.extra[0]);
         letter = {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
     }
+    bool comma = difference.hint == Hint::extra_after_word && difference.extra == ",";
     return difference.hint == Hint::none
                ? ""
-               : fill(words.hints[difference.hint],
-                      {std::to_string(difference.line), visible(difference.extra), letter});
+               : fill(comma ? words.extra_comma : words.hints[difference.hint],
+                      {std::to_string(difference.line), visible(difference.extra), letter,
+                       printable(difference.before)});
 }
 
 std::vector<std::string> slip_sentences(const Words &words, const Difference &difference,

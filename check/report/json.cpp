@@ -38,10 +38,10 @@ constexpr const char *slips[] = {"missing_blank_at_end",  "extra_blank_at_end",
                                  "extra_at_start",        "bytes_after_end",
                                  "other_blanks"};
 static_assert(names_every<Slip>(slips));
-constexpr const char *hints[] = {
-    "none",   "missing_line",  "extra_line",     "stops_early", "one_byte_too_many",
-    "accent", "latin1_accent", "no_break_space", "slash_n",     "backslash_n",
-    "goes_on"};
+constexpr const char *hints[] = {"none",          "missing_line",      "extra_line",
+                                 "stops_early",   "one_byte_too_many", "accent",
+                                 "latin1_accent", "no_break_space",    "slash_n",
+                                 "backslash_n",   "goes_on",           "extra_after_word"};
 static_assert(names_every<Hint>(hints));
 constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated", "copied",
                                       "unnamed"};

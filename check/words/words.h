@@ -145,7 +145,9 @@ struct Words {
     const char *output_place_again; // the places after the first
     const char *more_places;
     const char *more_place;
-    Table<Hint> hints; // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter
+    Table<Hint> hints;       // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter, {4}
+                             // the word before it
+    const char *extra_comma; // extra_after_word's, for a comma: {4} the word before it
     const char *expected_line;
     const char *found_line;
     const char *legend; // the marks it explains, parted by commas, in parentheses

@@ -274,6 +274,13 @@ const Pair pairs[] = {
      Hint::none,
      {Slip::missing_final_line_end}},
     {"whole_then_more", "Nao:\n0\n", "Nao:\n0\nE:\n", Kind::content, 2, 2, Hint::goes_on, {}},
+    // A character too many just after a word: its place is where the blank is expected.
+    {"comma_after_word", "Hello World", "Hello, World!", Kind::content, 1, 6,
+     Hint::extra_after_word, {}},
+    {"comma_without_blank", "Hello World", "Hello,World", Kind::content, 1, 6,
+     Hint::extra_after_word, {}},
+    // Another word there is no character too many.
+    {"other_word_after", "Hello World", "Hello, Mundo", Kind::content, 1, 7, Hint::none, {}},
     // A Windows line end where one too many is: both are said.
     {"extra_line_end_as_cr_lf",
      "Hello World\n",
