@@ -82,7 +82,7 @@ std::string read_before_output(std::string_view source)
     };
     std::string first_read;
     std::size_t read_at = tokens.size();
-    std::size_t last_output = 0;
+    std::size_t output_at = 0;
     bool output = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string &token = tokens[i];
@@ -98,11 +98,11 @@ std::string read_before_output(std::string_view source)
             read_at = i;
         }
         if (token == "printf" || token == "puts" || token == "cout" || token == "putchar") {
-            last_output = i;
+            output_at = i;
             output = true;
         }
     }
-    return output && read_at < last_output ? first_read : "";
+    return output && read_at < output_at ? first_read : "";
 }
 
 LineEndBy last_output(std::string_view source)

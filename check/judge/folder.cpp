@@ -101,6 +101,21 @@ Copied copy_source(const std::string &from, const std::string &to)
     return {out.fail() ? error_or_io() : 0, false};
 }
 
+// A source too large to be a lesson's program (a few KiB), or empty, as an editor leaves it for
+// a moment while it saves: a compilation error, never compiled.
+bool refused_by_size(const std::string &source, ProgramResult &program)
+{
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(fs::u8path(source), error);
+    if (error || (size > 0 && size <= largest_source)) {
+        return false;
+    }
+    program.verdict = Verdict::compilation_error;
+    program.refused_size = size;
+    program.empty_source = size == 0;
+    return true;
+}
+
 // Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
 // compiled; when it did not, sets the program's result, or the folder's fault when that was the
 // checker's.
@@ -108,16 +123,7 @@ bool compile(const Settings &settings, const std::string &source, const std::str
              const std::string &binary, ProgramResult &program, FolderResult &result)
 {
     std::string name = std::string(program.program) + ".cpp";
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(fs::u8path(source), error);
-    if (!error && size > largest_source) { // a lesson's program is a few KiB
-        program.verdict = Verdict::compilation_error;
-        program.refused_size = size;
-        return false;
-    }
-    if (!error && size == 0) { // as an editor leaves it for a moment while it saves
-        program.verdict = Verdict::compilation_error;
-        program.empty_source = true;
+    if (refused_by_size(source, program)) {
         return false;
     }
     Copied copied = copy_source(source, folder + "/" + name);

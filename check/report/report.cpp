@@ -530,6 +530,19 @@ std::string warning_notes(const Words &words, const ProgramResult &program, cons
            shown_lines(words, program.compiler_warnings, 6, style, true);
 }
 
+// Why the source was not compiled: it cannot be read, or is too large, or empty.
+std::string source_refused(const Words &words, const ProgramResult &program)
+{
+    std::string source = program.program + std::string(".cpp");
+    if (program.unreadable != 0) {
+        return fill(words.source_unreadable, {source, reason(words, program.unreadable)});
+    }
+    if (program.refused_size != 0) {
+        return fill(words.source_too_large, {source, std::to_string(program.refused_size)});
+    }
+    return program.empty_source ? fill(words.source_empty, {source}) : "";
+}
+
 } // namespace
 
 std::string notice_text(const Words &words, const ProgramResult &program, Notice notice)
@@ -561,21 +574,9 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     if (!program.refused_link.empty()) {
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
     }
-    if (program.unreadable != 0) {
-        return text + "  " +
-               fill(words.source_unreadable,
-                    {program.program + std::string(".cpp"), reason(words, program.unreadable)}) +
-               "\n";
-    }
-    if (program.refused_size != 0) {
-        return text + "  " +
-               fill(words.source_too_large,
-                    {program.program + std::string(".cpp"), std::to_string(program.refused_size)}) +
-               "\n";
-    }
-    if (program.empty_source) {
-        return text + "  " + fill(words.source_empty, {program.program + std::string(".cpp")}) +
-               "\n";
+    std::string refused = source_refused(words, program);
+    if (!refused.empty()) {
+        return text + "  " + refused + "\n";
     }
     if (program.verdict == Verdict::compilation_error) {
         return text + compiler_said(words, program, style);
