@@ -234,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Lesson, LessonHints, testing::ValuesIn(lesson_slips),
 TEST(LessonHints, AreShortAndAtMostTwo)
 {
     for (const check::Words *words : {&english, &portuguese}) {
-        for (std::string_view hint : words->lesson_hints.sentences) {
+        std::vector<std::string_view> hints(words->lesson_hints.sentences.begin(),
+                                            words->lesson_hints.sentences.end());
+        hints.insert(hints.end(), words->no_line_end_by.sentences.begin(),
+                     words->no_line_end_by.sentences.end());
+        hints.push_back(words->six_decimals_printf);
+        hints.push_back(words->six_decimals_cout);
+        for (std::string_view hint : hints) {
             EXPECT_LT(hint.size(), check::longest_hint) << hint;
         }
     }
