@@ -104,8 +104,37 @@ CASES = [
      r"printf and puts come from <cstdio>", r"printf e puts vêm de <cstdio>", None,
      r"spelling|grafia"),
     ("capital_printf", "greeting", program('    std::Printf("Hello World");\n'),
-     r"A name is not known: check its spelling", r"O compilador não conhece um nome", None,
+     r"The name Printf is not known", r"O compilador não conhece o nome Printf", None, None),
+    ("print_for_printf", "greeting", program('    print("Hello World");\n'),
+     r"The name print is not known: did you mean printf\?",
+     r"O compilador não conhece o nome print: você quis dizer printf\?", None, r"Printf"),
+    ("empty_source", "greeting", "",
+     r"greeting\.cpp is empty: save it with the program in it",
+     r"greeting\.cpp está vazio: salve-o com o programa dentro", None, r"collect2|ld returned"),
+    ("capital_main", "greeting",
+     '#include <cstdio>\nint Main()\n{\n    std::printf("Hello World");\n    return 0;\n}\n',
+     r"Every program needs a main, in small letters: write int main\(\)",
+     r"Todo programa precisa de um main, em letras minúsculas: escreva int main\(\)",
+     r"undefined reference to .main|unresolved external symbol _?main", r"ld returned"),
+    ("no_main", "greeting", '#include <cstdio>\nvoid greet()\n{\n    std::printf("Hello World");\n}\n',
+     r"Every program needs a main", r"Todo programa precisa de um main",
+     r"undefined reference to .main|unresolved external symbol _?main", None),
+    ("curly_quotes", "greeting", program('    std::printf(\u201cHello World\u201d);\n'),
+     r"line 5: The quotes are curly \(\u201c \u201d\).*write straight quotes",
+     r"linha 5: As aspas estão curvas \(\u201c \u201d\).*use aspas retas", None,
+     r"not known|não conhece"),
+    ("stdio_header", "greeting", program('    printf("Hello World");\n', ("stdio",)),
+     r"line 1: There is no header <stdio>: write #include <cstdio>, or <stdio\.h>",
+     r"linha 1: O cabeçalho <stdio> não existe: escreva #include <cstdio>, ou <stdio\.h>", None,
      None),
+    ("single_quoted_text", "greeting", program("    std::printf('Hello World');\n"),
+     r"line 5: A text goes in double quotes: \"Hello World\", not 'Hello World'",
+     r"linha 5: Um texto vai entre aspas duplas: \"Hello World\", e não 'Hello World'", None,
+     None),
+    # An error no hint names: the compiler's own words, with the line, never a bare lead-in.
+    ("unnamed_error", "greeting", program('    int x = ;\n    std::printf("Hello World");\n'),
+     r"greeting\.cpp, line 5: The compiler's first error: expected",
+     r"greeting\.cpp, linha 5: O primeiro erro do compilador: expected", None, None),
     ("void_main", "greeting", '#include <cstdio>\nvoid main()\n{\n    std::printf("Hello World");\n}\n',
      r"main returns an int: write int main\(\)", r"main retorna um int: escreva int main\(\)",
      None, None),
@@ -118,12 +147,18 @@ CASES = [
         '    std::printf("Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:%d\\n'
         'O seu tipo de sangue e:O\\n", 1.6);\n'),
      r"A % in printf does not fit its value: %d is for an int, %f for a float",
-     r"Um % do printf não combina com o valor: %d é para int, %f para float", None, None),
+     r"Um % do printf não combina com o valor: %d é para int, %f para float", None,
+     r"setprecision"),
     ("uninitialised", "profile", program(
         '    int idade;\n    std::printf("Hello World! \\nA idade de Telva e:%d\\nEla possui a '
         'altura de:1.600000\\nO seu tipo de sangue e:O\\n", idade);\n'),
-     r"A variable is used before it has a value", r"Uma variável é usada antes de ter um valor",
-     None, None),
+     r"The variable idade is used before it has a value",
+     r"A variável idade é usada antes de ter um valor", None, None),
+    ("uninitialised_named", "profile", program(
+        '    int anos;\n    std::printf("Hello World! \\nA idade de Telva e:%d\\nEla possui a '
+        'altura de:1.600000\\nO seu tipo de sangue e:O\\n", anos);\n'),
+     r"The variable anos is used before it has a value: .*\(int anos = 15;\)",
+     r"A variável anos é usada antes de ter um valor: .*\(int anos = 15;\)", None, r"idade = 15"),
     ("writes_cerr", "greeting", program('    std::cerr << "Hello World";\n', ("iostream",)),
      r"It writes its text to standard error \(cerr", r"Ele escreve o texto na saída de erro",
      r"What it wrote to standard error:\n    Hello·World|O que ele escreveu na saída de erro:\n"
@@ -163,12 +198,51 @@ CASES = [
         '    std::cout << "Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:"\n'
         '              << std::setprecision(9) << 1.6f << "\\nO seu tipo de sangue e:O\\n";\n',
         ("iomanip", "iostream")),
-     r"%f writes six decimals", r"%f dá seis casas decimais", None, None),
+     r"Six decimals, 1\.600000, take std::fixed << std::setprecision\(6\) in the cout",
+     r"Seis casas decimais, 1\.600000, pedem std::fixed << std::setprecision\(6\) no cout", None,
+     r"%f"),
+    ("one_decimal_printf", "profile", program(
+        '    std::printf("Hello World! \\nA idade de Telva e:15\\nEla possui a altura de:%.1f\\n'
+        'O seu tipo de sangue e:O\\n", 1.6);\n'),
+     r"%f writes six decimals: 1\.600000; write the height with %f in the printf",
+     r"%f dá seis casas decimais: 1\.600000; escreva a altura com %f no printf", None,
+     r"setprecision"),
     ("reads_at_start", "logic", program(
         '    int a, b;\n    if (std::scanf("%d %d", &a, &b) != 2)\n        a = b = 0;\n'
         '    std::printf("E:\\n%d \\nOu:\\n%d \\nNao:\\n%d\\n", a && b, a || b, !a);\n'),
-     r"It waits to read input \(scanf, cin, getchar\), but the lesson's programs read nothing",
-     r"Ele espera ler uma entrada \(scanf, cin, getchar\)", None, r"key at its end|tecla no fim"),
+     r"It reads input with scanf, but the lesson's programs read nothing: take out the scanf",
+     r"Ele lê uma entrada com scanf, mas os programas do exercício não leem nada: tire o scanf",
+     None, r"key at its end|tecla no fim"),
+    # A read before a text that is right with nothing to read: a read, and no key at the end.
+    ("scanf_before_text", "greeting", program(
+        '    int a;\n    if (std::scanf("%d", &a) != 1)\n        a = 0;\n' + printf("Hello World")),
+     r"It reads input with scanf, but the lesson's programs read nothing",
+     r"Ele lê uma entrada com scanf, mas os programas do exercício não leem nada",
+     None, r"key at its end|tecla no fim"),
+    ("cin_midway", "profile", program(
+        '    int idade = 15;\n    std::cout << "Hello World! \\n";\n    std::cin >> idade;\n'
+        '    std::cout << "A idade de Telva e:" << idade << "\\nEla possui a altura de:1.600000\\n"'
+        '\n              << "O seu tipo de sangue e:O\\n";\n', ("iostream",)),
+     r"It reads input with cin >>, but the lesson's programs read nothing: take out the cin >>",
+     r"Ele lê uma entrada com cin >>, mas .*: tire o cin >>", None, r"key at its end|tecla no fim"),
+    ("returns_one", "greeting",
+     '#include <cstdio>\n\nint main()\n{\n    std::printf("Hello World");\n    return 1;\n}\n',
+     r"status 0 when all went well: write return 0; at the end of main",
+     r"código 0 quando tudo deu certo: escreva return 0; no fim do main", None, None),
+    # A line end at greeting's end, named by what writes it.
+    ("endl_at_end", "greeting", program('    std::cout << "Hello World" << std::endl;\n',
+                                        ("iostream",)),
+     r"greeting ends with no line end: take out the endl",
+     r"O greeting termina sem quebra de linha: tire o endl", None, r"printf|puts"),
+    ("cout_line_end", "greeting", program('    std::cout << "Hello World\\n";\n', ("iostream",)),
+     r"take the \\n off the end of its cout's text", r"tire o \\n do fim do texto do cout", None,
+     r"printf|puts|endl"),
+    ("printf_line_end", "greeting", program(printf("Hello World\\n")),
+     r"take the \\n off its printf's end", r"tire o \\n do fim do printf", None,
+     r"puts|endl|cout"),
+    ("puts", "greeting", program('    std::puts("Hello World");\n'),
+     r"puts adds one; write printf\(\"Hello World\"\) instead",
+     r"o puts põe uma; escreva printf\(\"Hello World\"\)", None, r"endl|cout"),
     ("key_at_end", "greeting", program(printf("Hello World") + "    std::getchar();\n"),
      r"Take out the wait for a key at its end", r"Tire a espera por uma tecla no fim", None,
      r"read input|ler uma entrada"),
@@ -207,6 +281,9 @@ CASES = [
      r"Line 2 of the output is not the one expected, from column 21 on",
      r"A linha 2 da saída não é a esperada, a partir da coluna 21",
      r"A blank is missing at the end of line 1\.|Falta um espaço no fim da linha 1\.", None),
+    ("comma_after_hello", "greeting", program(printf("Hello, World!")),
+     r"There is a comma too many after Hello\.", r"Sobrou uma vírgula depois de Hello\.",
+     r"column 6|coluna 6", r"column 7|coluna 7"),
     ("slash_n", "greeting", program(printf("Hello World/n")),
      r"It writes /n, a slash and an n", r"Ele escreve /n, uma barra e um n", None, None),
 ]
@@ -239,7 +316,7 @@ def judge(work, case, locale, language):
     folder = os.path.join(work, name)
     env = dict(os.environ, LC_ALL="", LC_MESSAGES="", LANG=locale, NO_COLOR="1",
                XDG_CACHE_HOME=os.path.join(work, "cache"))
-    waits = name in ("reads_at_start", "key_at_end")
+    waits = name in ("reads_at_start", "key_at_end", "scanf_before_text", "cin_midway")
     args = [f"--lang={language}", "--time-limit=" + ("1" if waits else "10"), folder]
     ran = subprocess.run(checker + args, capture_output=True, text=True, env=env,
                          stdin=subprocess.DEVNULL, timeout=300)

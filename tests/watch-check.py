@@ -171,6 +171,11 @@ def on_terminal():
         last = screen_shows("profile        accepted", "4 of 4 accepted.")
         if read(log).split().count("profile.cpp") != 6:
             failed.append("a source saved while the one before was compiled is not judged again")
+        # Saved empty for a moment, as some editors do: the learner's, said so, and the watch goes on.
+        open(profile, "w", encoding="utf-8").close()
+        screen_shows("profile        compilation error", "profile.cpp is empty")
+        save(profile, right, False)
+        last = screen_shows("profile        accepted", "4 of 4 accepted.")
         os.kill(pid, signal.SIGINT)
         _, status = os.waitpid(pid, 0)
         if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:

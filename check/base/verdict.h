@@ -45,12 +45,13 @@ enum class Hint {
     extra_line,
     stops_early,
     one_byte_too_many,
-    accent,         // a letter with an accent where the texts have none
-    latin1_accent,  // the same, in a source saved as Latin-1: one byte that is not UTF-8
-    no_break_space, // U+00A0, pasted from a web page, where a blank is
-    slash_n,        // "/n" written for a line end
-    backslash_n,    // "\\n" in the source: a backslash and an n
-    goes_on,        // the text whole, and more after it
+    accent,           // a letter with an accent where the texts have none
+    latin1_accent,    // the same, in a source saved as Latin-1: one byte that is not UTF-8
+    no_break_space,   // U+00A0, pasted from a web page, where a blank is
+    slash_n,          // "/n" written for a line end
+    backslash_n,      // "\\n" in the source: a backslash and an n
+    goes_on,          // the text whole, and more after it
+    extra_after_word, // a character too many just after a word, where a blank follows it
     count_,
 };
 
@@ -73,7 +74,8 @@ struct Difference {
     std::size_t expected_start = 0; // the start of the line of each text where that is
     std::size_t found_start = 0;
     Hint hint = Hint::none;
-    std::string extra; // for one byte too many: that byte
+    std::string extra;  // for one byte too many: that byte
+    std::string before; // for a character too many after a word: that word
     // The first few differences in layout before that place, or anywhere when the content is
     // the same.
     std::vector<LayoutSlip> slips;

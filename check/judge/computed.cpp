@@ -69,6 +69,59 @@ bool has(const std::vector<std::string> &tokens, const char *one, const char *ot
 
 } // namespace
 
+std::string read_before_output(std::string_view source)
+{
+    std::vector<std::string> tokens = tokens_of(code_of(source));
+    tokens.erase(std::remove_if(tokens.begin(), tokens.end(),
+                                [](const std::string &token) {
+                                    return token.find_first_not_of(" \t\r\n") == std::string::npos;
+                                }),
+                 tokens.end());
+    auto is = [&](std::size_t i, const char *token) {
+        return i < tokens.size() && tokens[i] == token;
+    };
+    std::string first_read;
+    std::size_t read_at = tokens.size();
+    std::size_t output_at = 0;
+    bool output = false;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string &token = tokens[i];
+        std::string read = token == "scanf" || token == "getchar" || token == "getline" ||
+                                   token == "gets" || token == "fgets" || token == "getch" ||
+                                   token == "_getch"
+                               ? token
+                           : token == "cin" && is(i + 1, ">") && is(i + 2, ">")   ? "cin >>"
+                           : token == "cin" && is(i + 1, ".") && is(i + 2, "get") ? "cin.get"
+                                                                                  : "";
+        if (!read.empty() && first_read.empty()) {
+            first_read = read;
+            read_at = i;
+        }
+        if (token == "printf" || token == "puts" || token == "cout" || token == "putchar") {
+            output_at = i;
+            output = true;
+        }
+    }
+    return output && read_at < output_at ? first_read : "";
+}
+
+LineEndBy last_output(std::string_view source)
+{
+    std::vector<std::string> tokens = tokens_of(code_of(source));
+    const std::pair<const char *, LineEndBy> outputs[] = {{"printf", LineEndBy::printf},
+                                                          {"cout", LineEndBy::cout},
+                                                          {"endl", LineEndBy::endl},
+                                                          {"puts", LineEndBy::puts}};
+    for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+        for (const auto &[name, by] : outputs) {
+            if (*token == name) {
+                return by;
+            }
+        }
+    }
+    return LineEndBy::unknown;
+}
+
 bool computes_results(std::string_view source)
 {
     std::vector<std::string> tokens = tokens_of(code_of(source));

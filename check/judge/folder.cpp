@@ -54,11 +54,18 @@ std::string absolute(const std::string &path)
 // warning of a text left open comes before the error that it causes.
 std::string first_errors(const std::string &said)
 {
-    std::size_t at = std::min(said.find("error"), said.find("missing terminating"));
+    std::size_t at = std::min(
+        {said.find("error"), said.find("missing terminating"), said.find("undefined reference")});
     if (at == std::string::npos) {
         return said;
     }
     std::size_t line_start = said.rfind('\n', at);
+    // The linker's line before the one that names what it lacks: in which function.
+    if (line_start != std::string::npos && line_start > 0 &&
+        said.compare(line_start + 1, 1, "(") == 0) {
+        std::size_t before = said.rfind('\n', line_start - 1);
+        return said.substr(before == std::string::npos ? 0 : before + 1);
+    }
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
@@ -94,6 +101,21 @@ Copied copy_source(const std::string &from, const std::string &to)
     return {out.fail() ? error_or_io() : 0, false};
 }
 
+// A source too large to be a lesson's program (a few KiB), or empty, as an editor leaves it for
+// a moment while it saves: a compilation error, never compiled.
+bool refused_by_size(const std::string &source, ProgramResult &program)
+{
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(fs::u8path(source), error);
+    if (error || (size > 0 && size <= largest_source)) {
+        return false;
+    }
+    program.verdict = Verdict::compilation_error;
+    program.refused_size = size;
+    program.empty_source = size == 0;
+    return true;
+}
+
 // Compiles the program's source, copied into `folder`, into `binary` there. Returns whether it
 // compiled; when it did not, sets the program's result, or the folder's fault when that was the
 // checker's.
@@ -101,11 +123,7 @@ bool compile(const Settings &settings, const std::string &source, const std::str
              const std::string &binary, ProgramResult &program, FolderResult &result)
 {
     std::string name = std::string(program.program) + ".cpp";
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(fs::u8path(source), error);
-    if (!error && size > largest_source) { // a lesson's program is a few KiB
-        program.verdict = Verdict::compilation_error;
-        program.refused_size = size;
+    if (refused_by_size(source, program)) {
         return false;
     }
     Copied copied = copy_source(source, folder + "/" + name);
@@ -509,6 +527,22 @@ void lesson_check(const std::string &file, const Settings &settings, ProgramResu
     }
 }
 
+// What the source says of the judged run: what writes its last line end; and a wait for input
+// that the code reads before it writes all it writes is no wait for a key at the end, though
+// what it wrote with nothing to read is right: it reads, named.
+void source_check(const std::string &file, ProgramResult &program)
+{
+    std::ifstream in(fs::u8path(file), std::ios::binary);
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string read = read_before_output(source);
+    program.worst.line_end_by = last_output(source);
+    if (!read.empty() && (program.waits_for_key || program.reads_input)) {
+        program.waits_for_key = false;
+        program.reads_input = true;
+        program.read_call = read;
+    }
+}
+
 // Builds the program if it is a source, in a folder of its own, and judges it; sets the
 // folder's fault when the trouble was the checker's.
 void build_and_judge(const std::string &folder, const Settings &settings, ProgramResult &program,
@@ -535,6 +569,7 @@ void build_and_judge(const std::string &folder, const Settings &settings, Progra
         } else if (compile(settings, absolute(file), build.path(), binary, program, result)) {
             judge_program(binary, settings, program, result);
             lesson_check(file, settings, program);
+            source_check(file, program);
             find_crash(settings, build.path(), program);
         }
     } else {

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <utility>
 
@@ -319,6 +320,32 @@ std::size_t unseen_at(std::string_view text, std::size_t at, Unseen &what)
     return 0;
 }
 
+// A character too many just after a shared word, where the expected text has a blank and then
+// goes on as the found one does past it: "Hello, World" for "Hello World". Its place is the
+// blank's.
+void extra_after_word(std::string_view expected, std::string_view found,
+                      const std::vector<std::size_t> &e_at, const std::vector<std::size_t> &f_at,
+                      std::size_t shared, Difference &difference)
+{
+    if (shared == 0 || shared >= e_at.size() || shared + 1 >= f_at.size()) {
+        return;
+    }
+    std::size_t after_word = e_at[shared - 1] + 1;
+    std::size_t f_place = f_at[shared];
+    if (f_place != f_at[shared - 1] + 1 || expected[after_word] != ' ' ||
+        found[f_at[shared + 1]] != expected[e_at[shared]] ||
+        std::ispunct(static_cast<unsigned char>(found[f_place])) == 0 ||
+        line_start(expected, after_word) != difference.expected_start) {
+        return;
+    }
+    std::size_t word = found.find_last_of(" \n", f_place - 1);
+    word = word == std::string_view::npos ? 0 : word + 1;
+    difference.column = after_word - difference.expected_start + 1;
+    difference.hint = Hint::extra_after_word;
+    difference.extra = std::string(found.substr(f_place, 1));
+    difference.before = std::string(found.substr(word, f_place - word));
+}
+
 } // namespace
 
 std::vector<UnseenAt> unseen_in(std::string_view text)
@@ -401,6 +428,7 @@ Difference compare(std::string_view expected, std::string_view found)
         difference.column = f_place - difference.found_start + 1;
     }
     difference.hint = content_hint(expected, found, e_place, f_place, e_done, f_done, difference);
+    extra_after_word(expected, found, e_at, f_at, shared, difference);
     keep_slips(slips_of(expected, found, e_at, f_at, shared), difference);
     difference.unseen = unseen_in(found);
     return difference;

@@ -204,6 +204,12 @@ const Wording wordings[] = {
       "in namespace 'std'", "C3861", "C2065"}},
     {CompilerError::open_text, {"missing terminating", "C2001"}},
     {CompilerError::open_brace, {"expected '}' at end of input", "expected '}'", "C1075"}},
+    {CompilerError::no_main,
+     {"undefined reference to `main'", "undefined reference to 'main'",
+      "undefined reference to `WinMain", "unresolved external symbol main",
+      "unresolved external symbol _main", "unresolved external symbol WinMain"}},
+    {CompilerError::no_stdio,
+     {"stdio: No such file or directory", "'stdio' file not found", "C1083|'stdio'"}},
 };
 
 // The warnings that say a beginner's mistake in a program that compiled.
@@ -300,12 +306,60 @@ std::string std_name(std::string_view line, std::string_view group)
     return at == std::string_view::npos ? "" : std::string(group.substr(at + 5, end - at - 5));
 }
 
+// Curly quotes, as a word processor writes them, where the compiler stops at one: GCC's
+// "extended character", clang's "<U+201C>", or an older GCC's "stray".
+bool curly_quotes(std::string_view line, std::string_view group)
+{
+    bool curly = group.find("\xE2\x80\x9C") != std::string_view::npos ||
+                 group.find("\xE2\x80\x9D") != std::string_view::npos || says(line, "<U+201C>") ||
+                 says(line, "<U+201D>");
+    return curly && (says(line, "extended character") || says(line, "unexpected character") ||
+                     says(line, "stray") || says(line, "non-ASCII"));
+}
+
+// A text of several letters in single quotes in the quoted source: 'Hello World', but not '\n'
+// nor a lone 'O'.
+bool single_quoted_text(std::string_view quoted)
+{
+    for (std::size_t open = quoted.find('\''); open != std::string_view::npos;) {
+        std::size_t close = quoted.find('\'', open + 1);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        std::string_view inside = quoted.substr(open + 1, close - open - 1);
+        bool line_end = inside.find('\n') != std::string_view::npos;
+        if (!line_end && inside.size() >= 3 && inside.front() != '\\') {
+            return true;
+        }
+        open = line_end ? quoted.find('\'', close) : quoted.find('\'', close + 1);
+    }
+    return false;
+}
+
+// The first name in quotes: 'Printf' of "'Printf' was not declared".
+std::string quoted_name(std::string_view line)
+{
+    std::size_t open = line.find('\'');
+    std::size_t close = open == std::string_view::npos ? open : line.find('\'', open + 1);
+    std::string name =
+        close == std::string_view::npos ? "" : std::string(line.substr(open + 1, close - open - 1));
+    return name.rfind("std::", 0) == 0 ? name.substr(5) : name;
+}
+
+// The name the compiler guesses was meant: GCC's "did you mean 'printf'?".
+std::string suggested(std::string_view line)
+{
+    std::size_t at = line.find("did you mean ");
+    return at == std::string_view::npos ? "" : quoted_name(line.substr(at));
+}
+
 // A beginner's common compiler error, and the name and header it is of, for a name that a
 // header declares.
 struct Diagnosis {
     std::optional<CompilerError> error;
     std::string name;
     std::string header;
+    std::string guess = {}; // the name the compiler guesses was meant
 };
 
 // The error of a name that a header declares, when the first error is of such a name.
@@ -347,6 +401,41 @@ bool starts_other(std::string_view line)
            diagnostic(line, "): warning C");
 }
 
+// The variable's declaration with a value, from its declaration in the source the compiler
+// quotes ("int anos;"): "int anos = 15;"; empty where no lesson's type declares it.
+std::string declared_with_value(const std::string &name, std::string_view said)
+{
+    const std::pair<const char *, const char *> types[] = {
+        {"int", "15"},    {"long", "15"},    {"short", "15"}, {"unsigned", "15"},
+        {"float", "1.6"}, {"double", "1.6"}, {"char", "'O'"}, {"bool", "true"}};
+    for (const auto &[type, value] : types) {
+        std::string declared = std::string(type) + " " + name;
+        for (std::size_t at = said.find(declared); at != std::string_view::npos;
+             at = said.find(declared, at + 1)) {
+            std::size_t end = said.find_first_not_of(' ', at + declared.size());
+            bool word_start =
+                at == 0 || std::isalnum(static_cast<unsigned char>(said[at - 1])) == 0;
+            if (word_start && end != std::string_view::npos &&
+                (said[end] == ';' || said[end] == ',')) {
+                return declared + " = " + value + ";";
+            }
+        }
+    }
+    return "";
+}
+
+std::string uninitialised_sentence(const Words &words, const std::string &name,
+                                   std::string_view said)
+{
+    if (name.empty()) {
+        return words.compiler_errors[CompilerError::uninitialised];
+    }
+    std::string example = declared_with_value(name, said);
+    return example.empty()
+               ? fill(words.uninitialised_named, {printable(name)})
+               : fill(words.uninitialised_example, {printable(name), printable(example)});
+}
+
 } // namespace
 
 std::string warning_sentence(const Words &words, std::string_view said)
@@ -356,6 +445,9 @@ std::string warning_sentence(const Words &words, std::string_view said)
         std::string_view line = line_from(plain, at);
         at += line.size();
         const Wording *known = diagnostic(line, "warning") ? said_by(line, warnings) : nullptr;
+        if (known != nullptr && known->error == CompilerError::uninitialised) {
+            return uninitialised_sentence(words, quoted_name(line), plain);
+        }
         if (known != nullptr) {
             return words.compiler_errors[known->error];
         }
@@ -365,8 +457,10 @@ std::string warning_sentence(const Words &words, std::string_view said)
 
 std::string first_error(std::string_view said)
 {
-    // A text left open may be said first as a warning (clang's), and then cause another error.
-    std::size_t at = std::min(said.find("error"), said.find("missing terminating"));
+    // A text left open may be said first as a warning (clang's), and then cause another error;
+    // the linker's own line names what it lacks, before its driver's "error".
+    std::size_t at = std::min(
+        {said.find("error"), said.find("missing terminating"), said.find("undefined reference")});
     if (at == std::string_view::npos) {
         return std::string(said);
     }
@@ -437,10 +531,12 @@ std::string content_sentence(const Words &words, const Difference &difference)
         auto byte = static_cast<unsigned char>(difference.extra[0]);
         letter = {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
     }
+    bool comma = difference.hint == Hint::extra_after_word && difference.extra == ",";
     return difference.hint == Hint::none
                ? ""
-               : fill(words.hints[difference.hint],
-                      {std::to_string(difference.line), visible(difference.extra), letter});
+               : fill(comma ? words.extra_comma : words.hints[difference.hint],
+                      {std::to_string(difference.line), visible(difference.extra), letter,
+                       printable(difference.before)});
 }
 
 std::vector<std::string> slip_sentences(const Words &words, const Difference &difference,
@@ -508,13 +604,31 @@ std::vector<Slip> slips_hinted(const CaseRun &how)
     return hinted;
 }
 
+namespace {
+
+// A hint in the words of what the source writes with, where it is known.
+const char *hint_sentence(const Words &words, LessonHint hint, LineEndBy writer)
+{
+    bool with_cout = writer == LineEndBy::cout || writer == LineEndBy::endl;
+    bool with_printf = writer == LineEndBy::printf || writer == LineEndBy::puts;
+    if (hint == LessonHint::no_line_end) {
+        return words.no_line_end_by[writer];
+    }
+    if (hint == LessonHint::six_decimals && (with_cout || with_printf)) {
+        return with_cout ? words.six_decimals_cout : words.six_decimals_printf;
+    }
+    return words.lesson_hints[hint];
+}
+
+} // namespace
+
 std::vector<std::string> lesson_hints(const Words &words, const CaseRun &how)
 {
     std::vector<std::string> said;
     // What differs in content first, then the slips in layout.
     for (bool by_slip : {false, true}) {
         for (const HintRule &rule : rules) {
-            std::string sentence = words.lesson_hints[rule.says];
+            std::string sentence = hint_sentence(words, rule.says, how.line_end_by);
             if (rule.by_slip == by_slip && said.size() < most_hints && matches(rule, how) &&
                 std::find(said.begin(), said.end(), sentence) == said.end()) {
                 said.push_back(sentence);
@@ -544,7 +658,16 @@ Diagnosis diagnosis(std::string_view said)
     if (quoted.find("=<") != std::string_view::npos && says(line, "expected")) {
         return {CompilerError::less_or_equal, "", ""};
     }
+    if (curly_quotes(line, group)) {
+        return {CompilerError::curly_quotes, "", ""};
+    }
+    if (single_quoted_text(quoted) && group.find("'int'") != std::string::npos) {
+        return {CompilerError::single_quoted, "", ""};
+    }
     const Wording *wording = said_by(line, wordings);
+    if (wording != nullptr && wording->error == CompilerError::unknown_name) {
+        return {CompilerError::unknown_name, quoted_name(line), "", suggested(line)};
+    }
     return wording == nullptr ? Diagnosis{} : Diagnosis{wording->error, "", ""};
 }
 
@@ -561,11 +684,32 @@ std::string compiler_sentence(const Words &words, std::string_view said)
     if (!found.error) {
         return "";
     }
+    if (*found.error == CompilerError::unknown_name) {
+        return found.name.empty()    ? words.compiler_errors[*found.error]
+               : found.guess.empty() ? fill(words.unknown_named, {found.name})
+                                     : fill(words.unknown_suggested, {found.name, found.guess});
+    }
     return found.name.empty() ? words.compiler_errors[*found.error]
                               : fill(*found.error == CompilerError::from_header
                                          ? words.from_header_named
                                          : words.compiler_errors[*found.error],
                                      {found.name, found.header});
+}
+
+std::string compiler_first_sentence(const Words &words, std::string_view said)
+{
+    std::string sentence = compiler_sentence(words, said);
+    if (!sentence.empty()) {
+        return sentence;
+    }
+    // No hint names it: the compiler's own words, never a bare lead-in.
+    std::string line(line_from(plain_quotes(first_error(said)), 0));
+    std::size_t at = line.find("error");
+    std::size_t colon = at == std::string::npos ? at : line.find(": ", at);
+    std::string message =
+        colon == std::string::npos ? std::string(trimmed(line)) : line.substr(colon + 2);
+    message = std::string(trimmed(message));
+    return message.empty() ? "" : fill(words.compiler_first, {printable(message)});
 }
 
 } // namespace check

@@ -40,6 +40,8 @@ std::optional<CompilerError> compiler_error(std::string_view said);
 
 // One sentence for the compiler's first error, when it is a beginner's common one; else empty.
 std::string compiler_sentence(const Words &words, std::string_view said);
+// The compiler's sentence, or where none says it, the compiler's first error itself.
+std::string compiler_first_sentence(const Words &words, std::string_view said);
 
 // One sentence for the first of the compiler's warnings that says a beginner's mistake; else
 // empty.

@@ -38,10 +38,10 @@ constexpr const char *slips[] = {"missing_blank_at_end",  "extra_blank_at_end",
                                  "extra_at_start",        "bytes_after_end",
                                  "other_blanks"};
 static_assert(names_every<Slip>(slips));
-constexpr const char *hints[] = {
-    "none",   "missing_line",  "extra_line",     "stops_early", "one_byte_too_many",
-    "accent", "latin1_accent", "no_break_space", "slash_n",     "backslash_n",
-    "goes_on"};
+constexpr const char *hints[] = {"none",          "missing_line",      "extra_line",
+                                 "stops_early",   "one_byte_too_many", "accent",
+                                 "latin1_accent", "no_break_space",    "slash_n",
+                                 "backslash_n",   "goes_on",           "extra_after_word"};
 static_assert(names_every<Hint>(hints));
 constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated", "copied",
                                       "unnamed"};
@@ -57,7 +57,9 @@ constexpr const char *compiler_errors[] = {
     "no_iomanip",        "no_iostream",         "conio",
     "from_header",       "decimal_comma",       "text_for_char",
     "less_or_equal",     "const_without_value", "array_too_small",
-    "main_without_type", "format_mismatch",     "uninitialised"};
+    "main_without_type", "format_mismatch",     "uninitialised",
+    "no_main",           "curly_quotes",        "no_stdio",
+    "single_quoted"};
 static_assert(names_every<CompilerError>(compiler_errors));
 constexpr const char *crashes[] = {"none",           "null_write", "null_read", "division_by_zero",
                                    "past_array_end", "bad_access", "overflow",  "stack_overflow"};

@@ -477,7 +477,7 @@ std::string compiler_said(const Words &words, const ProgramResult &program, cons
         command += (command.empty() ? "" : " ") + word;
     }
     std::string text;
-    std::string sentence = compiler_sentence(words, program.compiler_text);
+    std::string sentence = compiler_first_sentence(words, program.compiler_text);
     std::string source = program.program + std::string(".cpp");
     std::size_t line = error_line(program.compiler_text, source);
     if (!sentence.empty()) {
@@ -517,7 +517,8 @@ std::vector<std::string> habits(const Words &words, const ProgramResult &program
         said.emplace_back(words.waits_for_key);
     }
     if (program.reads_input) {
-        said.emplace_back(words.reads_input);
+        said.push_back(program.read_call.empty() ? words.reads_input
+                                                 : fill(words.reads_named, {program.read_call}));
     }
     if (pauses(program.worst)) {
         said.emplace_back(words.runs_pause);
@@ -535,6 +536,19 @@ std::string warning_notes(const Words &words, const ProgramResult &program, cons
     return std::string(program.program) + ": " + summary(words, program) + "\n" +
            (sentence.empty() ? "" : "  " + sentence + "\n") + "  " + words.compiler_noted + "\n" +
            shown_lines(words, program.compiler_warnings, 6, style, true);
+}
+
+// Why the source was not compiled: it cannot be read, or is too large, or empty.
+std::string source_refused(const Words &words, const ProgramResult &program)
+{
+    std::string source = program.program + std::string(".cpp");
+    if (program.unreadable != 0) {
+        return fill(words.source_unreadable, {source, reason(words, program.unreadable)});
+    }
+    if (program.refused_size != 0) {
+        return fill(words.source_too_large, {source, std::to_string(program.refused_size)});
+    }
+    return program.empty_source ? fill(words.source_empty, {source}) : "";
 }
 
 } // namespace
@@ -568,17 +582,9 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
     if (!program.refused_link.empty()) {
         return text + "  " + fill(words.link_refused, {printable(program.refused_link)}) + "\n";
     }
-    if (program.unreadable != 0) {
-        return text + "  " +
-               fill(words.source_unreadable,
-                    {program.program + std::string(".cpp"), reason(words, program.unreadable)}) +
-               "\n";
-    }
-    if (program.refused_size != 0) {
-        return text + "  " +
-               fill(words.source_too_large,
-                    {program.program + std::string(".cpp"), std::to_string(program.refused_size)}) +
-               "\n";
+    std::string refused = source_refused(words, program);
+    if (!refused.empty()) {
+        return text + "  " + refused + "\n";
     }
     if (program.verdict == Verdict::compilation_error) {
         return text + compiler_said(words, program, style);

@@ -39,6 +39,10 @@ enum class Crash {
 };
 
 // A case as it ran: how it was started, what it had to write, and how it was judged.
+// What in the source writes the text's last line end, as its last output: read from the source,
+// unknown for a built program.
+enum class LineEndBy { unknown, printf, cout, endl, puts, count_ };
+
 struct CaseRun {
     const char *program = "";
     std::vector<std::string> args;
@@ -48,6 +52,7 @@ struct CaseRun {
     double seconds = 0; // the time limit
     Judgement judgement;
     Run run;
+    LineEndBy line_end_by = LineEndBy::unknown;
 };
 
 // The checker's own failure, as what it was doing when it failed; never the program's.
@@ -82,6 +87,7 @@ struct ProgramResult {
     bool changing = false;      // its output changed between two runs started the same way
     bool waits_for_key = false; // it ended with nothing to read, but waited for a key
     bool reads_input = false;   // it waited for input, and with none wrote a wrong text
+    std::string read_call;      // what in its source reads before its output ("scanf")
     bool unreported_loss = false;
     // For one not there: a file that may have been meant for it, the name it should have, and
     // why it is not that.
@@ -90,6 +96,7 @@ struct ProgramResult {
     NearKind near_kind = NearKind::other_case;
     std::string refused_link;        // a linked file, not followed
     std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
+    bool empty_source = false;       // a source of no bytes, not compiled
     int unreadable = 0;              // the errno of a source that could not be read
     // For a compilation error: what ran (the compiler and its options), and what it said.
     std::vector<std::string> compiler_command;

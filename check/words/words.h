@@ -34,6 +34,10 @@ enum class CompilerError {
     main_without_type,
     format_mismatch, // a warning: a conversion of printf's that does not match its value
     uninitialised,   // a warning: a variable used before it has a value
+    no_main,         // no main, or Main: the linker finds none
+    curly_quotes,    // “Hello World”, from a word processor
+    no_stdio,        // <stdio>, a header that does not exist
+    single_quoted,   // 'Hello World' for a text
     count_,
 };
 
@@ -110,6 +114,7 @@ struct Words {
     const char *waiting_or_looping;
     const char *waits_for_key;
     const char *reads_input;
+    const char *reads_named; // {1} what in the source reads: scanf, cin >>, getchar...
     const char *runs_pause;
     const char *stopped;
     const char *status_zero;
@@ -141,7 +146,9 @@ struct Words {
     const char *output_place_again; // the places after the first
     const char *more_places;
     const char *more_place;
-    Table<Hint> hints; // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter
+    Table<Hint> hints;       // {1} the line, {2} the byte too many, {3} it as a Latin-1 letter, {4}
+                             // the word before it
+    const char *extra_comma; // extra_after_word's, for a comma: {4} the word before it
     const char *expected_line;
     const char *found_line;
     const char *legend; // the marks it explains, parted by commas, in parentheses
@@ -171,10 +178,19 @@ struct Words {
     const char *compiler_memory;
     const char *compiler_time;
     Table<CompilerError> compiler_errors;
-    const char *from_header_named; // {1} a name, {2} the header that declares it
+    const char *from_header_named;     // {1} a name, {2} the header that declares it
+    const char *unknown_named;         // {1} the name not known
+    const char *unknown_suggested;     // {1} the name not known, {2} the compiler's guess
+    const char *uninitialised_named;   // {1} the variable
+    const char *uninitialised_example; // {1} the variable, {2} its declaration with a value
+    const char *compiler_first;        // {1} the compiler's first error, where no hint says it
+    const char *source_empty;          // {1} the source
     const char *link_refused;
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have
     Table<LessonHint> lesson_hints;
+    Table<LineEndBy> no_line_end_by; // greeting's no_line_end, by what writes its line end
+    const char *six_decimals_printf; // six_decimals, for a source that writes with printf
+    const char *six_decimals_cout;   // and with cout
 
     // A class: its table, its sums and its reports.
     const char *folder;

@@ -177,10 +177,13 @@ const Words english = {
     "lesson's programs end at once.",
     "It waits to read input (scanf, cin, getchar), but the lesson's programs read nothing: take "
     "the reading out, and set the values in the source (int a = 6;).",
+    "It reads input with {1}, but the lesson's programs read nothing: take out the {1}, and set "
+    "the values in the source (int a = 6;).",
     "Take out system(\"pause\"): it waits for a key, only on Windows, and the lesson's programs "
     "end at once.",
     "It was stopped there: it may be in a loop that never ends.",
-    "A program ends with status 0 when all went well.",
+    "A program ends with status 0 when all went well: write return 0; at the end of main, or no "
+    "return at all.",
     "Its output changes from one run to the next: a value that is never set, or a conversion "
     "that does not match its value.",
     "What it wrote to standard error:",
@@ -239,7 +242,9 @@ const Words english = {
      "type a plain blank.",
      R"(It writes /n, a slash and an n: a line end is written \n, with a backslash.)",
      R"(It writes a backslash and an n: in the source, a line end is \n, with one backslash.)",
-     "Its text is whole and right, and then it writes more: take out what comes after."},
+     "Its text is whole and right, and then it writes more: take out what comes after.",
+     "There is one character too many after {4}: \"{2}\"."},
+    "There is a comma too many after {4}.",
     "  expected: ",
     "  found:    ",
     "({1})",
@@ -291,8 +296,20 @@ const Words english = {
      "A % in printf does not fit its value: %d is for an int, %f for a float or a double, %c for "
      "a char, %s for a text.",
      "A variable is used before it has a value: give it one where it is declared (int age = "
-     "15;)."},
+     "15;).",
+     "Every program needs a main, in small letters: write int main().",
+     "The quotes are curly (“ ”), as a word processor writes them: write straight "
+     "quotes, \"Hello World\".",
+     "There is no header <stdio>: write #include <cstdio>, or <stdio.h>.",
+     "A text goes in double quotes: \"Hello World\", not 'Hello World'; single quotes hold one "
+     "letter."},
     "{1} comes from {2}: put #include {2} at the top.",
+    "The name {1} is not known: check its spelling and its capitals.",
+    "The name {1} is not known: did you mean {2}?",
+    "The variable {1} is used before it has a value: give it one where it is declared.",
+    "The variable {1} is used before it has a value: give it one where it is declared ({2}).",
+    "The compiler's first error: {1}",
+    "{1} is empty: save it with the program in it.",
     "{1} is a link to another file, which the checker does not follow: put the file itself here.",
     {"The file is named {1}: rename it {2}, in small letters.",
      "The file is named {1}: rename it {2}, as a C++ source ends in .cpp.",
@@ -309,12 +326,20 @@ const Words english = {
      "%.1f writes one decimal: 1.6, where %f would write six, 1.600000.",
      "In profile-const each label has a blank before its value: \"Telva e: 15\".",
      R"(profile-const's last line has no line end: take the \n off its last printf's end.)",
-     R"(greeting ends with no line end: take the \n off its printf's end (puts and endl add one).)",
+     R"(greeting ends with no line end: take out the last \n or endl (puts adds one too).)",
      "greeting has no exclamation mark: Hello World, unlike profile and profile-const.",
      R"(logic's last line ends with a line end too: its printf ends with \n.)",
      R"(logic's first two results end with a blank ("1 "); the third does not.)",
      "logic's results come from a and b, which are 6 and 3: check both, and each operator (&&, "
      "||, !)."},
+    {R"(greeting ends with no line end: take out the last \n or endl (puts adds one too).)",
+     R"(greeting ends with no line end: take the \n off its printf's end.)",
+     R"(greeting ends with no line end: take the \n off the end of its cout's text.)",
+     "greeting ends with no line end: take out the endl (cout needs none).",
+     R"(greeting ends with no line end: puts adds one; write printf("Hello World") instead.)"},
+    "%f writes six decimals: 1.600000; write the height with %f in the printf.",
+    "Six decimals, 1.600000, take std::fixed << std::setprecision(6) in the cout, from "
+    "<iomanip>.",
 
     "folder",
     "score",

@@ -179,10 +179,13 @@ const Words portuguese = {
     "programas do exercício terminam na hora.",
     "Ele espera ler uma entrada (scanf, cin, getchar), mas os programas do exercício não leem "
     "nada: tire a leitura e dê os valores no próprio código (int a = 6;).",
+    "Ele lê uma entrada com {1}, mas os programas do exercício não leem nada: tire o {1} e dê os "
+    "valores no próprio código (int a = 6;).",
     "Tire o system(\"pause\"): ele espera uma tecla, só no Windows, e os programas do exercício "
     "terminam na hora.",
     "Ele foi interrompido nesse ponto: pode estar preso num laço sem fim.",
-    "Um programa termina com o código 0 quando tudo deu certo.",
+    "Um programa termina com o código 0 quando tudo deu certo: escreva return 0; no fim do main, "
+    "ou deixe-o sem return.",
     "A saída muda de uma execução para outra: um valor que nunca é definido, ou uma conversão "
     "que não combina com o valor.",
     "O que ele escreveu na saída de erro:",
@@ -242,7 +245,9 @@ const Words portuguese = {
      "e digite um espaço comum.",
      R"(Ele escreve /n, uma barra e um n: a quebra de linha se escreve \n, com barra invertida.)",
      R"(Ele escreve uma barra invertida e um n: no código, a quebra de linha é \n, com uma barra só.)",
-     "O texto está completo e certo, mas depois ele escreve mais: tire o que sobra."},
+     "O texto está completo e certo, mas depois ele escreve mais: tire o que sobra.",
+     "Sobrou um caractere depois de {4}: o \"{2}\"."},
+    "Sobrou uma vírgula depois de {4}.",
     "  esperado: ",
     "  obtido:   ",
     "({1})",
@@ -295,8 +300,20 @@ const Words portuguese = {
      "Um % do printf não combina com o valor: %d é para int, %f para float ou double, %c para "
      "char, %s para texto.",
      "Uma variável é usada antes de ter um valor: dê um valor a ela onde é declarada (int idade = "
-     "15;)."},
+     "15;).",
+     "Todo programa precisa de um main, em letras minúsculas: escreva int main().",
+     "As aspas estão curvas (“ ”), como um editor de textos as escreve: use aspas "
+     "retas, \"Hello World\".",
+     "O cabeçalho <stdio> não existe: escreva #include <cstdio>, ou <stdio.h>.",
+     "Um texto vai entre aspas duplas: \"Hello World\", e não 'Hello World'; as aspas simples são "
+     "para uma letra só."},
     "{1} vem de {2}: coloque #include {2} no começo.",
+    "O compilador não conhece o nome {1}: confira a grafia e as maiúsculas.",
+    "O compilador não conhece o nome {1}: você quis dizer {2}?",
+    "A variável {1} é usada antes de ter um valor: dê um valor a ela onde é declarada.",
+    "A variável {1} é usada antes de ter um valor: dê um valor a ela onde é declarada ({2}).",
+    "O primeiro erro do compilador: {1}",
+    "{1} está vazio: salve-o com o programa dentro.",
     "{1} é um link para outro arquivo, e o verificador não segue links: coloque aqui o próprio "
     "arquivo.",
     {"O arquivo se chama {1}: renomeie para {2}, em letras minúsculas.",
@@ -314,12 +331,20 @@ const Words portuguese = {
      "%.1f escreve uma casa decimal: 1.6, onde %f escreveria seis, 1.600000.",
      "No profile-const cada rótulo tem um espaço antes do valor: \"Telva e: 15\".",
      R"(A última linha do profile-const fica sem quebra: tire o \n do fim do último printf.)",
-     R"(O greeting termina sem quebra de linha: tire o \n do fim do printf (puts e endl põem um).)",
+     R"(O greeting termina sem quebra de linha: tire o último \n ou endl (o puts também põe uma).)",
      "O greeting não tem ponto de exclamação, ao contrário do profile e do profile-const.",
      R"(A última linha do logic também termina com quebra de linha: o seu printf termina com \n.)",
      R"(Os dois primeiros resultados do logic terminam com um espaço ("1 "); o terceiro, não.)",
      "Os resultados do logic vêm de a e b, que valem 6 e 3: confira os dois e cada operador "
      "(&&, ||, !)."},
+    {R"(O greeting termina sem quebra de linha: tire o último \n ou endl (o puts também põe uma).)",
+     R"(O greeting termina sem quebra de linha: tire o \n do fim do printf.)",
+     R"(O greeting termina sem quebra de linha: tire o \n do fim do texto do cout.)",
+     "O greeting termina sem quebra de linha: tire o endl (o cout não precisa dele).",
+     R"(O greeting termina sem quebra de linha: o puts põe uma; escreva printf("Hello World").)"},
+    "%f dá seis casas decimais: 1.600000; escreva a altura com %f no printf.",
+    "Seis casas decimais, 1.600000, pedem std::fixed << std::setprecision(6) no cout, de "
+    "<iomanip>.",
 
     "pasta",
     "pontos",

@@ -274,6 +274,25 @@ const Pair pairs[] = {
      Hint::none,
      {Slip::missing_final_line_end}},
     {"whole_then_more", "Nao:\n0\n", "Nao:\n0\nE:\n", Kind::content, 2, 2, Hint::goes_on, {}},
+    // A character too many just after a word: its place is where the blank is expected.
+    {"comma_after_word",
+     "Hello World",
+     "Hello, World!",
+     Kind::content,
+     1,
+     6,
+     Hint::extra_after_word,
+     {}},
+    {"comma_without_blank",
+     "Hello World",
+     "Hello,World",
+     Kind::content,
+     1,
+     6,
+     Hint::extra_after_word,
+     {}},
+    // Another word there is no character too many.
+    {"other_word_after", "Hello World", "Hello, Mundo", Kind::content, 1, 7, Hint::none, {}},
     // A Windows line end where one too many is: both are said.
     {"extra_line_end_as_cr_lf",
      "Hello World\n",
@@ -375,6 +394,24 @@ TEST(Lesson, ChecksThatLogicComputesItsResults)
     };
     for (auto [source, computes] : sources) {
         EXPECT_EQ(check::computes_results(source), computes) << source;
+    }
+}
+
+// A read of input before the last output is named; a wait for a key at the end, a read named
+// only in a comment or a text, and a source with no read are not.
+TEST(Sources, NameAReadBeforeTheirOutput)
+{
+    const std::pair<const char *, const char *> sources[] = {
+        {"int a; scanf(\"%d\", &a); printf(\"Hello World\");", "scanf"},
+        {"std::cout << \"A\"; std::cin >> a; std::cout << a;", "cin >>"},
+        {"std::cin.get(); std::cout << \"Hello World\";", "cin.get"},
+        {"printf(\"Hello World\"); getchar();", ""},
+        {"std::cout << \"Hello World\"; std::cin.get();", ""},
+        {"// scanf(\"%d\", &a);\nprintf(\"scanf\");", ""},
+        {"printf(\"Hello World\");", ""},
+    };
+    for (auto [source, read] : sources) {
+        EXPECT_EQ(check::read_before_output(source), read) << source;
     }
 }
 

@@ -234,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Lesson, LessonHints, testing::ValuesIn(lesson_slips),
 TEST(LessonHints, AreShortAndAtMostTwo)
 {
     for (const check::Words *words : {&english, &portuguese}) {
-        for (std::string_view hint : words->lesson_hints.sentences) {
+        std::vector<std::string_view> hints(words->lesson_hints.sentences.begin(),
+                                            words->lesson_hints.sentences.end());
+        hints.insert(hints.end(), words->no_line_end_by.sentences.begin(),
+                     words->no_line_end_by.sentences.end());
+        hints.push_back(words->six_decimals_printf);
+        hints.push_back(words->six_decimals_cout);
+        for (std::string_view hint : hints) {
             EXPECT_LT(hint.size(), check::longest_hint) << hint;
         }
     }
@@ -367,8 +373,6 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
         {"p.cpp(5): error C3861: 'printf': identifier not found", 1},
         {"p.cpp:3:11: error: '::main' must return 'int'", 2},
         {"p.cpp:3:1: error: 'main' must return 'int'", 2},
-        {"p.cpp:5:5: error: 'Printf' was not declared in this scope; did you mean 'printf'?", 3},
-        {"p.cpp:5:5: error: use of undeclared identifier 'print'", 3},
         {"p.cpp:5:17: warning: missing terminating \" character\n"
          "p.cpp:5:17: error: missing terminating \" character",
          4},
@@ -394,7 +398,6 @@ TEST(CompilerSentences, NameTheCommonestErrorsInEachCompilersWords)
         {"p.cpp:2:10: fatal error: conio.h: No such file or directory", 8},
         {"p.cpp:2:10: fatal error: 'conio.h' file not found", 8},
         {"p.cpp:7:5: error: use of undeclared identifier 'getch'", 8},
-        {"p.cpp:7:5: error: 'getchr' was not declared in this scope", 3},
     };
     for (const Error &error : errors) {
         for (const check::Words *words : {&english, &portuguese}) {
@@ -465,6 +468,43 @@ TEST(CompilerSentences, SayTheFixOfEachMistake)
         {"p.cpp:5:5: error: 'Printf' was not declared in this scope\n"
          "p.cpp:6:5: error: 'system' was not declared in this scope",
          "check its spelling", "confira a grafia"},
+        // A name not known is the one typed, with the compiler's guess.
+        {"p.cpp:5:5: error: 'Printf' was not declared in this scope; did you mean 'printf'?",
+         "The name Printf is not known: did you mean printf?",
+         "O compilador não conhece o nome Printf: você quis dizer printf?"},
+        {"p.cpp:5:5: error: use of undeclared identifier 'print'; did you mean 'printf'?",
+         "The name print is not known: did you mean printf?",
+         "O compilador não conhece o nome print: você quis dizer printf?"},
+        {"p.cpp:7:5: error: 'getchr' was not declared in this scope",
+         "The name getchr is not known: check its spelling and its capitals.",
+         "O compilador não conhece o nome getchr: confira a grafia e as maiúsculas."},
+        {"p.cpp:5:10: error: 'Printf' is not a member of 'std'; did you mean 'printf'?",
+         "The name Printf is not known: did you mean printf?",
+         "O compilador não conhece o nome Printf: você quis dizer printf?"},
+        // The linker's words of a program with no main, and a header that does not exist.
+        {"/usr/bin/ld: Scrt1.o: in function `_start':\n(.text+0x17): undefined reference to "
+         "`main'\ncollect2: error: ld returned 1 exit status",
+         "Every program needs a main, in small letters", "Todo programa precisa de um main"},
+        {"LIBCMT.lib(exe_main.obj) : error LNK2019: unresolved external symbol main referenced "
+         "in function \"int __cdecl invoke_main(void)\"",
+         "Every program needs a main", "Todo programa precisa de um main"},
+        {"p.cpp:1:10: fatal error: 'stdio' file not found", "There is no header <stdio>",
+         "O cabeçalho <stdio> não existe"},
+        // Curly quotes, in GCC's words and clang's; and a text in single quotes.
+        {"p.cpp:5:12: error: extended character \u201c is not valid in an identifier",
+         "The quotes are curly", "As aspas estão curvas"},
+        {"p.cpp:5:12: error: unexpected character <U+201C>", "The quotes are curly",
+         "As aspas estão curvas"},
+        {"p.cpp:5:12: error: invalid conversion from 'int' to 'const char*' [-fpermissive]\n"
+         "    5 |     printf('Hello World');",
+         "A text goes in double quotes", "Um texto vai entre aspas duplas"},
+        // A char in single quotes is no text in them.
+        {"p.cpp:5:12: error: invalid conversion from 'int' to 'const char*' [-fpermissive]\n"
+         "    5 |     printf('O');",
+         "", ""},
+        {"p.cpp:5:12: error: invalid conversion from 'int' to 'const char*' [-fpermissive]\n"
+         "    5 |     printf('\\n');",
+         "", ""},
     };
     for (const Said &said : cases) {
         for (auto [words, sentence] :
@@ -490,7 +530,8 @@ TEST(CompilerSentences, SayTheMistakeAWarningShows)
     EXPECT_NE(check::warning_sentence(portuguese,
                                       "p.cpp: In function 'int main()':\np.cpp:5:16: warning: "
                                       "'idade' is used uninitialized [-Wuninitialized]")
-                  .find("Uma variável é usada antes de ter um valor"),
+                  .find("A variável idade é usada antes de ter um valor: dê um valor a ela onde "
+                        "é declarada."),
               std::string::npos);
     EXPECT_EQ(check::warning_sentence(english, "p.cpp:4:9: warning: unused variable 'x'"), "");
 }
