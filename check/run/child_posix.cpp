@@ -46,7 +46,9 @@ int own_session(const Setup & /*setup*/)
         return errno;
     }
 #ifdef __linux__
-    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+    // An emulator may not know the call (qemu-user says EINVAL): orphans then go to the checker,
+    // and the session's group still ends them.
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 && errno != EINVAL) {
         return errno;
     }
 #endif
