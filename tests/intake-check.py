@@ -335,6 +335,9 @@ def moodle_current(work, temporary):
                    "Zoé Lima": ["MISS"] * 4 + ["0/4", "nothing handed in; online text: Não "
                                                "consegui compilar"],
                    "Íris Luz": ["-", "-", "-", "AC", "1/1"]}, rows)
+    # On a terminal the table is drawn row by row as it is judged: the same rows, notes and all.
+    drawn = table_rows(on_terminal(["--lang=en", "lista1"], work, temporary, 200))
+    check(drawn == rows, drawn)
     skipped = {
         "lista1/Ana (entregue tarde)": "not named as Moodle names a hand-in (Full "
                                        "Name_ID_assignsubmission_file); skipped",

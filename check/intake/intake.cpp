@@ -419,4 +419,15 @@ void name_result(const HandIn &hand_in, FolderResult &result)
     result.taken = hand_in.taken;
 }
 
+void name_like(const FolderResult &named, FolderResult &result)
+{
+    result.folder = named.folder;
+    result.participant_id = named.participant_id;
+    result.display_name = named.display_name;
+    result.online_text = named.online_text;
+    result.taken = named.taken;
+    result.identical_to = named.identical_to;
+    result.identical_set = named.identical_set;
+}
+
 } // namespace check
