@@ -431,6 +431,15 @@ with tempfile.TemporaryDirectory() as work:
         check_page(browser, "file://" + page)
         check_without_script(browser, "file://" + page, given)
         check_feedback_page(browser, work)
+        # Portuguese's headers are wider: the grades are still in view on a phone.
+        portuguese = os.path.join(work, "board-pt.html")
+        done = subprocess.run(checker + ["--lang=pt", "--time-limit=2", "--require=all",
+                                         "--html=" + portuguese] + grading + ["--"] + folders,
+                              capture_output=True, text=True, env=env, timeout=300, cwd=work)
+        check(done.returncode == 1, f"pt: status {done.returncode}: {done.stderr}")
+        browser.open("file://" + portuguese, 390, 844)
+        check_fits(browser, 390, "in Portuguese")
+        screenshot(browser, "scoreboard-pt-390.png")
     finally:
         browser.close()
 sys.exit(1 if failed else 0)
