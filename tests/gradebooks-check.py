@@ -87,10 +87,16 @@ def check_groups(result):
     for group in groups:
         check(group["count"] == len(group["folders"]) and
               group["names"] == [names[i] for i in group["folders"]], group)
-    sizes = [(g["program"], -g["count"]) for g in groups if g["program"]]
+    # The groups that are only missing come last; the mistakes, and then those, each in the
+    # programs' order, the largest first.
+    only_missing = [g["finding"] == "verdict" and g["verdict"] == "MISS" for g in groups]
+    check(only_missing == sorted(only_missing), f"a mistake after a program only missing: {groups}")
     order = {program: i for i, program in enumerate(programs)}
-    check(sizes == sorted(sizes, key=lambda s: (order[s[0]], s[1])),
-          f"not in the programs' order, the largest first: {sizes}")
+    for part in (False, True):
+        sizes = [(g["program"], -g["count"]) for g, alone in zip(groups, only_missing)
+                 if g["program"] and alone == part]
+        check(sizes == sorted(sizes, key=lambda s: (order[s[0]], s[1])),
+              f"not in the programs' order, the largest first: {sizes}")
     for group in groups:  # the folders were given by their paths
         group["names"] = [os.path.basename(name) for name in group["names"]]
     slips = [g for g in groups if g["finding"] == "slip" and g["program"] == "profile"]
