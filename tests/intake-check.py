@@ -16,6 +16,7 @@ import csv
 import fcntl
 import html.parser
 import io
+import json
 import os
 import re
 import shutil
@@ -395,6 +396,32 @@ def class_folder(work, temporary):
     print("the class's folder reads back as expected")
 
 
+def person_order(work, temporary):
+    """A class in the order a person reads its names: accents and case aside (Í as I), in a
+    Moodle download and in a class's folder alike, on the screen, in the CSV and in the JSON."""
+    expected = ["ana Souza", "Bruno Lima", "Íris Luz", "Ivo Reis", "Vinícius Melo", "Zoé Lima"]
+    download = os.path.join(work, "ordem")
+    sala = os.path.join(work, "sala")
+    for number, name in enumerate(["Vinícius Melo", "Zoé Lima", "Ivo Reis", "Íris Luz",
+                                   "Bruno Lima", "ana Souza"]):
+        put(os.path.join(download, moodle(name, 20000 + number), "greeting.cpp"),
+            lesson("greeting"))
+        put(os.path.join(sala, name, "greeting.cpp"), lesson("greeting"))
+    for given, shown in (("ordem", expected), ("sala", ["sala/" + name for name in expected])):
+        csv_file = os.path.join(work, given + ".csv")
+        json_file = os.path.join(work, given + ".json")
+        status, out, err = run(["--lang=pt", "--csv=" + csv_file, "--json=" + json_file, given],
+                               work, temporary)
+        check(list(table_rows(out)) == shown, f"{given}: {list(table_rows(out))}")
+        with open(csv_file, encoding="utf-8-sig") as file:
+            rows = [line.split(";")[0].split(",")[0] for line in file.read().splitlines()[1:]]
+        check([row.strip('"') for row in rows][:len(shown)] == shown, f"{given}: CSV {rows}")
+        with open(json_file, encoding="utf-8") as file:
+            names = [folder["name"] for folder in json.load(file)["folders"]]
+        check(names == shown, f"{given}: JSON {names}")
+    print("the class is listed as a person reads its names, accents and case aside")
+
+
 def odd_names(work, temporary):
     """Names that a spreadsheet would run, whatever separator it splits at (a comma, or a
     semicolon where the decimal point is a comma, as in Brazil) and after blanks, which it
@@ -449,6 +476,7 @@ with tempfile.TemporaryDirectory() as work:
     moodle_current(work, temporary)
     class_folder(work, temporary)
     odd_names(work, temporary)
+    person_order(work, temporary)
     fitted_grades(work, download, temporary)
 
 sys.exit(1 if failed else 0)
