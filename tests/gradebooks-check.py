@@ -347,7 +347,10 @@ def check_worksheet(work, folders, header, bom, line_end):
     write_worksheet(path, HEADER, worksheet_rows(), False, "\n")
     done = run(["--lang=en", "--require=all", "--grade-absent", "--moodle-worksheet=" + path] +
                points + ["--"] + folders, status=1)
-    check("Rows with no folder given 0 (--grade-absent): 1" in done.stdout, done.stdout)
+    # One sentence counts the rows with no folder, those given 0 among them.
+    check("Worksheet rows: 2 graded; 1 with no folder, 1 of them given 0 (--grade-absent) and 0 "
+          "left as they were; written to " in done.stdout and
+          done.stdout.count("Worksheet rows:") == 1, done.stdout)
     with open(graded, encoding="utf-8", newline="") as file:
         back = [dict(zip(HEADER, row)) for row in list(csv.reader(file))[1:]]
     check([(row["Grade"], row["Feedback comments"]) for row in back][2] == ("0", "nothing handed in"),
