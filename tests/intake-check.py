@@ -234,7 +234,7 @@ def moodle_class(work, download, temporary):
     page = Page()
     with open(os.path.join(work, "report.html"), encoding="utf-8") as file:
         page.feed(file.read())
-    check(page.head == [["folder"] + PROGRAMS + ["score", "grade"]], page.head)
+    check(page.head == [["folder"] + PROGRAMS + ["accepted", "grade"]], page.head)
     shown = {row[0]: row[1:] for row in page.rows if len(row) == 7}
     check(sorted(shown) == sorted(expected), sorted(shown))
     check(shown.get("Carla Dias") == expected["Carla Dias"][:6], shown)
@@ -458,11 +458,11 @@ def fitted_grades(work, download, temporary):
     print(out)
     lines = out.splitlines()
     check(all(len(line) <= 70 for line in lines), "a line past 70 columns")
-    check(lines[0].split() == ["folder"] + PROGRAMS + ["score", "grade"], lines[0])
+    check(lines[0].split() == ["folder"] + PROGRAMS + ["accepted", "grade"], lines[0])
     # The name is too wide for the room the codes and the grade leave: a line of its own.
     check(lines[1:4] == ["Ana Beatriz Souza",
-                         " " * 12 + "AC       AC             AC     AC        4/4    10/10",
-                         " " * 12 + "identical to Bruno Lima's hand-in"], lines[1:4])
+                         " " * 8 + "AC       AC             AC     AC        4/4       10/10",
+                         " " * 8 + "identical to Bruno Lima's hand-in"], lines[1:4])
     print("the graded table fits 70 columns")
 
 

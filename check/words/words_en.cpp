@@ -318,7 +318,7 @@ const Words english = {
      "||, !)."},
 
     "folder",
-    "score",
+    "accepted",
     "nothing handed in",
     "no file named after the four programs; found: {1}",
     "cannot be read: {1}",
