@@ -141,13 +141,11 @@ std::vector<Group> groups_of(const std::vector<FolderResult> &results)
         std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
             return a.folders.size() > b.folders.size();
         });
-        auto only_missing = [](const Group &group) {
-            return group.finding == Finding::verdict && group.verdict == Verdict::missing;
-        };
-        auto first_missing = std::stable_partition(
-            groups.begin(), groups.end(), [&](const Group &g) { return !only_missing(g); });
-        missing.insert(missing.end(), first_missing, groups.end());
-        all.insert(all.end(), groups.begin(), first_missing);
+        for (Group &group : groups) {
+            bool only_missing =
+                group.finding == Finding::verdict && group.verdict == Verdict::missing;
+            (only_missing ? missing : all).push_back(std::move(group));
+        }
     }
     std::vector<Group> whole;
     for (std::size_t f = 0; f < results.size(); ++f) {

@@ -135,7 +135,7 @@ std::string indented_line(std::string_view line)
     while (glued < line.size() && (static_cast<unsigned char>(line[glued]) & 0xC0) == 0x80) {
         ++glued;
     }
-    return "<span class=\"l\" style=\"--i:" + std::to_string(indent) + "ch\"><span class=\"g\">" +
+    return R"(<span class="l" style="--i:)" + std::to_string(indent) + R"(ch"><span class="g">)" +
            markup(line.substr(0, glued)) + "</span>" + markup(line.substr(glued)) + "</span>";
 }
 
