@@ -41,7 +41,7 @@ cp "$faults/missing_blank/profile$exe" "$class/heitor/"
 cp "$faults/does_not_compile/profile-const.cpp" "$class/iris/"
 
 built="built programs only, no source"
-table="folder profile profile-const logic greeting score
+table="folder profile profile-const logic greeting accepted
 $odd AC AC AC AC 4/4 $built
 $formula AC AC AC AC 4/4 $built
 ana AC AC AC AC 4/4

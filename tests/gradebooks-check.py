@@ -87,10 +87,16 @@ def check_groups(result):
     for group in groups:
         check(group["count"] == len(group["folders"]) and
               group["names"] == [names[i] for i in group["folders"]], group)
-    sizes = [(g["program"], -g["count"]) for g in groups if g["program"]]
+    # The groups that are only missing come last; the mistakes, and then those, each in the
+    # programs' order, the largest first.
+    only_missing = [g["finding"] == "verdict" and g["verdict"] == "MISS" for g in groups]
+    check(only_missing == sorted(only_missing), f"a mistake after a program only missing: {groups}")
     order = {program: i for i, program in enumerate(programs)}
-    check(sizes == sorted(sizes, key=lambda s: (order[s[0]], s[1])),
-          f"not in the programs' order, the largest first: {sizes}")
+    for part in (False, True):
+        sizes = [(g["program"], -g["count"]) for g, alone in zip(groups, only_missing)
+                 if g["program"] and alone == part]
+        check(sizes == sorted(sizes, key=lambda s: (order[s[0]], s[1])),
+              f"not in the programs' order, the largest first: {sizes}")
     for group in groups:  # the folders were given by their paths
         group["names"] = [os.path.basename(name) for name in group["names"]]
     slips = [g for g in groups if g["finding"] == "slip" and g["program"] == "profile"]
@@ -341,7 +347,10 @@ def check_worksheet(work, folders, header, bom, line_end):
     write_worksheet(path, HEADER, worksheet_rows(), False, "\n")
     done = run(["--lang=en", "--require=all", "--grade-absent", "--moodle-worksheet=" + path] +
                points + ["--"] + folders, status=1)
-    check("Rows with no folder given 0 (--grade-absent): 1" in done.stdout, done.stdout)
+    # One sentence counts the rows with no folder, those given 0 among them.
+    check("Worksheet rows: 2 graded; 1 with no folder, 1 of them given 0 (--grade-absent) and 0 "
+          "left as they were; written to " in done.stdout and
+          done.stdout.count("Worksheet rows:") == 1, done.stdout)
     with open(graded, encoding="utf-8", newline="") as file:
         back = [dict(zip(HEADER, row)) for row in list(csv.reader(file))[1:]]
     check([(row["Grade"], row["Feedback comments"]) for row in back][2] == ("0", "nothing handed in"),

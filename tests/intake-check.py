@@ -16,6 +16,7 @@ import csv
 import fcntl
 import html.parser
 import io
+import json
 import os
 import re
 import shutil
@@ -233,7 +234,7 @@ def moodle_class(work, download, temporary):
     page = Page()
     with open(os.path.join(work, "report.html"), encoding="utf-8") as file:
         page.feed(file.read())
-    check(page.head == [["folder"] + PROGRAMS + ["score", "grade"]], page.head)
+    check(page.head == [["folder"] + PROGRAMS + ["accepted", "grade"]], page.head)
     shown = {row[0]: row[1:] for row in page.rows if len(row) == 7}
     check(sorted(shown) == sorted(expected), sorted(shown))
     check(shown.get("Carla Dias") == expected["Carla Dias"][:6], shown)
@@ -335,6 +336,9 @@ def moodle_current(work, temporary):
                    "Zoé Lima": ["MISS"] * 4 + ["0/4", "nothing handed in; online text: Não "
                                                "consegui compilar"],
                    "Íris Luz": ["-", "-", "-", "AC", "1/1"]}, rows)
+    # On a terminal the table is drawn row by row as it is judged: the same rows, notes and all.
+    drawn = table_rows(on_terminal(["--lang=en", "lista1"], work, temporary, 200))
+    check(drawn == rows, drawn)
     skipped = {
         "lista1/Ana (entregue tarde)": "not named as Moodle names a hand-in (Full "
                                        "Name_ID_assignsubmission_file); skipped",
@@ -392,6 +396,32 @@ def class_folder(work, temporary):
     print("the class's folder reads back as expected")
 
 
+def person_order(work, temporary):
+    """A class in the order a person reads its names: accents and case aside (Í as I), in a
+    Moodle download and in a class's folder alike, on the screen, in the CSV and in the JSON."""
+    expected = ["ana Souza", "Bruno Lima", "Íris Luz", "Ivo Reis", "Vinícius Melo", "Zoé Lima"]
+    download = os.path.join(work, "ordem")
+    sala = os.path.join(work, "sala")
+    for number, name in enumerate(["Vinícius Melo", "Zoé Lima", "Ivo Reis", "Íris Luz",
+                                   "Bruno Lima", "ana Souza"]):
+        put(os.path.join(download, moodle(name, 20000 + number), "greeting.cpp"),
+            lesson("greeting"))
+        put(os.path.join(sala, name, "greeting.cpp"), lesson("greeting"))
+    for given, shown in (("ordem", expected), ("sala", ["sala/" + name for name in expected])):
+        csv_file = os.path.join(work, given + ".csv")
+        json_file = os.path.join(work, given + ".json")
+        status, out, err = run(["--lang=pt", "--csv=" + csv_file, "--json=" + json_file, given],
+                               work, temporary)
+        check(list(table_rows(out)) == shown, f"{given}: {list(table_rows(out))}")
+        with open(csv_file, encoding="utf-8-sig") as file:
+            rows = [line.split(";")[0].split(",")[0] for line in file.read().splitlines()[1:]]
+        check([row.strip('"') for row in rows][:len(shown)] == shown, f"{given}: CSV {rows}")
+        with open(json_file, encoding="utf-8") as file:
+            names = [folder["name"] for folder in json.load(file)["folders"]]
+        check(names == shown, f"{given}: JSON {names}")
+    print("the class is listed as a person reads its names, accents and case aside")
+
+
 def odd_names(work, temporary):
     """Names that a spreadsheet would run, whatever separator it splits at (a comma, or a
     semicolon where the decimal point is a comma, as in Brazil) and after blanks, which it
@@ -428,11 +458,11 @@ def fitted_grades(work, download, temporary):
     print(out)
     lines = out.splitlines()
     check(all(len(line) <= 70 for line in lines), "a line past 70 columns")
-    check(lines[0].split() == ["folder"] + PROGRAMS + ["score", "grade"], lines[0])
+    check(lines[0].split() == ["folder"] + PROGRAMS + ["accepted", "grade"], lines[0])
     # The name is too wide for the room the codes and the grade leave: a line of its own.
     check(lines[1:4] == ["Ana Beatriz Souza",
-                         " " * 12 + "AC       AC             AC     AC        4/4    10/10",
-                         " " * 12 + "identical to Bruno Lima's hand-in"], lines[1:4])
+                         " " * 8 + "AC       AC             AC     AC        4/4       10/10",
+                         " " * 8 + "identical to Bruno Lima's hand-in"], lines[1:4])
     print("the graded table fits 70 columns")
 
 
@@ -446,6 +476,7 @@ with tempfile.TemporaryDirectory() as work:
     moodle_current(work, temporary)
     class_folder(work, temporary)
     odd_names(work, temporary)
+    person_order(work, temporary)
     fitted_grades(work, download, temporary)
 
 sys.exit(1 if failed else 0)

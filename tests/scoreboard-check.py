@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 try:
     import websocket
@@ -176,9 +177,13 @@ CONTINUED = """(() => {
   const lines = Array.from(document.querySelectorAll("pre .l"))
     .filter(l => l.getBoundingClientRect().height > 0);
   const wrapped = lines.filter(l => {
-    const range = document.createRange();
-    range.selectNodeContents(l);
-    const rects = Array.from(range.getClientRects()).filter(r => r.width > 0);
+    const rects = [];
+    const walker = document.createTreeWalker(l, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      rects.push(...Array.from(range.getClientRects()).filter(r => r.width > 0));
+    }
     return rects.length > 1 && rects.slice(1).every(r => r.left > rects[0].left + 4);
   });
   const marked = lines.filter(l => getComputedStyle(l).backgroundImage.split("gradient").length === 3);
@@ -344,6 +349,60 @@ def check_without_script(browser, url, given):
     print("with scripts off the page is whole")
 
 
+# Each character of each line of a detail: the first that is not a blank is on the line's first
+# line, beside its indent, and every character on a line below starts right of it.
+INDENTED = """(() => {
+  const bad = [];
+  let lines = 0, wrapped = 0;
+  for (const line of document.querySelectorAll("pre .l")) {
+    const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+    const chars = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let at = 0; at < node.length; ++at) {
+        const range = document.createRange();
+        range.setStart(node, at);
+        range.setEnd(node, at + 1);
+        const r = Array.from(range.getClientRects()).find(r => r.width > 0);
+        if (r) chars.push({c: node.data[at], top: r.top, left: r.left});
+      }
+    }
+    const first = chars.find(c => c.c !== " ");
+    if (!first || first === chars[0]) continue;
+    ++lines;
+    const below = chars.filter(c => c.top > chars[0].top + 2);
+    if (below.length) ++wrapped;
+    if (first.top > chars[0].top + 2 || below.some(c => c.left < first.left))
+      bad.push(line.textContent);
+  }
+  return {lines, wrapped, bad};
+})()"""
+
+
+def check_feedback_page(browser, work):
+    """A learner's feedback page on a phone: a long line of a difference wraps with its indent
+    kept, its overflow further right."""
+    folder = os.path.join(work, "feedback", "Eva Lima_10009_assignsubmission_file")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "greeting.cpp"), "w", encoding="utf-8") as file:
+        file.write('#include <cstdio>\nint main() { std::puts("Ola' + "a" * 120 + '"); }\n')
+    pages = os.path.join(work, "feedback.zip")
+    done = subprocess.run(checker + ["--lang=pt", "--feedback=" + pages, "--", folder],
+                          capture_output=True, text=True, timeout=300, cwd=work)
+    check(done.returncode == 1, f"feedback: status {done.returncode}: {done.stderr}")
+    with zipfile.ZipFile(pages) as pages_zip:
+        name = [n for n in pages_zip.namelist() if n.endswith(".html")][0]
+        page = os.path.join(work, "feedback.html")
+        with open(page, "wb") as file:
+            file.write(pages_zip.read(name))
+    browser.open("file://" + page, 390, 844)
+    lines = browser.evaluate(INDENTED)
+    check(lines["wrapped"] > 0 and not lines["bad"], f"390 px, feedback page: {lines}")
+    marked = browser.evaluate(CONTINUED)
+    check(marked["lines"] > 0 and marked["marked"] == marked["lines"], f"390 px, feedback page: {marked}")
+    screenshot(browser, "feedback-390.png")
+    print("on a phone a learner's long line of a difference wraps beside its indent")
+
+
 os.makedirs(output, exist_ok=True)
 with tempfile.TemporaryDirectory() as work:
     folders = make_class(work)
@@ -371,6 +430,16 @@ with tempfile.TemporaryDirectory() as work:
         check(len(given) == len(folders), given)
         check_page(browser, "file://" + page)
         check_without_script(browser, "file://" + page, given)
+        check_feedback_page(browser, work)
+        # Portuguese's headers are wider: the grades are still in view on a phone.
+        portuguese = os.path.join(work, "board-pt.html")
+        done = subprocess.run(checker + ["--lang=pt", "--time-limit=2", "--require=all",
+                                         "--html=" + portuguese] + grading + ["--"] + folders,
+                              capture_output=True, text=True, env=env, timeout=300, cwd=work)
+        check(done.returncode == 1, f"pt: status {done.returncode}: {done.stderr}")
+        browser.open("file://" + portuguese, 390, 844)
+        check_fits(browser, 390, "in Portuguese")
+        screenshot(browser, "scoreboard-pt-390.png")
     finally:
         browser.close()
 sys.exit(1 if failed else 0)

@@ -68,13 +68,18 @@ std::string write_worksheet(const std::string &path, const std::vector<FolderRes
     if (!write_file(graded, filled.text)) {
         return cannot_write(words, graded);
     }
-    notes += fill(said.worksheet_done,
-                  {std::to_string(filled.graded), std::to_string(filled.left), printable(graded)});
+    // The rows with no folder counted in one sentence, those given 0 among them.
+    notes +=
+        filled.absent == 0
+            ? fill(said.worksheet_done,
+                   {std::to_string(filled.graded), std::to_string(filled.left), printable(graded)})
+            : fill(said.absent_done,
+                   {std::to_string(filled.graded), std::to_string(filled.left + filled.absent),
+                    std::to_string(filled.absent), std::to_string(filled.left), printable(graded)});
     std::string unmatched;
     for (const std::string &name : filled.unmatched) {
         unmatched += (unmatched.empty() ? "" : ", ") + printable(name);
     }
-    notes += filled.absent == 0 ? "" : fill(said.absent_done, {std::to_string(filled.absent)});
     notes += unmatched.empty() ? "" : fill(said.no_row, {unmatched});
     notes += unmatched.empty() || !filled.no_group_column ? "" : said.no_group_column;
     notes += filled.above_maximum.empty()

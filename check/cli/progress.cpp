@@ -131,12 +131,7 @@ void ProgressTable::ended(std::size_t folder, std::size_t program)
 void ProgressTable::judged(std::size_t folder, const FolderResult &result)
 {
     FolderResult shown = result;
-    const FolderResult &named = named_[folder]; // read only, by every thread
-    shown.folder = named.folder;
-    shown.participant_id = named.participant_id;
-    shown.display_name = named.display_name;
-    shown.identical_to = named.identical_to;
-    shown.taken = named.taken;
+    name_like(named_[folder], shown); // read only, by every thread
     bool failed = checker_failed(result);
     std::string lines = failed ? "" : table_row_lines(shown, words_, grading_, layout_, colour_);
     std::lock_guard<std::mutex> lock(mutex_);

@@ -1,6 +1,7 @@
 #include "intake/intake.h"
 
 #include "intake/names.h"
+#include "intake/order.h"
 #include "intake/unzip.h"
 #include "judge/folder.h"
 
@@ -80,7 +81,7 @@ Listing list(const std::string &folder)
         }
     }
     for (auto *names : {&listing.folders, &listing.zips, &listing.files, &listing.links}) {
-        std::sort(names->begin(), names->end());
+        std::sort(names->begin(), names->end(), read_before);
     }
     return listing;
 }
@@ -232,7 +233,7 @@ void hand_in_students(const std::string &given, const std::vector<Student> &stud
         found.push_back(std::move(hand_in));
     }
     std::sort(found.begin(), found.end(), [](const HandIn &a, const HandIn &b) {
-        return a.display_name != b.display_name ? a.display_name < b.display_name
+        return a.display_name != b.display_name ? read_before(a.display_name, b.display_name)
                                                 : a.participant_id < b.participant_id;
     });
     for (HandIn &hand_in : found) {
@@ -417,6 +418,17 @@ void name_result(const HandIn &hand_in, FolderResult &result)
     result.display_name = hand_in.display_name;
     result.online_text = hand_in.online_text;
     result.taken = hand_in.taken;
+}
+
+void name_like(const FolderResult &named, FolderResult &result)
+{
+    result.folder = named.folder;
+    result.participant_id = named.participant_id;
+    result.display_name = named.display_name;
+    result.online_text = named.online_text;
+    result.taken = named.taken;
+    result.identical_to = named.identical_to;
+    result.identical_set = named.identical_set;
 }
 
 } // namespace check

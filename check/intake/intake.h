@@ -57,6 +57,9 @@ Intake take_in(const std::vector<std::string> &given, const std::vector<std::str
 
 // The hand-in's names and how it was taken in, on the result judged from its folder.
 void name_result(const HandIn &hand_in, FolderResult &result);
+// Every name name_result and mark_identical give a row, taken from a row named already: the
+// table drawn as it is judged shows each row as the table printed whole does.
+void name_like(const FolderResult &named, FolderResult &result);
 
 // Marks each folder whose sources are, byte for byte, another's; `hand_ins` in the results'
 // order, their folders still there.

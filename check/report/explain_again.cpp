@@ -49,11 +49,17 @@ std::string group_sentence(const Words &words, const Group &group, const std::st
     case Finding::near_name:
         return fill(words.near_names[group.near_kind],
                     {printable(group.near_name), printable(group.near_target)});
+    case Finding::fixed_results:
+        return fill(words.notices[Notice::fixed_results], {programs[group.program].name});
     case Finding::nothing_to_judge:
         return fill(several ? said.nothing_to_judge_several : said.nothing_to_judge_one, {names});
     case Finding::identical:
         return fill(said.identical, {names});
     case Finding::verdict:
+        if (group.tutor != nullptr) {
+            return words.*group.tutor;
+        }
+        break;
     case Finding::count_:
         break;
     }

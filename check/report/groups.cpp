@@ -17,7 +17,8 @@ auto key(const Group &group)
     const LayoutSlip &slip = group.slip;
     return std::tie(group.program, group.finding, group.verdict, slip.slip, slip.line, slip.before,
                     slip.after, slip.bytes, group.hint, group.line, group.extra,
-                    group.compiler_error, group.near_kind, group.near_name, group.near_target);
+                    group.compiler_error, group.near_kind, group.near_name, group.near_target,
+                    group.tutor);
 }
 
 Group found(std::size_t program, Finding finding, Verdict verdict)
@@ -49,6 +50,18 @@ void text_findings(std::size_t index, const ProgramResult &program, std::vector<
     }
 }
 
+// The tutor's first sentence under a time limit, as the details give it.
+const char *Words::*tutor_of(const ProgramResult &program)
+{
+    if (program.verdict != Verdict::time_limit) {
+        return nullptr;
+    }
+    const CaseRun &how = program.worst;
+    return how.run.end == End::cpu_limit ? &Words::cpu_looping
+           : how.input == Input::null    ? &Words::looping
+                                         : &Words::waiting_or_looping;
+}
+
 // What was found of one program that is not accepted, or not there as it should be.
 std::vector<Group> findings(std::size_t index, const ProgramResult &program)
 {
@@ -59,6 +72,12 @@ std::vector<Group> findings(std::size_t index, const ProgramResult &program)
         group.near_name = program.near_name;
         group.near_target = program.near_target;
         return {group};
+    }
+    if (program.fixed_results) {
+        found_in.push_back(found(index, Finding::fixed_results, program.verdict));
+        if (program.worst.judgement.verdict != program.verdict) {
+            return found_in; // --strict made it a wrong answer, for that alone
+        }
     }
     if (!counts(program) || passes(program)) {
         return found_in;
@@ -80,8 +99,11 @@ std::vector<Group> findings(std::size_t index, const ProgramResult &program)
         program.verdict == Verdict::wrong_answer) {
         text_findings(index, program, found_in);
     }
-    if (found_in.empty()) {
-        found_in.push_back(found(index, Finding::verdict, program.verdict));
+    if (found_in.empty() ||
+        (found_in.size() == 1 && found_in[0].finding == Finding::fixed_results)) {
+        Group group = found(index, Finding::verdict, program.verdict);
+        group.tutor = tutor_of(program);
+        found_in.push_back(group);
     }
     return found_in;
 }
@@ -104,6 +126,7 @@ void add(std::vector<Group> &groups, Group group, std::size_t folder)
 std::vector<Group> groups_of(const std::vector<FolderResult> &results)
 {
     std::vector<Group> all;
+    std::vector<Group> missing;
     for (std::size_t p = 0; p < std::size(programs); ++p) {
         std::vector<Group> groups;
         for (std::size_t f = 0; f < results.size(); ++f) {
@@ -118,7 +141,11 @@ std::vector<Group> groups_of(const std::vector<FolderResult> &results)
         std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
             return a.folders.size() > b.folders.size();
         });
-        all.insert(all.end(), groups.begin(), groups.end());
+        for (Group &group : groups) {
+            bool only_missing =
+                group.finding == Finding::verdict && group.verdict == Verdict::missing;
+            (only_missing ? missing : all).push_back(std::move(group));
+        }
     }
     std::vector<Group> whole;
     for (std::size_t f = 0; f < results.size(); ++f) {
@@ -132,6 +159,7 @@ std::vector<Group> groups_of(const std::vector<FolderResult> &results)
         }
     }
     all.insert(all.end(), whole.begin(), whole.end());
+    all.insert(all.end(), missing.begin(), missing.end());
     return all;
 }
 

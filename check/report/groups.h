@@ -20,6 +20,7 @@ enum class Finding {
     compiler_error,   // a beginner's common compiler error: `compiler_error`
     waits_for_key,    // it waits for a key at its end, and ran out of time
     near_name,        // not there, but a file that may have been meant for it: `near_*`
+    fixed_results,    // logic's source writes its results without computing them
     verdict,          // none of those: its verdict alone
     nothing_to_judge, // a folder that holds none of the four
     identical,        // folders whose sources are the same bytes
@@ -40,13 +41,16 @@ struct Group {
     NearKind near_kind = NearKind::other_case;
     std::string near_name;
     std::string near_target;
+    // For a verdict alone: the tutor's first sentence under it, where the verdict has one.
+    const char *Words::*tutor = nullptr;
     std::vector<std::size_t> folders; // indexes in the results, in their order
 };
 
 // Each program's groups in the lesson's order, the largest first (at the same size, the one
 // whose first folder comes first); then the groups of whole folders, those with nothing to judge
-// and each set of identical hand-ins, by their first folder. A folder is in a group for each
-// thing found in it.
+// and each set of identical hand-ins, by their first folder; last, the programs' groups that are
+// only missing, which a class that must hand in all four holds for many. A folder is in a group
+// for each thing found in it.
 std::vector<Group> groups_of(const std::vector<FolderResult> &results);
 
 } // namespace check

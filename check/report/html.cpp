@@ -16,8 +16,8 @@ namespace {
 
 // Dark text on a light ground for each code, every pair above WCAG AA's 4.5:1; the code itself
 // is written in the cell, so that no colour is needed to read it. Names wrap between their
-// words, and details at the page's edge; on a phone the programs' names stand upright, so that
-// the whole table fits its width.
+// words, and details at the page's edge; on a phone the headers of the programs and of the sums
+// stand upright, so that the whole table fits its width.
 constexpr const char *style = R"(
 body { font: 16px/1.4 system-ui, sans-serif; margin: 1rem; color: #1a1a1a; background: #fff; }
 h1 { font-size: 1.4rem; }
@@ -48,7 +48,7 @@ th[aria-sort="descending"] button.sort::after { content: " \2193"; }
   th[scope="row"] { min-width: 0; font-size: .85rem; }
   th[scope="row"] .name { max-width: 26vw; }
   td.v { font-size: .8rem; padding: .2rem .15rem; }
-  thead th.program { writing-mode: vertical-rl; transform: rotate(180deg); }
+  thead th.program, thead th.sum { writing-mode: vertical-rl; transform: rotate(180deg); }
 }
 @media print {
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
@@ -233,9 +233,9 @@ std::string head(const Words &words, const Grading &grading)
         text += R"(<th scope="col" class="program" data-key="p)" + std::to_string(i) + "\">" +
                 programs[i].name + "</th>";
     }
-    text += R"(<th scope="col" data-key="score">)" + markup(words.score) + "</th>";
+    text += R"(<th scope="col" class="sum" data-key="score">)" + markup(words.score) + "</th>";
     if (graded(grading)) {
-        text += R"(<th scope="col" data-key="score">)" + markup(words.grade) + "</th>";
+        text += R"(<th scope="col" class="sum" data-key="score">)" + markup(words.grade) + "</th>";
     }
     return text + "</tr>\n";
 }

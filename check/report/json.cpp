@@ -47,9 +47,9 @@ constexpr const char *near_kinds[] = {"other_case", "other_ending", "translated"
                                       "unnamed"};
 static_assert(names_every<NearKind>(near_kinds));
 
-constexpr const char *findings[] = {"slip",           "content",          "other_content",
-                                    "compiler_error", "waits_for_key",    "near_name",
-                                    "verdict",        "nothing_to_judge", "identical"};
+constexpr const char *findings[] = {
+    "slip",      "content",       "other_content", "compiler_error",   "waits_for_key",
+    "near_name", "fixed_results", "verdict",       "nothing_to_judge", "identical"};
 static_assert(names_every<Finding>(findings));
 constexpr const char *compiler_errors[] = {
     "missing_semicolon", "no_cstdio",           "void_main",

@@ -121,12 +121,32 @@ std::string markup(std::string_view text)
     return kept;
 }
 
+namespace {
+
+// A line whose indent is glued to its first letter, so that it never wraps alone; its overflow
+// goes on past the indent, beside the bar.
+std::string indented_line(std::string_view line)
+{
+    std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    if (indent == 0 || indent == line.size()) {
+        return "<span class=\"l\">" + markup(line) + "</span>";
+    }
+    std::size_t glued = indent + 1;
+    while (glued < line.size() && (static_cast<unsigned char>(line[glued]) & 0xC0) == 0x80) {
+        ++glued;
+    }
+    return R"(<span class="l" style="--i:)" + std::to_string(indent) + R"(ch"><span class="g">)" +
+           markup(line.substr(0, glued)) + "</span>" + markup(line.substr(glued)) + "</span>";
+}
+
+} // namespace
+
 std::string preformatted(std::string_view text)
 {
     std::string lines = "<pre>";
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = std::min(text.find('\n', start), text.size());
-        lines += "<span class=\"l\">" + markup(text.substr(start, end - start)) + "</span>";
+        lines += indented_line(text.substr(start, end - start));
         start = end + 1;
     }
     return lines + "</pre>";
@@ -137,9 +157,11 @@ std::string preformatted(std::string_view text)
 const char *const preformatted_style = R"(
 pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f4f4f4; padding: .5rem;
       line-height: 1.4; }
-pre .l { display: block; min-height: 1.4em; padding-left: 2ch; text-indent: -2ch;
+pre .l { display: block; min-height: 1.4em; padding-left: calc(var(--i, 0ch) + 2ch);
+         text-indent: calc(-2ch - var(--i, 0ch));
          background: linear-gradient(#f4f4f4, #f4f4f4) 0 0 / 100% 1.4em no-repeat,
                      linear-gradient(90deg, #767676 2px, transparent 2px) .6ch 0 / 1ch 100% no-repeat; }
+pre .g { white-space: pre; }
 )";
 
 } // namespace check

@@ -38,7 +38,8 @@ const GradebookWords english_gradebook = {
     "too, turn on Feedback comments in the assignment's settings and download it again\n",
     "Moodle's import skips a feedback column that comes first: move it after the Identifier "
     "before the upload\n",
-    "Rows with no folder given 0 (--grade-absent): {1}\n",
+    "Worksheet rows: {1} graded; {2} with no folder, {3} of them given 0 (--grade-absent) and "
+    "{4} left as they were; written to {5}\n",
     "If one is a group's folder: it is named by the group's ID, and the worksheet finds it only "
     "by its Group column, which this one lacks\n",
 };
@@ -80,7 +81,8 @@ const GradebookWords portuguese_gradebook = {
     "baixe-a de novo\n",
     "A importação do Moodle ignora uma coluna de comentários que venha primeiro: coloque-a depois "
     "do Identificador antes de enviar\n",
-    "Linhas sem pasta com nota 0 (--grade-absent): {1}\n",
+    "Linhas da planilha: {1} com nota; {2} sem pasta, {3} delas com nota 0 (--grade-absent) e "
+    "{4} deixadas como estavam; escrita em {5}\n",
     "Se uma delas for a pasta de um grupo: ela tem o ID do grupo no nome, e a planilha só a "
     "encontra pela coluna Grupo, que esta não tem\n",
 };

@@ -38,7 +38,9 @@ struct GradebookWords {
     const char *grade_column;
     const char *name_column;
     // The worksheet, further: no feedback column; the feedback column first, which Moodle's
-    // import skips; {1} rows given 0 for no hand-in; a group's folder with no Group column.
+    // import skips; with --grade-absent, worksheet_done's sentence that counts the rows with no
+    // folder given 0 too ({1} graded, {2} with no folder, {3} given 0, {4} left, {5} the file);
+    // a group's folder with no Group column.
     const char *no_feedback_column;
     const char *feedback_first;
     const char *absent_done;

@@ -342,7 +342,7 @@ const Words english = {
     "<iomanip>.",
 
     "folder",
-    "score",
+    "accepted",
     "nothing handed in",
     "no file named after the four programs; found: {1}",
     "cannot be read: {1}",

@@ -347,7 +347,7 @@ const Words portuguese = {
     "<iomanip>.",
 
     "pasta",
-    "pontos",
+    "aceitos",
     "nada entregue",
     "nenhum arquivo com o nome de um dos quatro programas; há: {1}",
     "não dá para ler: {1}",

@@ -168,4 +168,51 @@ TEST(Groups, SaidWithTheDetailsSentenceAndTheFoldersNames)
     EXPECT_EQ(check::explain_again({folder("s1")}, check::english, 0), "");
 }
 
+TEST(Groups, ResultsWrittenOutAreAGroupAndOnlyMissingComesLast)
+{
+    check::FolderResult written = folder("s1");
+    written.programs[2].fixed_results = true; // accepted: the run's text is right
+    check::FolderResult also = folder("s2");
+    also.programs[2].fixed_results = true;
+    std::vector<check::FolderResult> results = {with_verdict("s0", 0, Verdict::missing), written,
+                                                also, with_verdict("s3", 3, Verdict::runtime_error),
+                                                with_verdict("s4", 0, Verdict::missing)};
+    EXPECT_EQ(seen(results), (std::vector<Seen>{{2, Finding::fixed_results, {1, 2}},
+                                                {3, Finding::verdict, {3}},
+                                                {0, Finding::verdict, {0, 4}}}));
+    std::string said = check::explain_again(results, check::portuguese, 0);
+    EXPECT_NE(said.find("logic, 2 pastas: s1 e s2\n  O logic escreve os resultados prontos"),
+              std::string::npos)
+        << said;
+    // With --strict the run's right text is a wrong answer for that alone: one group.
+    check::FolderResult strict = with_verdict("s1", 2, Verdict::wrong_answer);
+    strict.programs[2].fixed_results = true;
+    strict.programs[2].worst.judgement.verdict = Verdict::accepted;
+    EXPECT_EQ(seen({strict}), (std::vector<Seen>{{2, Finding::fixed_results, {0}}}));
+    EXPECT_LT(said.find("greeting"), said.find("profile, 2 pastas: s0 e s4\n  Veredito: ")) << said;
+}
+
+// A time limit's group says what the details say first, as the run ended.
+TEST(Groups, ATimeLimitSaysTheTutorsSentence)
+{
+    struct Case {
+        check::End end;
+        check::Input input;
+        const char *english;
+    };
+    for (const Case &one :
+         {Case{check::End::cpu_limit, check::Input::null, "It used all the CPU time it was given"},
+          Case{check::End::timed_out, check::Input::null, "It had nothing to read"},
+          Case{check::End::timed_out, check::Input::terminal, "waiting"}}) {
+        check::FolderResult result = with_verdict("s1", 1, Verdict::time_limit);
+        result.programs[1].worst.run.end = one.end;
+        result.programs[1].worst.input = one.input;
+        std::string said = check::explain_again({result}, check::english, 0);
+        std::string details = check::english.*check::groups_of({result})[0].tutor;
+        EXPECT_NE(said.find("\n  " + details + "\n"), std::string::npos) << said;
+        EXPECT_NE(details.find(one.english), std::string::npos) << details;
+        EXPECT_EQ(said.find("Verdict"), std::string::npos) << said;
+    }
+}
+
 } // namespace
