@@ -29,10 +29,9 @@ class OpenedFolder {
     // the errno of what failed.
     int read(const std::string &name, std::uint64_t most, std::string &text,
              std::uint64_t &size) const;
-    // Copies the regular file `name` to `to`, made anew and executable: 0, ELOOP for a link,
-    // EINVAL for what is not a regular file, else the errno of what failed; `reading` says
-    // whether that was the reading of the folder's file.
-    int copy(const std::string &name, const std::string &to, bool &reading) const;
+    // Whether `name` opens as a regular file, not through a link: 0, ELOOP for a link, EINVAL
+    // for what is not a regular file, or the errno of what failed.
+    int check(const std::string &name) const;
 
   private:
     std::string path_;

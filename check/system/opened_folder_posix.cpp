@@ -33,28 +33,12 @@ int open_file(int folder, const std::string &name, struct stat &status)
     return fd.release();
 }
 
-int write_all(int fd, const char *bytes, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n < 0 ? errno : EIO;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 } // namespace
 
-OpenedFolder::OpenedFolder(const std::string &path) : path_(path)
+OpenedFolder::OpenedFolder(const std::string &path)
+    : path_(path), fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+      error_(fd_ < 0 ? errno : 0)
 {
-    fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    error_ = fd_ < 0 ? errno : 0;
 }
 
 OpenedFolder::~OpenedFolder()
@@ -144,38 +128,11 @@ int OpenedFolder::read(const std::string &name, std::uint64_t most, std::string 
     }
 }
 
-int OpenedFolder::copy(const std::string &name, const std::string &to, bool &reading) const
+int OpenedFolder::check(const std::string &name) const
 {
-    reading = true;
     struct stat status {};
-    Fd from(fd_ < 0 ? (errno = error_, -1) : open_file(fd_, name, status));
-    if (from.get() < 0) {
-        return errno;
-    }
-    reading = false;
-    Fd into(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
-    if (into.get() < 0) {
-        return errno;
-    }
-    std::vector<char> piece(piece_size);
-    for (;;) {
-        reading = true;
-        ssize_t n = ::read(from.get(), piece.data(), piece.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
-        reading = false;
-        if (n == 0) {
-            return close(into.release()) == 0 ? 0 : errno;
-        }
-        int error = write_all(into.get(), piece.data(), static_cast<std::size_t>(n));
-        if (error != 0) {
-            return error;
-        }
-    }
+    Fd fd(fd_ < 0 ? (errno = error_, -1) : open_file(fd_, name, status));
+    return fd.get() < 0 ? errno : 0;
 }
 
 } // namespace check

@@ -91,18 +91,9 @@ int OpenedFolder::read(const std::string &name, std::uint64_t most, std::string 
     return !file.is_open() || file.bad() ? (errno != 0 ? errno : EIO) : 0;
 }
 
-int OpenedFolder::copy(const std::string &name, const std::string &to, bool &reading) const
+int OpenedFolder::check(const std::string &name) const
 {
-    fs::path path = in(path_, name);
-    reading = true;
-    int plain = error_ != 0 ? error_ : plain_file(path);
-    if (plain != 0) {
-        return plain;
-    }
-    reading = false;
-    std::error_code error;
-    fs::copy_file(path, fs::u8path(to), error);
-    return error.value();
+    return error_ != 0 ? error_ : plain_file(in(path_, name));
 }
 
 } // namespace check
