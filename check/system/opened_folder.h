@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,9 @@ class OpenedFolder {
     int fd_ = -1;
     int error_ = 0;
 };
+
+// Opens the regular file `path` to read, not through a link (on POSIX systems), and sets `size`
+// from the file opened: null, with errno set, for what is not one.
+std::FILE *open_regular(const std::string &path, std::uint64_t &size);
 
 } // namespace check

@@ -128,6 +128,19 @@ int OpenedFolder::read(const std::string &name, std::uint64_t most, std::string 
     }
 }
 
+std::FILE *open_regular(const std::string &path, std::uint64_t &size)
+{
+    struct stat status {};
+    Fd fd(open_file(AT_FDCWD, path, status));
+    std::FILE *file = fd.get() < 0 ? nullptr : fdopen(fd.get(), "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    fd.release(); // the stream's now
+    size = static_cast<std::uint64_t>(status.st_size);
+    return file;
+}
+
 int OpenedFolder::check(const std::string &name) const
 {
     struct stat status {};

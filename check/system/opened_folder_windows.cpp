@@ -91,6 +91,16 @@ int OpenedFolder::read(const std::string &name, std::uint64_t most, std::string 
     return !file.is_open() || file.bad() ? (errno != 0 ? errno : EIO) : 0;
 }
 
+std::FILE *open_regular(const std::string &path, std::uint64_t &size)
+{
+    fs::path file = fs::u8path(path);
+    int plain = plain_file(file);
+    std::error_code error;
+    size = plain == 0 ? fs::file_size(file, error) : 0;
+    errno = plain != 0 ? plain : error ? EIO : 0;
+    return errno != 0 ? nullptr : _wfopen(file.c_str(), L"rb");
+}
+
 int OpenedFolder::check(const std::string &name) const
 {
     return error_ != 0 ? error_ : plain_file(in(path_, name));
