@@ -1,6 +1,7 @@
 #include "intake/unzip.h"
 
 #include "judge/lesson.h"
+#include "system/opened_folder.h"
 
 #include <algorithm>
 #include <array>
@@ -84,7 +85,7 @@ la_int64_t place_of(std::FILE *file)
 class Source {
   public:
     Source(const std::string &path, double seconds)
-        : file_(std::fopen(path.c_str(), "rb")),
+        : file_(open_regular(path, size_)),
           deadline_(std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(seconds)))
@@ -101,6 +102,7 @@ class Source {
         }
     }
     bool open() const { return file_ != nullptr; }
+    std::uint64_t size() const { return size_; }
     bool late() const { return late_; }
 
     static la_ssize_t read(archive * /*reader*/, void *self, const void **buffer)
@@ -138,6 +140,7 @@ class Source {
         return late_;
     }
 
+    std::uint64_t size_ = 0;
     std::FILE *file_;
     std::chrono::steady_clock::time_point deadline_;
     bool late_ = false;
@@ -280,18 +283,17 @@ Refusal take_entry(archive *reader, archive_entry *entry, Unpacking &zip, Taken 
 Refusal read_zip(const std::string &path, std::array<Kept, 4> &found, Taken &taken,
                  const ZipBounds &bounds)
 {
-    std::error_code error;
     Unpacking zip;
-    zip.packed = static_cast<unsigned long long>(fs::file_size(fs::u8path(path), error));
-    if (error) {
+    Source source(path, bounds.seconds); // the file whose size is checked is the one read
+    if (!source.open()) {
         return Refusal::unreadable;
     }
+    zip.packed = source.size();
     if (zip.packed > bounds.archive_bytes) {
         return Refusal::too_large;
     }
-    Source source(path, bounds.seconds);
     Reader reader;
-    if (!source.open() || !reader.open(source)) {
+    if (!reader.open(source)) {
         return source.late() ? Refusal::slow : Refusal::unreadable;
     }
     archive_entry *entry = nullptr;

@@ -7,6 +7,7 @@
 #include "judge/crash.h"
 #include "judge/judge.h"
 #include "sandbox/sandbox.h"
+#include "system/opened_folder.h"
 #include "system/platform.h"
 
 #include <algorithm>
@@ -31,18 +32,6 @@ constexpr bool windows = false;
 #endif
 
 // Paths are UTF-8 here, whatever the system's own code page.
-bool is_file(const std::string &path)
-{
-    std::error_code error;
-    return fs::is_regular_file(fs::u8path(path), error);
-}
-
-bool is_link(const std::string &path)
-{
-    std::error_code error;
-    return fs::is_symlink(fs::u8path(path), error);
-}
-
 std::string absolute(const std::string &path)
 {
     std::error_code error;
@@ -69,50 +58,53 @@ std::string first_errors(const std::string &said)
     return said.substr(line_start == std::string::npos ? 0 : line_start + 1);
 }
 
-// How a copy of a source went: the errno of what failed, and whether that was its reading (the
-// hand-in's file, as an archive may leave it: with no rights) or its writing (the checker's).
-struct Copied {
-    int error = 0;
-    bool reading = false;
-};
-
 int error_or_io()
 {
     return errno != 0 ? errno : EIO;
 }
 
-// The source, copied into the build folder, where the compiler reads it and nothing else of the
-// learner's folder.
-Copied copy_source(const std::string &from, const std::string &to)
+// Why a hand-in's file was not taken, in its program's row: a link (or a folder that became one)
+// is refused as such, a file too large or unreadable (as an archive may leave it: with no rights)
+// as that. The folder's own trouble, never the checker's.
+void not_taken(int error, const std::string &file, std::uint64_t size, ProgramResult &program)
 {
-    errno = 0;
-    std::ifstream in(fs::u8path(from), std::ios::binary);
-    std::string text;
-    if (in) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    program.verdict =
+        program.found == Found::source ? Verdict::compilation_error : Verdict::runtime_error;
+    if (error == ELOOP || error == ENOTDIR) {
+        program.refused_link = file;
+    } else if (error == EFBIG) {
+        program.refused_size = size;
+    } else {
+        program.unreadable = error;
     }
-    if (!in.is_open() || in.bad()) {
-        return {error_or_io(), true};
+}
+
+// The source's text, read from the opened folder, written into the build folder, where the
+// compiler reads it and nothing else of the learner's folder. Returns whether it was; when it was
+// not, sets the program's result, or the folder's fault when that was the checker's.
+bool take_source(const OpenedFolder &hand_in, const std::string &file, const std::string &to,
+                 std::string &text, ProgramResult &program, FolderResult &result)
+{
+    std::uint64_t size = 0;
+    std::string name = std::string(program.program) + ".cpp";
+    int error = hand_in.read(name, largest_source, text, size); // a lesson's is a few KiB
+    if (error != 0) {
+        not_taken(error, file, size, program);
+        return false;
+    }
+    if (text.empty()) { // as an editor leaves it for a moment while it saves: never compiled
+        program.verdict = Verdict::compilation_error;
+        program.empty_source = true;
+        return false;
     }
     errno = 0;
     std::ofstream out(fs::u8path(to), std::ios::binary);
     out << text;
     out.close();
-    return {out.fail() ? error_or_io() : 0, false};
-}
-
-// A source too large to be a lesson's program (a few KiB), or empty, as an editor leaves it for
-// a moment while it saves: a compilation error, never compiled.
-bool refused_by_size(const std::string &source, ProgramResult &program)
-{
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(fs::u8path(source), error);
-    if (error || (size > 0 && size <= largest_source)) {
+    if (out.fail()) {
+        result.fault = {Trouble::cannot_write, Fault::none, error_or_io(), to, true};
         return false;
     }
-    program.verdict = Verdict::compilation_error;
-    program.refused_size = size;
-    program.empty_source = size == 0;
     return true;
 }
 
@@ -123,20 +115,6 @@ bool compile(const Settings &settings, const std::string &source, const std::str
              const std::string &binary, ProgramResult &program, FolderResult &result)
 {
     std::string name = std::string(program.program) + ".cpp";
-    if (refused_by_size(source, program)) {
-        return false;
-    }
-    Copied copied = copy_source(source, folder + "/" + name);
-    if (copied.error != 0 && copied.reading) { // the folder's own trouble: its row says it
-        program.verdict = Verdict::compilation_error;
-        program.unreadable = copied.error;
-        return false;
-    }
-    if (copied.error != 0) {
-        result.fault = {Trouble::cannot_write, Fault::none, copied.error, folder + "/" + name,
-                        true};
-        return false;
-    }
     Compile job;
     job.compiler = settings.compiler;
     job.flags = compiler_flags(settings.compiler.front());
@@ -432,14 +410,12 @@ std::optional<NearKind> near_kind(const std::string &name, const fs::path &path,
 
 // The file in the folder that the program's was most likely meant to be: the first kind, then
 // the first name.
-void find_near(const std::string &folder, ProgramResult &result)
+void find_near(const OpenedFolder &folder, ProgramResult &result)
 {
-    std::error_code error;
-    fs::directory_iterator listing(fs::u8path(folder), error);
-    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
-        std::string file = listing->path().filename().u8string();
+    int error = 0;
+    for (const std::string &file : folder.list(error)) {
         std::string target;
-        std::optional<NearKind> kind = near_kind(result.program, listing->path(), target);
+        std::optional<NearKind> kind = near_kind(result.program, fs::u8path(file), target);
         if (kind && (result.near_name.empty() || *kind < result.near_kind ||
                      (*kind == result.near_kind && file < result.near_name))) {
             result.near_name = file;
@@ -450,29 +426,36 @@ void find_near(const std::string &folder, ProgramResult &result)
 }
 
 // The first few entries of a folder that holds none of the four, in order.
-void list_folder(const std::string &folder, FolderResult &result)
+void list_folder(const OpenedFolder &folder, FolderResult &result)
 {
     constexpr std::size_t most = 6;
-    std::error_code error;
-    fs::directory_iterator listing(fs::u8path(folder), error);
-    std::vector<std::string> names;
-    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
-        std::error_code ignored;
-        names.push_back(listing->path().filename().u8string() +
-                        (listing->is_directory(ignored) ? "/" : ""));
-    }
-    result.listing_error = error.value();
+    int error = 0;
+    std::vector<std::string> names = folder.list(error);
+    result.listing_error = error;
     std::sort(names.begin(), names.end());
     result.more_files = names.size() > most;
     names.resize(std::min(names.size(), most));
     result.files = std::move(names);
 }
 
-ProgramResult unjudged(const std::string &folder, const char *name, const Settings &settings)
+Found found(const OpenedFolder &folder, const char *program)
+{
+    // A link that names a file is found, to be refused as a link.
+    auto there = [&](const std::string &name) {
+        EntryKind kind = folder.kind(name);
+        return kind == EntryKind::file || kind == EntryKind::link_to_file;
+    };
+    if (there(std::string(program) + ".cpp")) {
+        return Found::source; // what the learner wrote, which a built program may be older than
+    }
+    return there(program_file(program)) ? Found::built : Found::nothing;
+}
+
+ProgramResult unjudged(const OpenedFolder &folder, const char *name, const Settings &settings)
 {
     ProgramResult program;
     program.program = name;
-    program.found = found_in(folder, name);
+    program.found = found(folder, name);
     program.required = std::find(settings.required.begin(), settings.required.end(), name) !=
                        settings.required.end();
     return program;
@@ -513,27 +496,37 @@ void find_crash(const Settings &settings, const std::string &folder, ProgramResu
 }
 
 // The lesson asks logic to compute its results: a source that writes them out is said so, and
-// with --strict fails.
-void lesson_check(const std::string &file, const Settings &settings, ProgramResult &program)
+// with --strict fails. `source` is the text that was compiled.
+void lesson_check(const std::string &source, const Settings &settings, ProgramResult &program)
 {
     if (std::string_view(program.program) != "logic") {
         return;
     }
-    std::ifstream in(fs::u8path(file), std::ios::binary);
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    program.fixed_results = in.good() || in.eof() ? !computes_results(source) : false;
+    program.fixed_results = !computes_results(source);
     if (program.fixed_results && settings.strict && program.verdict == Verdict::accepted) {
         program.verdict = Verdict::wrong_answer;
     }
 }
 
+// The built program, judged in its place once the opened folder shows it a regular file of its
+// own: where it runs is where the lesson's programs look for their classmates' and their DLLs.
+// It is started by its name, so a swap after this check is not closed here.
+void judge_built(const OpenedFolder &hand_in, const std::string &file, const Settings &settings,
+                 ProgramResult &program, FolderResult &result)
+{
+    int error = hand_in.check(program_file(program.program));
+    if (error != 0) {
+        not_taken(error, file, 0, program);
+    } else {
+        judge_program(absolute(file), settings, program, result);
+    }
+}
+
 // What the source says of the judged run: what writes its last line end; and a wait for input
 // that the code reads before it writes all it writes is no wait for a key at the end, though
-// what it wrote with nothing to read is right: it reads, named.
-void source_check(const std::string &file, ProgramResult &program)
+// what it wrote with nothing to read is right: it reads, named. `source` is the text compiled.
+void source_check(const std::string &source, ProgramResult &program)
 {
-    std::ifstream in(fs::u8path(file), std::ios::binary);
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string read = read_before_output(source);
     program.worst.line_end_by = last_output(source);
     if (!read.empty() && (program.waits_for_key || program.reads_input)) {
@@ -545,35 +538,35 @@ void source_check(const std::string &file, ProgramResult &program)
 
 // Builds the program if it is a source, in a folder of its own, and judges it; sets the
 // folder's fault when the trouble was the checker's.
-void build_and_judge(const std::string &folder, const Settings &settings, ProgramResult &program,
-                     FolderResult &result)
+void build_and_judge(const OpenedFolder &hand_in, const std::string &folder,
+                     const Settings &settings, ProgramResult &program, FolderResult &result)
 {
     auto start = std::chrono::steady_clock::now();
     std::string file = folder + "/" +
                        (program.found == Found::source ? std::string(program.program) + ".cpp"
                                                        : program_file(program.program));
-    std::string binary = absolute(file);
+    std::string name = std::string(program.program) + ".cpp";
     if (program.found == Found::nothing) {
         program.verdict = program.required ? Verdict::missing : Verdict::accepted;
-        find_near(folder, program);
-    } else if (is_link(file)) {
-        program.verdict =
-            program.found == Found::source ? Verdict::compilation_error : Verdict::runtime_error;
-        program.refused_link = file;
-    } else if (program.found == Found::source) {
+        find_near(hand_in, program);
+    } else if (hand_in.error() != 0) { // the folder is no longer one, or no longer there
+        not_taken(hand_in.error(), file, 0, program);
+    } else if (program.found == Found::built) {
+        judge_built(hand_in, file, settings, program, result);
+    } else {
         // Made only for a source: on some systems each folder removed waits for the disk.
         TempFolder build; // the source's program, never in the learner's folder
-        binary = build.path() + "/" + program_file(program.program);
+        std::string binary = build.path() + "/" + program_file(program.program);
+        std::string text;
         if (build.path().empty()) {
             result.fault = {Trouble::cannot_make, Fault::folder, build.error(), temporary_base()};
-        } else if (compile(settings, absolute(file), build.path(), binary, program, result)) {
+        } else if (take_source(hand_in, file, build.path() + "/" + name, text, program, result) &&
+                   compile(settings, absolute(file), build.path(), binary, program, result)) {
             judge_program(binary, settings, program, result);
-            lesson_check(file, settings, program);
-            source_check(file, program);
+            lesson_check(text, settings, program);
+            source_check(text, program);
             find_crash(settings, build.path(), program);
         }
-    } else {
-        judge_program(binary, settings, program, result);
     }
     program.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -588,10 +581,7 @@ std::string program_file(const std::string &program)
 
 Found found_in(const std::string &folder, const char *program)
 {
-    if (is_file(folder + "/" + program + ".cpp")) {
-        return Found::source; // what the learner wrote, which a built program may be older than
-    }
-    return is_file(folder + "/" + program_file(program)) ? Found::built : Found::nothing;
+    return found(OpenedFolder(folder), program);
 }
 
 CheckerFault fault_of(const Run &run)
@@ -622,20 +612,23 @@ bool holds_near_name(const std::string &folder)
     return std::any_of(std::begin(programs), std::end(programs), [&](const Program &p) {
         ProgramResult program;
         program.program = p.name;
-        find_near(folder, program);
+        find_near(OpenedFolder(folder), program);
         return !program.near_name.empty();
     });
 }
 
-FolderResult unjudged_folder(const std::string &folder, const Settings &settings)
+namespace {
+
+FolderResult unjudged_in(const OpenedFolder &hand_in, const std::string &folder,
+                         const Settings &settings)
 {
     FolderResult result;
     result.folder = folder;
     for (const Program &lesson : programs) {
-        result.programs.push_back(unjudged(folder, lesson.name, settings));
+        result.programs.push_back(unjudged(hand_in, lesson.name, settings));
     }
     if (holds_none(result)) { // nothing to judge: each of the four is missing
-        list_folder(folder, result);
+        list_folder(hand_in, result);
         for (ProgramResult &program : result.programs) {
             program.required = true;
         }
@@ -643,22 +636,37 @@ FolderResult unjudged_folder(const std::string &folder, const Settings &settings
     return result;
 }
 
-void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
-               FolderResult &trouble)
+void judge_in(const OpenedFolder &hand_in, FolderResult &result, std::size_t index,
+              const Settings &settings, FolderResult &trouble)
 {
     ProgramResult &program = result.programs[index];
-    build_and_judge(result.folder, settings, program, trouble);
+    build_and_judge(hand_in, result.folder, settings, program, trouble);
     program.fault = trouble.fault;
 }
 
-// Each program in turn; one the checker failed to build leaves the others to be judged, but any
-// other failure, or being stopped, stops the rest.
+} // namespace
+
+FolderResult unjudged_folder(const std::string &folder, const Settings &settings)
+{
+    return unjudged_in(OpenedFolder(folder), folder, settings);
+}
+
+// Opens the folder again: a program judged apart from the others is looked at as it is then.
+void judge_one(FolderResult &result, std::size_t index, const Settings &settings,
+               FolderResult &trouble)
+{
+    judge_in(OpenedFolder(result.folder), result, index, settings, trouble);
+}
+
+// Each program in turn, all from the one opening of the folder; one the checker failed to build
+// leaves the others to be judged, but any other failure, or being stopped, stops the rest.
 FolderResult judge_folder(const std::string &folder, const Settings &settings)
 {
-    FolderResult result = unjudged_folder(folder, settings);
+    OpenedFolder hand_in(folder);
+    FolderResult result = unjudged_in(hand_in, folder, settings);
     for (std::size_t i = 0; i < result.programs.size(); ++i) {
         FolderResult trouble;
-        judge_one(result, i, settings, trouble);
+        judge_in(hand_in, result, i, settings, trouble);
         if (checker_failed(trouble) && !checker_failed(result)) {
             result.fault = trouble.fault;
         }
@@ -672,8 +680,9 @@ FolderResult judge_folder(const std::string &folder, const Settings &settings)
 
 bool judge_again(FolderResult &result, std::size_t index, const Settings &settings)
 {
-    ProgramResult program = unjudged(result.folder, programs[index].name, settings);
-    build_and_judge(result.folder, settings, program, result);
+    OpenedFolder hand_in(result.folder);
+    ProgramResult program = unjudged(hand_in, programs[index].name, settings);
+    build_and_judge(hand_in, result.folder, settings, program, result);
     if (checker_failed(result)) {
         return false;
     }
@@ -681,7 +690,7 @@ bool judge_again(FolderResult &result, std::size_t index, const Settings &settin
     for (ProgramResult &other : result.programs) { // a rename may have made another's the first
         if (other.found == Found::nothing && other.program != nullptr && *other.program != '\0') {
             other.near_name.clear();
-            find_near(result.folder, other);
+            find_near(hand_in, other);
         }
     }
     unnamed_once(result);
