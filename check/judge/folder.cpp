@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace check {
 namespace {
@@ -409,18 +410,31 @@ std::optional<NearKind> near_kind(const std::string &name, const fs::path &path,
 }
 
 // The file in the folder that the program's was most likely meant to be: the first kind, then
-// the first name.
+// the first name; the others after it, so none goes unsaid. A file named for no program is said
+// once, as the first of one program, never among the others.
 void find_near(const OpenedFolder &folder, ProgramResult &result)
 {
     int error = 0;
+    std::vector<NearFile> near;
     for (const std::string &file : folder.list(error)) {
         std::string target;
         std::optional<NearKind> kind = near_kind(result.program, fs::u8path(file), target);
-        if (kind && (result.near_name.empty() || *kind < result.near_kind ||
-                     (*kind == result.near_kind && file < result.near_name))) {
-            result.near_name = file;
-            result.near_target = target;
-            result.near_kind = *kind;
+        if (kind) {
+            near.push_back({file, target, *kind});
+        }
+    }
+    std::sort(near.begin(), near.end(), [](const NearFile &a, const NearFile &b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.name < b.name;
+    });
+    result.near_name.clear();
+    result.other_near.clear();
+    for (NearFile &file : near) {
+        if (result.near_name.empty()) {
+            result.near_name = file.name;
+            result.near_target = file.target;
+            result.near_kind = file.kind;
+        } else if (file.kind != NearKind::unnamed) {
+            result.other_near.push_back(std::move(file));
         }
     }
 }

@@ -167,6 +167,17 @@ std::string near(const ProgramResult &program)
                         {"why", name(near_kinds, program.near_kind)}});
 }
 
+std::string other_near(const ProgramResult &program)
+{
+    std::vector<std::string> files;
+    for (const NearFile &file : program.other_near) {
+        files.push_back(json_object({{"file", json_string(file.name)},
+                                     {"should_be", json_string(file.target)},
+                                     {"why", name(near_kinds, file.kind)}}));
+    }
+    return json_array(files);
+}
+
 std::string program(const Words &words, const ProgramResult &program, const Grading &grading)
 {
     // A report is a UTF-8 file: accented letters as themselves, the legend after each text.
@@ -196,6 +207,7 @@ std::string program(const Words &words, const ProgramResult &program, const Grad
          {"crash_line", count(program.crash_line)},
          {"crash", name(crashes, program.crash)},
          {"near_name", near(program)},
+         {"other_near_names", other_near(program)},
          {"refused_link",
           program.refused_link.empty() ? "null" : json_string(program.refused_link)},
          {"compiler", compiler(program)},

@@ -568,10 +568,17 @@ std::string details(const Words &words, const ProgramResult &program, const Styl
 {
     std::string text = std::string(program.program) + ": " + summary(words, program) + "\n";
     if (program.found == Found::nothing && !program.near_name.empty()) {
-        return text + "  " +
-               fill(words.near_names[program.near_kind],
-                    {printable(program.near_name), printable(program.near_target)}) +
-               "\n";
+        text += "  " +
+                fill(words.near_names[program.near_kind],
+                     {printable(program.near_name), printable(program.near_target)}) +
+                "\n";
+        for (const NearFile &file : program.other_near) {
+            text += "  " +
+                    fill(words.near_also,
+                         {printable(file.name), printable(file.target), program.program}) +
+                    "\n";
+        }
+        return text;
     }
     if (program.found == Found::nothing) {
         return "";

@@ -76,6 +76,13 @@ struct CheckerFault {
     bool folders_own = false;
 };
 
+// Another file that may have been meant for a program not there, beside its first.
+struct NearFile {
+    std::string name;
+    std::string target;
+    NearKind kind = NearKind::other_case;
+};
+
 struct ProgramResult {
     const char *program = "";
     Found found = Found::nothing;
@@ -94,6 +101,7 @@ struct ProgramResult {
     std::string near_name;
     std::string near_target;
     NearKind near_kind = NearKind::other_case;
+    std::vector<NearFile> other_near; // the rest such files, each said too
     std::string refused_link;        // a linked file, not followed
     std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
     bool empty_source = false;       // a source of no bytes, not compiled

@@ -187,6 +187,7 @@ struct Words {
     const char *source_empty;          // {1} the source
     const char *link_refused;
     Table<NearKind> near_names; // {1} the file there, {2} the name it should have
+    const char *near_also;      // {1} another such file, {2} its name, {3} the program
     Table<LessonHint> lesson_hints;
     Table<LineEndBy> no_line_end_by; // greeting's no_line_end, by what writes its line end
     const char *six_decimals_printf; // six_decimals, for a source that writes with printf

@@ -320,6 +320,7 @@ const Words english = {
      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
      "The file is named {1}: name it after the program it is: profile.cpp, profile-const.cpp, "
      "logic.cpp or greeting.cpp."},
+    "{1} is there too: no program has that name; if it is {3}, rename it {2}.",
     {"%f writes six decimals: 1.600000. With cout: std::fixed << std::setprecision(6), from "
      "<iomanip>.",
      "In profile each label touches its value, with no blank: \"Telva e:15\".",

@@ -325,6 +325,7 @@ const Words portuguese = {
      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sentence on two lines
      "O arquivo se chama {1}: renomeie para o nome do programa que ele é: profile.cpp, "
      "profile-const.cpp, logic.cpp ou greeting.cpp."},
+    "{1} também está aí: nenhum programa tem esse nome; se ele for o {3}, renomeie para {2}.",
     {"%f dá seis casas decimais: 1.600000. Com cout: std::fixed << std::setprecision(6), de "
      "<iomanip>.",
      "No profile cada rótulo encosta no seu valor, sem espaço: \"Telva e:15\".",
