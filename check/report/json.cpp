@@ -169,12 +169,13 @@ std::string near(const ProgramResult &program)
 
 std::string other_near(const ProgramResult &program)
 {
-    std::vector<std::string> files;
-    for (const NearFile &file : program.other_near) {
-        files.push_back(json_object({{"file", json_string(file.name)},
-                                     {"should_be", json_string(file.target)},
-                                     {"why", name(near_kinds, file.kind)}}));
-    }
+    std::vector<std::string> files(program.other_near.size());
+    std::transform(program.other_near.begin(), program.other_near.end(), files.begin(),
+                   [](const NearFile &file) {
+                       return json_object({{"file", json_string(file.name)},
+                                           {"should_be", json_string(file.target)},
+                                           {"why", name(near_kinds, file.kind)}});
+                   });
     return json_array(files);
 }
 

@@ -101,7 +101,8 @@ struct ProgramResult {
     std::string near_name;
     std::string near_target;
     NearKind near_kind = NearKind::other_case;
-    std::vector<NearFile> other_near; // the rest such files, each said too
+    // The other such files, each said too.
+    std::vector<NearFile> other_near;
     std::string refused_link;        // a linked file, not followed
     std::uintmax_t refused_size = 0; // a source too large to compile, in bytes
     bool empty_source = false;       // a source of no bytes, not compiled
