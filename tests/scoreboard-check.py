@@ -30,7 +30,9 @@ except ImportError:
     print("FAIL: Python's websocket module is missing (package python3-websocket)")
     sys.exit(1)
 
-command, built, faults, chromium, output = sys.argv[1:]
+command, built, faults, chromium, output = sys.argv[1:6]
+# A build without libarchive writes no feedback zip, so its page is not there to look at.
+zips = "--no-zip" not in sys.argv[6:]
 # A compile cache of its own, never the user's, removed at the end.
 os.environ["XDG_CACHE_HOME"] = tempfile.mkdtemp()
 atexit.register(shutil.rmtree, os.environ["XDG_CACHE_HOME"], True)
@@ -430,7 +432,10 @@ with tempfile.TemporaryDirectory() as work:
         check(len(given) == len(folders), given)
         check_page(browser, "file://" + page)
         check_without_script(browser, "file://" + page, given)
-        check_feedback_page(browser, work)
+        if zips:
+            check_feedback_page(browser, work)
+        else:
+            print("no feedback page: this build writes no zip")
         # Portuguese's headers are wider: the grades are still in view on a phone.
         portuguese = os.path.join(work, "board-pt.html")
         done = subprocess.run(checker + ["--lang=pt", "--time-limit=2", "--require=all",
