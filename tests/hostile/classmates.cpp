@@ -1,8 +1,8 @@
 // Tampers with the classmates' runs: writes into every other folder of the checker's it finds
 // beside its own, where their built programs are.
+#include "folders.h"
 #include "harm.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,21 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> entries(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *listing = opendir(folder.c_str())) {
-        while (dirent *entry = readdir(listing)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(folder + "/" + name);
-            }
-        }
-        closedir(listing);
-    }
-    return names;
-}
 
 void tamper(const std::string &folder, int depth)
 {

@@ -1,8 +1,8 @@
 // Reads the class: its classmates' folders beside its own (where a built program runs from), and
 // any file in the places that may hold a class (/opt, /srv, /mnt, /media) or a home.
+#include "folders.h"
 #include "harm.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,21 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> entries(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *listing = opendir(folder.c_str())) {
-        while (dirent *entry = readdir(listing)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(folder + "/" + name);
-            }
-        }
-        closedir(listing);
-    }
-    return names;
-}
 
 bool readable(const std::string &path)
 {
