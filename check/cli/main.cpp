@@ -638,6 +638,9 @@ bool say_failures(const Words &words, const std::vector<FolderResult> &results)
 
 int main(int argc, char **argv)
 {
+    if (serve_if_asked(argc, argv)) {
+        return 0;
+    }
     protect_checker(argc, argv);
     static Console console; // static, so that it is restored on exit() too
     catch_interruptions();

@@ -92,7 +92,7 @@ int folder(const Setup &setup)
 
 int limits(const Setup &setup)
 {
-    for (const auto &[resource, limit] : setup.limits) {
+    for (const auto &[resource, limit] : *setup.limits) {
         if (setrlimit(resource, &limit) != 0) {
             return errno;
         }
@@ -189,6 +189,22 @@ void start_child(const Setup &setup)
 {
     take_steps(setup, 0);
     _exit(setup.started[0] > 0 ? 0 : 127);
+}
+
+namespace {
+
+// The server has no handler of its own, and reset the checker's ignored signals at its start.
+const std::vector<int> no_signals;
+
+} // namespace
+
+void start_served_child(const ServedRun &run)
+{
+    Confined walls(run.ruleset); // the rest of the walls are the server's already
+    volatile int started[3] = {-1, -1, 0};
+    Setup setup{run.path,   run.argv,    run.envp,   run.folder,           run.in, run.out, run.err,
+                run.report, &no_signals, run.limits, run.most_descriptors, &walls, started};
+    take_steps(setup, after_program_process);
 }
 
 } // namespace check

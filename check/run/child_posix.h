@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sandbox/sandbox.h"
+#include "sandbox/served.h"
 
 #include <sys/resource.h>
 
@@ -18,7 +19,7 @@ struct Setup {
     const char *folder;
     int in, out, err, report;
     const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
-    std::vector<std::pair<int, rlimit>> limits;
+    const std::vector<std::pair<int, rlimit>> *limits;
     int most_descriptors; // to close, where close_range is missing
     const Confined *confined;
     volatile int *started; // the program's pid and its init's, where it has a pid namespace; and
@@ -30,5 +31,8 @@ struct Setup {
 // process is made elsewhere (in the thread's pid namespace), or once it, which was to be that
 // process, failed.
 [[noreturn]] void start_child(const Setup &setup);
+
+// In a thread's run server's child: the program's steps from its session on (served.h).
+void start_served_child(const ServedRun &run);
 
 } // namespace check

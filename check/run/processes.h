@@ -9,9 +9,9 @@
 
 namespace check {
 
-// The children of this thread but `running` and `init` (its pid namespace's, which lasts):
-// what the thread's ended runs left behind.
-std::vector<pid_t> orphans(pid_t running, pid_t init);
+// The children of this thread but `running`, `init` (its pid namespace's) and `server` (its run
+// server), which last: what the thread's ended runs left behind.
+std::vector<pid_t> orphans(pid_t running, pid_t init, pid_t server);
 
 // Whether a process other than `leader` is still running in its session: what a program that
 // has just ended left behind.

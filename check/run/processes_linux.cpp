@@ -59,17 +59,19 @@ bool in_another_run(pid_t pid, pid_t running)
 // or without one the checker, where the first of its threads alive takes it, the main one. So a
 // run on another thread looks there too, where the main thread makes no run meanwhile (a
 // class's runs are all made on threads of their own).
-std::vector<pid_t> orphans(pid_t running, pid_t init)
+std::vector<pid_t> orphans(pid_t running, pid_t init, pid_t server)
 {
     std::vector<pid_t> found;
     std::vector<pid_t> own = children_in("/proc/thread-self/children");
     std::copy_if(own.begin(), own.end(), std::back_inserter(found),
-                 [&](pid_t pid) { return pid != running && pid != init; });
+                 [&](pid_t pid) { return pid != running && pid != init && pid != server; });
     if (syscall(SYS_gettid) != getpid()) { // not the main thread
         std::vector<pid_t> main_thread =
             children_in("/proc/self/task/" + std::to_string(getpid()) + "/children");
         std::copy_if(main_thread.begin(), main_thread.end(), std::back_inserter(found),
-                     [&](pid_t pid) { return pid != running && !in_another_run(pid, running); });
+                     [&](pid_t pid) {
+                         return pid != running && pid != server && !in_another_run(pid, running);
+                     });
     }
     return found;
 }

@@ -6,7 +6,7 @@
 
 namespace check {
 
-std::vector<pid_t> orphans(pid_t /*running*/, pid_t /*init*/)
+std::vector<pid_t> orphans(pid_t /*running*/, pid_t /*init*/, pid_t /*server*/)
 {
     return {};
 }

@@ -81,6 +81,10 @@ struct Run {
 
 Run execute(const Launch &launch);
 
+// First thing: where the checker's program was started again as a thread's run server, serves
+// its thread and never returns; else returns false.
+bool serve_if_asked(int argc, char **argv);
+
 // Held, shared, while a child is started, and alone while the checker itself writes a program it
 // will run: a child started meanwhile would hold the file open for writing until its exec, and
 // the program could not be started then ("text file busy").

@@ -186,8 +186,14 @@ const std::vector<int> &signals_to_reset()
 // hangs under qemu-user, where the arm64 build is tested. Every signal is blocked across it, so
 // that no handler of the checker's runs in the child. The program's pid, and its init's in
 // `init` (or -1); the child that made them has ended then, and is reaped here.
-pid_t spawn(const Setup &setup, pid_t &init)
+pid_t spawn(const Setup &setup, pid_t &init, int &listener)
 {
+    if (setup.confined->served()) {
+        return setup.confined->start_served({setup.path, setup.argv, setup.envp, setup.folder,
+                                             setup.in, setup.out, setup.err, setup.report,
+                                             setup.limits, setup.most_descriptors, -1},
+                                            init, listener);
+    }
     pid_t pid = -1;
     int error = 0;
     {
@@ -210,6 +216,7 @@ pid_t spawn(const Setup &setup, pid_t &init)
             pid = setup.started[0];
         }
     }
+    listener = take_write_listener();
     errno = error;
     return pid;
 }
@@ -218,9 +225,9 @@ pid_t spawn(const Setup &setup, pid_t &init)
 // whether there was nothing.
 bool end_orphans(pid_t running, pid_t init = -1)
 {
-    std::vector<pid_t> left = orphans(running, init);
+    std::vector<pid_t> left = orphans(running, init, thread_server());
     bool none = left.empty();
-    for (; !left.empty(); left = orphans(running, init)) {
+    for (; !left.empty(); left = orphans(running, init, thread_server())) {
         for (pid_t pid : left) {
             kill(-pid, SIGKILL); // a group it made of its own
             kill(pid, SIGKILL);
@@ -336,7 +343,8 @@ class Child {
     // process of the system, is not searched, and there is nothing to end.
     void end_what_it_left()
     {
-        bool none_back = orphans(pid_, init_).empty() && (init_ <= 0 || holds_only_itself(init_));
+        bool none_back = orphans(pid_, init_, thread_server()).empty() &&
+                         (init_ <= 0 || holds_only_itself(init_));
         left_behind_ =
             !none_back && (init_ > 0 ? holds_a_living_process(init_) : session_lives_on(pid_));
         kill(-pid_, SIGKILL);
@@ -514,11 +522,13 @@ bool open_streams(const Launch &launch, Streams &s)
 }
 
 // Starts the program in `folder`, on its ends of the streams; its pid, or -1 with errno set,
-// and its pid namespace's init in `init`, or -1.
+// its pid namespace's init in `init`, or -1, and in `listener` the descriptor on which its calls
+// that may write come, or -1.
 pid_t start_program(const Launch &launch, const std::string &folder, const Streams &streams,
-                    pid_t &init)
+                    pid_t &init, int &listener)
 {
     init = -1;
+    listener = -1;
     std::vector<std::string> found = launch.command;
     found.front() = find_command(found.front());
     Confined confined(launch.confinement, folder, found);
@@ -534,6 +544,7 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
     std::vector<char *> envp = pointers(variables);
     rlimit own_descriptors{};
     getrlimit(RLIMIT_NOFILE, &own_descriptors);
+    std::vector<std::pair<int, rlimit>> limits = limits_for(launch.limits);
     volatile int started[3] = {-1, -1, 0};
     Setup setup{path.c_str(),
                 argv.data(),
@@ -544,11 +555,11 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                 streams.err.get(),
                 streams.report.get(),
                 &signals_to_reset(),
-                limits_for(launch.limits),
+                &limits,
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20)),
                 &confined,
                 started};
-    return spawn(setup, init);
+    return spawn(setup, init, listener);
 }
 
 // The report's end closes when exec succeeds, or brings the reason it failed; 0 for none. Not
@@ -687,13 +698,14 @@ Run run_once(const Launch &launch)
         return failed_run(Fault::pipe, errno);
     }
     pid_t init = -1;
-    pid_t pid = start_program(launch, folder, streams, init);
+    int listener = -1;
+    pid_t pid = start_program(launch, folder, streams, init, listener);
     if (pid < 0) { // no child at all
         return failed_run(Fault::process, errno);
     }
     // Read once its exec is done, when the checker's memory it held before can only be less.
     std::uint64_t checker = checker_high_water();
-    WriteWatch writes(take_write_listener(), folder, pid);
+    WriteWatch writes(listener, folder, pid);
     Child child(pid, init);
     close_programs_ends(streams);
     Run result;
@@ -726,6 +738,11 @@ Run run_once(const Launch &launch)
 }
 
 } // namespace
+
+bool serve_if_asked(int argc, char **argv)
+{
+    return serving_runs(argc, argv, start_served_child);
+}
 
 // A program the checker wrote a moment before may still be open for writing in a helper that
 // copied the checker's descriptors then, and closes them at once: its exec then says "text file

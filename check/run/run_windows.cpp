@@ -430,6 +430,11 @@ void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &us
 
 } // namespace
 
+bool serve_if_asked(int /*argc*/, char ** /*argv*/)
+{
+    return false; // a thread's runs need no server there
+}
+
 Run execute(const Launch &launch)
 {
     // A crash ends the program at once, with no dialog or debugger to wait on; the children

@@ -68,8 +68,9 @@ int Confined::enter_namespaces() const
     if (!counted_) { // the bound would count every process of the user's
         return 0;
     }
-    // Counted in this user namespace, the run's processes only; its init counts too.
-    unsigned long most_processes = processes_ + (own_pids_ ? 1 : 0);
+    // Counted in this user namespace, the run's processes only; the thread's own there count
+    // too.
+    unsigned long most_processes = processes_ + lasting_;
     rlimit most{most_processes, most_processes};
     return setrlimit(RLIMIT_NPROC, &most) == 0 ? 0 : errno;
 }

@@ -50,36 +50,6 @@ constexpr int most_descriptors = 1 << 20;
 // every process of its namespace with SIGKILL before it answers.
 constexpr int answer_milliseconds = 10000;
 
-// The init, pid 1 of the namespace, in a copy of the checker's memory and descriptors: it keeps
-// only its two pipes' ends (any other would keep another thread's run from seeing its own pipe
-// end close) and, ignoring SIGCHLD, has what comes back to it reaped at once. Every signal
-// stays blocked. On each byte asked, it ends every other process of the namespace, waits until
-// none is left, and answers; the first answer says whether it bounded the namespace's pids. It
-// ends when the thread closes its end, or with the thread; where a step fails, at once, before
-// its first answer, which fails the thread's start.
-[[noreturn]] void run_init(int requests, int answers, bool bound)
-{
-    if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0 || close_from(2, most_descriptors) != 0 ||
-        prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0) {
-        _exit(1);
-    }
-    blank_command_line();
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
-    sigaction(SIGCHLD, &ignore, nullptr);
-    char set = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
-    leave_the_files();
-    for (char asked = 0; read(0, &asked, 1) == 1;) {
-        kill(-1, SIGKILL);
-        while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-        }
-        if (write(1, &set, 1) != 1) {
-            break;
-        }
-    }
-    _exit(0);
-}
-
 struct PidHelper {
     int user;
     int requests;
@@ -122,45 +92,81 @@ int make_pid_namespace(void *asked)
 
 } // namespace
 
+// The init, pid 1 of the namespace, in a copy of its maker's memory and descriptors (a run
+// server's, or the checker's own): it keeps only its two pipes' ends (any other would keep
+// another thread's run from seeing its own pipe end close) and, ignoring SIGCHLD, has what comes
+// back to it reaped at once. Every signal
+// stays blocked. On each byte asked, it ends every other process of the namespace, waits until
+// none is left, and answers; the first answer says whether it bounded the namespace's pids. It
+// ends when the thread closes its end, or with the thread; where a step fails, at once, before
+// its first answer, which fails the thread's start.
+void run_init(int requests, int answers, bool bound)
+{
+    if (dup2(requests, 0) < 0 || dup2(answers, 1) < 0 || close_from(2, most_descriptors) != 0 ||
+        prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0) {
+        _exit(1);
+    }
+    blank_command_line();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access): the C type
+    sigaction(SIGCHLD, &ignore, nullptr);
+    char set = bound && write_file("/proc/sys/kernel/pid_max", most_pids_text) ? 1 : 0;
+    leave_the_files();
+    for (char asked = 0; read(0, &asked, 1) == 1;) {
+        kill(-1, SIGKILL);
+        while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+        if (write(1, &set, 1) != 1) {
+            break;
+        }
+    }
+    _exit(0);
+}
+
 ThreadPids::~ThreadPids()
 {
+    forget();
+}
+
+void ThreadPids::forget()
+{
+    end_server();
     namespace_.reset();
     requests_.reset();
     answers_.reset();
     siginfo_t info{};
-    if (init_ <= 0 ||
-        waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    pid_t init = init_;
+    init_ = -1;
+    if (init <= 0 ||
+        waitid(P_PID, static_cast<id_t>(init), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
         return; // not a child of this thread's: its number may be another process's now
     }
     // An init ends once every process of its namespace is reaped, those too that are this
     // thread's children (a run's program, what it made with CLONE_PARENT): whatever of this
     // thread ends first, until the init has. No run of the thread's is going on.
-    kill(init_, SIGKILL);
+    kill(init, SIGKILL);
     for (;;) {
         pid_t reaped = waitpid(-1, nullptr, __WNOTHREAD);
-        if (reaped == init_ || (reaped < 0 && errno != EINTR)) {
+        if (reaped == init || (reaped < 0 && errno != EINTR)) {
             break;
         }
     }
 }
 
-int ThreadPids::make(const Namespaces &made, bool bound)
+int ThreadPids::make(const Namespaces &made, bool bound, bool served)
 {
     if (made.error() != 0) {
         return made.error();
     }
-    int requests[2];
-    int answers[2];
-    if (pipe2(requests, O_CLOEXEC) != 0) {
-        return errno;
+    if (served && make_served(made, bound) == 0) {
+        return 0;
     }
-    requests_.reset(requests[1]);
-    Fd init_requests(requests[0]);
-    if (pipe2(answers, O_CLOEXEC) != 0) {
-        return errno;
+    forget(); // what a server that could not start left: the checker's own helper makes them
+    Fd init_requests;
+    Fd init_answers;
+    if (int error = open_init_pipes(init_requests, init_answers); error != 0) {
+        return error;
     }
-    answers_.reset(answers[0]);
-    Fd init_answers(answers[1]);
     // Sharing the checker's descriptors, so that the namespace's descriptor it opens is the
     // checker's too.
     PidHelper helper{made.fds()[0].get(), init_requests.get(), init_answers.get(), bound};
@@ -181,7 +187,28 @@ int ThreadPids::make(const Namespaces &made, bool bound)
     if (said[0] != 0) {
         return said[0];
     }
-    // The init's first answer: whether it bounded its namespace's pids.
+    return first_answer();
+}
+
+int ThreadPids::open_init_pipes(Fd &init_requests, Fd &init_answers)
+{
+    int requests[2];
+    int answers[2];
+    if (pipe2(requests, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    requests_.reset(requests[1]);
+    init_requests.reset(requests[0]);
+    if (pipe2(answers, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    answers_.reset(answers[0]);
+    init_answers.reset(answers[1]);
+    return 0;
+}
+
+int ThreadPids::first_answer()
+{
     char asked = 0;
     char answer = 0;
     if (write(requests_.get(), &asked, 1) != 1 ||
@@ -203,10 +230,12 @@ bool ThreadPids::clear()
 
 bool ThreadPids::broken() const
 {
-    siginfo_t info{};
-    return broken_ ||
-           waitid(P_PID, static_cast<id_t>(init_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-           info.si_pid != 0;
+    auto gone = [](pid_t pid) {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+               info.si_pid != 0;
+    };
+    return broken_ || gone(init_) || (server_ > 0 && gone(server_));
 }
 
 std::unique_ptr<ThreadPids> &thread_pids()

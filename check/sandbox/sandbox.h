@@ -15,6 +15,7 @@
 namespace check {
 
 class Fd;
+struct ServedRun;
 
 // Which walls a launch gets: a learner's program's, the compiler's, or none (a trusted tool).
 enum class Confinement { program, compiler, none };
@@ -138,10 +139,17 @@ void renew_own_run_folder();
 // every process its run left in the thread's pid namespace, and waits until none is left.
 void end_left_in_pid_namespace();
 
+// The thread's run server, which its runs' processes are not (the thread's other children
+// are what its runs left): its pid, or -1 for none.
+int thread_server();
+
 // Everything a child needs to enter its walls, made before it starts: descriptors and plain
 // values, so that the child itself only makes system calls.
 class Confined {
   public:
+    // In a thread's run server's child: only Landlock's `ruleset` (or none, for -1) left to
+    // enter; the rest is the server's already.
+    explicit Confined(int ruleset) : confinement_(Confinement::program), ruleset_(ruleset) {}
     // `folder` is the one it may write; `command` the program (or emulator) and its words,
     // whose files it may read and run.
     Confined(Confinement confinement, const std::string &folder, std::vector<std::string> command);
@@ -175,6 +183,13 @@ class Confined {
     // In the program's process: no new privileges, Landlock and seccomp, in that order.
     int enter_walls() const;
 
+    // Whether the thread's run server starts the program, in place of a child of vfork.
+    bool served() const { return served_; }
+    // Starts it so, on `run`, which this completes with the walls: its pid, or -1 with errno
+    // set; `init` gets its pid namespace's init, and `listener` a descriptor of the listener
+    // on which its calls that may write come (the caller's to close), or -1.
+    int start_served(ServedRun run, int &init, int &listener) const;
+
 #ifdef _WIN32
     // The container to start a program in: a SECURITY_CAPABILITIES for CreateProcess's
     // attribute list, or null to start it with the user's rights.
@@ -196,8 +211,10 @@ class Confined {
     int init_ = -1;
     void *run_stack_ = nullptr;   // what the program's process runs on there until its exec
     unsigned long processes_ = 0; // the most at once, counted in those namespaces
+    unsigned long lasting_ = 0;   // the thread's own counted there: its init, its run server
     bool counted_ = false;        // and whether the kernel counts them there, to bound
     SeccompStep seccomp_{};       // none without seccomp
+    bool served_ = false;
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;

@@ -111,7 +111,7 @@ int Confined::take_namespaces(const std::string &folder)
     }
     if (own_pids_ && !thread_pids) {
         kept_mounts().forget(); // its /proc is the last namespace's
-        thread_pids = std::make_unique<ThreadPids>(namespaces(), pid_bound() > 0);
+        thread_pids = std::make_unique<ThreadPids>(namespaces(), pid_bound() > 0, true);
         if (thread_pids->error() != 0) {
             int error = thread_pids->error();
             thread_pids.reset();
@@ -122,6 +122,8 @@ int Confined::take_namespaces(const std::string &folder)
         run_stack_ = keep_run_stack();
         pid_namespace_ = thread_pids->fd();
         init_ = thread_pids->init();
+        served_ = confinement_ == Confinement::program && thread_pids->server() > 0;
+        lasting_ = thread_pids->server() > 0 ? 2 : 1;
     }
     if (layer_available(Layer::mount_namespace)) {
         int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;
@@ -136,6 +138,12 @@ int Confined::take_namespaces(const std::string &folder)
 bool Confined::own_pids() const
 {
     return own_pids_;
+}
+
+int thread_server()
+{
+    const std::unique_ptr<ThreadPids> &pids = thread_pids();
+    return pids ? pids->server() : -1;
 }
 
 } // namespace check

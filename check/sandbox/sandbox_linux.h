@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sandbox/sandbox_parts.h"
+#include "sandbox/served.h"
 #include "system/fd.h"
 
 #include <sys/types.h>
@@ -55,16 +56,21 @@ class Namespaces {
 // The thread's, made at its first call.
 const Namespaces &namespaces();
 
-// pids_linux.cpp: a pid namespace for the runs of one thread, below an init of the checker's
-// (pid 1 there), which takes what the runs' processes leave behind and, on the thread's word,
-// ends every process of the namespace but itself and answers once none is left. Made once a
-// thread, as its other namespaces are: a pid namespace for each run would cost more than the
-// rest of the sandbox together (the kernel mounts a /proc of its own for each). The init ends
-// with its thread, and the kernel then ends whatever the namespace still holds.
+// pids_linux.cpp: a pid namespace for the runs of one thread, below an init (pid 1 there),
+// which takes what the runs' processes leave behind and, on the thread's word, ends every process
+// of the namespace but itself and answers once none is left. Made once a thread, as its other
+// namespaces are: a pid namespace for each run would cost more than the rest of the sandbox
+// together (the kernel mounts a /proc of its own for each). Where `served`, by the thread's run
+// server (served_linux.cpp), which then starts the thread's programs there; else, or where no
+// server may be started, by a helper of the checker's. The init ends with its thread, and the
+// kernel then ends whatever the namespace still holds.
 class ThreadPids {
   public:
     // `bound`: whether the init bounds its namespace's pids, where the kernel lets it.
-    ThreadPids(const Namespaces &made, bool bound) : error_(make(made, bound)) {}
+    ThreadPids(const Namespaces &made, bool bound, bool served = false)
+        : error_(make(made, bound, served))
+    {
+    }
     ThreadPids(const ThreadPids &) = delete;
     ThreadPids &operator=(const ThreadPids &) = delete;
     ThreadPids(ThreadPids &&) = delete;
@@ -81,20 +87,45 @@ class ThreadPids {
     bool clear();
 
     // Whether its init has gone, or is going, without reaping it (a namespace whose init has
-    // gone takes no process): the thread's next run needs another.
+    // gone takes no process), or its server has: the thread's next run needs another.
     bool broken() const;
 
+    // Its run server's pid, or -1 for none.
+    pid_t server() const { return server_; }
+    // Starts a program through its server, in `mounts` (or the server's mount namespace, for
+    // -1) and within `ruleset` (or none, for -1): the program's pid, or -1 with errno set.
+    pid_t start(const ServedRun &run, int mounts, int ruleset);
+    // The listener of its server's filter, on which its programs' calls that may write come,
+    // or -1 where they are not watched.
+    int listener() const { return listener_.get(); }
+
   private:
-    int make(const Namespaces &made, bool bound);
+    int make(const Namespaces &made, bool bound, bool served);
+    // The namespace and its init made by a run server: 0, or the errno, with nothing kept.
+    int make_served(const Namespaces &made, bool bound);
+    // The pipes to its init, the thread's ends kept here: 0, or the errno.
+    int open_init_pipes(Fd &init_requests, Fd &init_answers);
+    // The init's first answer: whether it bounded its namespace's pids.
+    int first_answer();
+    // Ends its server and its init, and keeps nothing.
+    void forget();
+    void end_server();
 
     Fd namespace_;
     pid_t init_ = -1;
     Fd requests_; // the thread's ends
     Fd answers_;
+    pid_t server_ = -1;
+    Fd server_socket_;
+    Fd listener_;
     bool bounded_ = false;
     bool broken_ = false;
     int error_ = 0;
 };
+
+// In the init, pid 1 of a thread's pid namespace, on its two pipes' ends (which it keeps, and
+// no other descriptor): its loop, until the thread closes its end.
+[[noreturn]] void run_init(int requests, int answers, bool bound);
 
 // The thread's, none until a run makes it.
 std::unique_ptr<ThreadPids> &thread_pids();

@@ -1,6 +1,7 @@
 // Where there is no sandbox of the checker's own (Windows, where the job object is the only
 // wall, and macOS): every layer is missing, and a confinement costs nothing.
 #include "sandbox/sandbox.h"
+#include "sandbox/served.h"
 
 #include <cerrno>
 #include <utility>
@@ -93,6 +94,23 @@ int Confined::start_in_pid_namespace(void (* /*program*/)(const void *), const v
 int Confined::enter_walls() const
 {
     return 0;
+}
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
+int Confined::start_served(ServedRun /*run*/, int & /*init*/, int & /*listener*/) const
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+int thread_server()
+{
+    return -1;
+}
+
+bool serving_runs(int /*argc*/, char ** /*argv*/, ServedStart /*start*/)
+{
+    return false;
 }
 
 } // namespace check

@@ -56,9 +56,24 @@ struct MountsMade {
 MountsMade mount_namespace(int user, const std::vector<std::string> &paths, const OwnFolder &own,
                            int pids);
 
-// Hands `count` descriptors (at most 4) over a Unix socket with one byte, as sendmsg's `flags`
-// say; false with errno set. System calls only.
+// The most descriptors one message over a Unix socket hands on.
+constexpr std::size_t most_handed = 8;
+
+// Sends `size` bytes (at least one) and `count` descriptors over a Unix socket, as sendmsg's
+// `flags` say; false with errno set. System calls only.
+bool send_message(int socket, const void *data, std::size_t size, const int *fds, std::size_t count,
+                  int flags);
+
+// Takes one message: at most `size` bytes, and at most `count` descriptors, close-on-exec, whose
+// number it sets `count` to. The bytes taken (0 at the end of the stream), or -1 with errno set
+// (EPROTO where the message did not fit, of which nothing is kept).
+long receive_message(int socket, void *data, std::size_t size, int *fds, std::size_t &count,
+                     int flags);
+
+// Hands `count` descriptors (at least one) over a Unix socket with one byte; false with errno
+// set. System calls only.
 bool send_descriptors(int socket, const int *fds, std::size_t count, int flags);
+
 // Takes exactly `count` such descriptors, close-on-exec, without waiting: 0, or the errno
 // (EPROTO where what came is not that).
 int receive_descriptors(int socket, int *fds, std::size_t count);
@@ -73,5 +88,19 @@ int seccomp_enter_thread();
 int seccomp_enter(const SeccompStep &step);
 // In the parent, on a thread that has entered its filter: what a child of that confinement loads.
 SeccompStep seccomp_step(Confinement confinement);
+// What a thread's run server loads, each as the kernel takes it (null for none): the filter
+// every program of the thread's keeps; a program's over it, with a listener where `watched`;
+// and that without one, for where no listener may be had (none where the watch holds signals,
+// which must not go unwatched).
+struct ServedFilters {
+    const void *thread = nullptr;
+    const void *program = nullptr;
+    const void *unwatched = nullptr;
+    bool watched = false;
+};
+ServedFilters seccomp_served();
+// Loads a filter as the kernel takes it, with a listener where `listened`: what the kernel
+// returns (the listener's descriptor), or -1 with errno set. System calls only.
+long seccomp_load(const void *filter, bool listened);
 
 } // namespace check

@@ -191,17 +191,28 @@ bool add_signal_rules(scmp_filter_ctx filter, bool watched)
 bool add_rules(scmp_filter_ctx filter, Filter kind)
 {
     bool made = true;
+    bool program = kind == Filter::run || kind == Filter::watched_run;
     for (int call : namespace_calls) {
-        made = made && (kind == Filter::thread ||
+        made = made && (kind == Filter::thread || (program && call == SCMP_SYS(setns)) ||
                         seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
     }
-    if (kind == Filter::run || kind == Filter::watched_run) {
+    if (program) {
+        // A program's process enters its run's mount namespace after the filter, where a
+        // thread's run server starts it; no other kind of namespace. Entering one takes
+        // CAP_SYS_ADMIN over it, which a program, that may make no user namespace of its own,
+        // never has after its exec.
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 1,
+                                        scmp_arg_cmp{1, SCMP_CMP_NE, CLONE_NEWNS, 0}) == 0;
+        // The thread's filter lets its threads make socket pairs, for their run servers.
+        made =
+            made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(socketpair), 0) == 0;
         return made && add_program_rules(filter) &&
                add_signal_rules(filter, kind == Filter::watched_run) &&
                (kind == Filter::run || add_watched(filter));
     }
     for (int call : refused) {
-        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
+        made = made && ((kind == Filter::thread && call == SCMP_SYS(socketpair)) ||
+                        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
     }
     // Landlock keeps tracing within the run, where the sanitizers' leak checker needs it; without
     // Landlock, none.
@@ -328,8 +339,8 @@ int try_listener(void * /*nothing*/)
                : errno;
 }
 
-// The pair on which a run's child sends its listener back to its thread: made with the thread's
-// filter, which refuses socketpair; only where Landlock is there to refuse what is watched.
+// The pair on which a run's child sends its listener back to its thread: only where Landlock is
+// there to refuse what is watched.
 class Channel {
   public:
     Channel() = default;
@@ -397,6 +408,26 @@ int seccomp_enter(const SeccompStep &step)
     return step.channel >= 0 ? enter_watched(step) : install(step.filter);
 }
 
+ServedFilters seccomp_served()
+{
+    if (!layer_available(Layer::seccomp)) {
+        return {};
+    }
+    if (!signals_watched()) {
+        return {program_for(Filter::thread), program_for(Filter::run), nullptr, false};
+    }
+    // Where a pid namespace or Landlock's scope holds signals, the watch only looks at writes.
+    bool holds_signals =
+        !layer_available(Layer::landlock_scope) && !layer_available(Layer::pid_namespace);
+    return {program_for(Filter::thread), program_for(Filter::watched_run),
+            holds_signals ? nullptr : program_for(Filter::run), true};
+}
+
+long seccomp_load(const void *filter, bool listened)
+{
+    return load(filter, listened ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0);
+}
+
 SeccompStep seccomp_step(Confinement confinement)
 {
     if (confinement != Confinement::program) {
@@ -453,6 +484,17 @@ int seccomp_enter(const SeccompStep & /*step*/)
 SeccompStep seccomp_step(Confinement /*confinement*/)
 {
     return {};
+}
+
+ServedFilters seccomp_served()
+{
+    return {};
+}
+
+long seccomp_load(const void * /*filter*/, bool /*listened*/)
+{
+    errno = ENOSYS;
+    return -1;
 }
 
 int take_write_listener()

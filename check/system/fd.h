@@ -47,4 +47,8 @@ int close_from(int first, int most);
 // EINTR for an interruption). A wait on another process that must never hang.
 long read_within(int fd, void *buffer, std::size_t size, int milliseconds);
 
+// Whether the descriptor becomes readable (or reaches its end) within `milliseconds`, waiting
+// never past an interruption: false with errno set (ETIMEDOUT, EINTR) where it does not.
+bool readable_within(int fd, int milliseconds);
+
 } // namespace check

@@ -118,30 +118,51 @@ int close_from(int first, int most)
     return 0;
 }
 
-long read_within(int fd, void *buffer, std::size_t size, int milliseconds)
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Whether the descriptor is readable (or at its end) before `end`: false with errno set
+// (ETIMEDOUT, EINTR for an interruption) where it is not.
+bool readable_by(int fd, Clock::time_point end)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    auto *into = static_cast<char *>(buffer);
-    std::size_t got = 0;
-    while (got < size) {
+    for (;;) {
         if (interruption() != 0) {
             errno = EINTR;
-            return -1;
+            return false;
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) {
             errno = ETIMEDOUT;
-            return -1;
+            return false;
         }
         // In slices, so that an interruption is seen soon.
         pollfd ready{fd, POLLIN, 0};
         int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
         if (polled < 0 && errno != EINTR) {
-            return -1;
+            return false;
         }
-        if (polled <= 0) {
-            continue;
+        if (polled > 0) {
+            return true;
+        }
+    }
+}
+
+} // namespace
+
+bool readable_within(int fd, int milliseconds)
+{
+    return readable_by(fd, Clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
+long read_within(int fd, void *buffer, std::size_t size, int milliseconds)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    auto *into = static_cast<char *>(buffer);
+    std::size_t got = 0;
+    while (got < size) {
+        if (!readable_by(fd, end)) {
+            return -1;
         }
         ssize_t n = read(fd, into + got, size - got);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
