@@ -182,17 +182,18 @@ const std::vector<int> &signals_to_reset()
     return list;
 }
 
-// vfork, not fork: it copies nothing, and a forked child of a dynamically linked glibc program
-// hangs under qemu-user, where the arm64 build is tested. Every signal is blocked across it, so
-// that no handler of the checker's runs in the child. The program's pid, and its init's in
-// `init` (or -1); the child that made them has ended then, and is reaped here.
-pid_t spawn(const Setup &setup, pid_t &init, int &listener)
+// The thread's run server starts it where there is one. Else vfork, not fork: it copies nothing,
+// and a forked child of a dynamically linked glibc program hangs under qemu-user, where the arm64
+// build is tested. Every signal is blocked across it, so that no handler of the checker's runs in
+// the child. The program's pid, and what else is known of it in `started`; the child that made
+// them has ended then, and is reaped here.
+pid_t spawn(const Setup &setup, Started &started)
 {
     if (setup.confined->served()) {
         return setup.confined->start_served({setup.path, setup.argv, setup.envp, setup.folder,
                                              setup.in, setup.out, setup.err, setup.report,
                                              setup.limits, setup.most_descriptors, -1},
-                                            init, listener);
+                                            started);
     }
     pid_t pid = -1;
     int error = 0;
@@ -204,7 +205,7 @@ pid_t spawn(const Setup &setup, pid_t &init, int &listener)
             start_child(setup); // NOLINT: system calls only
         }
         error = errno;
-        init = setup.started[1];
+        started.init = setup.started[1];
         if (pid > 0 && setup.started[0] > 0) {
 #ifdef __linux__
             // The program's process shares this memory until its exec, which clears this.
@@ -216,7 +217,7 @@ pid_t spawn(const Setup &setup, pid_t &init, int &listener)
             pid = setup.started[0];
         }
     }
-    listener = take_write_listener();
+    started.listener = take_write_listener();
     errno = error;
     return pid;
 }
@@ -521,14 +522,11 @@ bool open_streams(const Launch &launch, Streams &s)
     return ready && s.in.get() >= 0 && (launch.output != Output::full || s.out.get() >= 0);
 }
 
-// Starts the program in `folder`, on its ends of the streams; its pid, or -1 with errno set,
-// its pid namespace's init in `init`, or -1, and in `listener` the descriptor on which its calls
-// that may write come, or -1.
+// Starts the program in `folder`, on its ends of the streams: its pid, or -1 with errno set, and
+// what else is known of it in `started`.
 pid_t start_program(const Launch &launch, const std::string &folder, const Streams &streams,
-                    pid_t &init, int &listener)
+                    Started &started)
 {
-    init = -1;
-    listener = -1;
     std::vector<std::string> found = launch.command;
     found.front() = find_command(found.front());
     Confined confined(launch.confinement, folder, found);
@@ -545,7 +543,7 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
     rlimit own_descriptors{};
     getrlimit(RLIMIT_NOFILE, &own_descriptors);
     std::vector<std::pair<int, rlimit>> limits = limits_for(launch.limits);
-    volatile int started[3] = {-1, -1, 0};
+    volatile int pids[3] = {-1, -1, 0};
     Setup setup{path.c_str(),
                 argv.data(),
                 envp.data(),
@@ -558,8 +556,8 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                 &limits,
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20)),
                 &confined,
-                started};
-    return spawn(setup, init, listener);
+                pids};
+    return spawn(setup, started);
 }
 
 // The report's end closes when exec succeeds, or brings the reason it failed; 0 for none. Not
@@ -697,16 +695,16 @@ Run run_once(const Launch &launch)
     if (!open_streams(launch, streams)) {
         return failed_run(Fault::pipe, errno);
     }
-    pid_t init = -1;
-    int listener = -1;
-    pid_t pid = start_program(launch, folder, streams, init, listener);
+    Started started;
+    pid_t pid = start_program(launch, folder, streams, started);
     if (pid < 0) { // no child at all
         return failed_run(Fault::process, errno);
     }
     // Read once its exec is done, when the checker's memory it held before can only be less.
-    std::uint64_t checker = checker_high_water();
-    WriteWatch writes(listener, folder, pid);
-    Child child(pid, init);
+    std::uint64_t checker =
+        started.memory_before > 0 ? started.memory_before : checker_high_water();
+    WriteWatch writes(started.listener, folder, pid);
+    Child child(pid, started.init);
     close_programs_ends(streams);
     Run result;
     result.code = exec_error(streams.report_reader, launch.limits);

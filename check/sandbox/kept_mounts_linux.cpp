@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace check {
@@ -18,6 +19,16 @@ namespace {
 constexpr std::uint64_t own_folder_bytes = std::uint64_t{64} << 20;
 constexpr unsigned own_folder_files = 4096;
 
+// The words of a command that name a file by its whole path: the others (options, a file in its
+// run folder) show nothing, and a relative one would be read from the checker's own folder.
+std::vector<std::string> whole_paths(const std::vector<std::string> &command)
+{
+    std::vector<std::string> paths;
+    std::copy_if(command.begin(), command.end(), std::back_inserter(paths),
+                 [](const std::string &word) { return !word.empty() && word[0] == '/'; });
+    return paths;
+}
+
 // What a run must see of the places its mount namespace covers: its folder, and its command's
 // files and folders (a file by its folder, under its own name and once links are followed), and
 // a compiler's installation.
@@ -25,7 +36,7 @@ std::vector<std::string> to_show(Confinement confinement, const std::string &fol
                                  const std::vector<std::string> &command)
 {
     std::vector<std::string> paths{folder};
-    for (const std::string &word : command) {
+    for (const std::string &word : whole_paths(command)) {
         char real[PATH_MAX];
         const char *names[] = {word.c_str(), realpath(word.c_str(), real)};
         for (const char *path : names) {
@@ -58,8 +69,9 @@ int KeptMounts::get(int user, int pids, Confinement confinement, const std::stri
                     const std::vector<std::string> &command)
 {
     std::vector<std::string> asked{confinement == Confinement::compiler ? "c" : "p", folder};
-    asked.insert(asked.end(), command.begin(), command.end());
-    if (made_.ns.get() >= 0 && asked == asked_) { // the same run again: nothing to look at
+    std::vector<std::string> paths = whole_paths(command);
+    asked.insert(asked.end(), paths.begin(), paths.end());
+    if (made_.ns.get() >= 0 && asked == asked_) { // the same files again: nothing to look at
         return made_.ns.get();
     }
     std::vector<std::string> shown = to_show(confinement, folder, command);

@@ -16,6 +16,7 @@ namespace check {
 
 class Fd;
 struct ServedRun;
+struct Started;
 
 // Which walls a launch gets: a learner's program's, the compiler's, or none (a trusted tool).
 enum class Confinement { program, compiler, none };
@@ -186,9 +187,8 @@ class Confined {
     // Whether the thread's run server starts the program, in place of a child of vfork.
     bool served() const { return served_; }
     // Starts it so, on `run`, which this completes with the walls: its pid, or -1 with errno
-    // set; `init` gets its pid namespace's init, and `listener` a descriptor of the listener
-    // on which its calls that may write come (the caller's to close), or -1.
-    int start_served(ServedRun run, int &init, int &listener) const;
+    // set, and what else the thread must know of it in `started`.
+    int start_served(ServedRun run, Started &started) const;
 
 #ifdef _WIN32
     // The container to start a program in: a SECURITY_CAPABILITIES for CreateProcess's

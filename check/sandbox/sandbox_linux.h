@@ -93,8 +93,9 @@ class ThreadPids {
     // Its run server's pid, or -1 for none.
     pid_t server() const { return server_; }
     // Starts a program through its server, in `mounts` (or the server's mount namespace, for
-    // -1) and within `ruleset` (or none, for -1): the program's pid, or -1 with errno set.
-    pid_t start(const ServedRun &run, int mounts, int ruleset);
+    // -1) and within `ruleset` (or none, for -1): the program's pid, or -1 with errno set;
+    // `memory_before` gets the most memory its process held before its exec.
+    pid_t start(const ServedRun &run, int mounts, int ruleset, std::uint64_t &memory_before);
     // The listener of its server's filter, on which its programs' calls that may write come,
     // or -1 where they are not watched.
     int listener() const { return listener_.get(); }

@@ -97,7 +97,7 @@ int Confined::enter_walls() const
 }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static): as on Linux
-int Confined::start_served(ServedRun /*run*/, int & /*init*/, int & /*listener*/) const
+int Confined::start_served(ServedRun /*run*/, Started & /*started*/) const
 {
     errno = ENOSYS;
     return -1;

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct ServedRun {
     const std::vector<std::pair<int, rlimit>> *limits;
     int most_descriptors; // to close, where close_range is missing
     int ruleset;          // in the server: Landlock's, to enter, or -1
+};
+
+// What the thread learns of a program started, beside its pid: its pid namespace's init (or -1),
+// a descriptor of the listener on which its calls that may write come (the caller's to close; -1
+// for none), and the most memory its process held before its exec, which its own use is read
+// above (0 where that is the checker's).
+struct Started {
+    int init = -1;
+    int listener = -1;
+    std::uint64_t memory_before = 0;
 };
 
 // In the server's child, which shares the server's memory until its exec: the program's steps

@@ -180,7 +180,7 @@ void ThreadPids::end_server()
     server_ = -1;
 }
 
-pid_t ThreadPids::start(const ServedRun &run, int mounts, int ruleset)
+pid_t ThreadPids::start(const ServedRun &run, int mounts, int ruleset, std::uint64_t &memory_before)
 {
     RunRequest request{};
     const int given[run_kinds] = {run.in, run.out, run.err, run.report, mounts, ruleset};
@@ -212,7 +212,7 @@ pid_t ThreadPids::start(const ServedRun &run, int mounts, int ruleset)
         errno = E2BIG;
         return -1;
     }
-    RunStarted started{ECHILD, -1};
+    RunStarted started{ECHILD, -1, 0};
     std::size_t none = 0;
     if (!send_message(server_socket_.get(), message.data(), message.size(), fds, count,
                       MSG_NOSIGNAL) ||
@@ -220,24 +220,24 @@ pid_t ThreadPids::start(const ServedRun &run, int mounts, int ruleset)
         broken_ = true; // a server that does not answer in time may yet: none is asked again
         return -1;
     }
+    memory_before = started.memory_before;
     errno = started.error;
     return started.error == 0 ? started.pid : -1;
 }
 
-int Confined::start_served(ServedRun run, int &init, int &listener) const
+int Confined::start_served(ServedRun run, Started &started) const
 {
     ThreadPids &pids = *thread_pids();
-    init = init_;
-    listener = -1;
+    started = {init_, -1, 0};
     std::vector<std::pair<int, rlimit>> limits = *run.limits;
     if (counted_) { // counted in the thread's user namespace, the run's processes only
         rlim_t most = processes_ + lasting_;
         limits.push_back({RLIMIT_NPROC, {most, most}});
     }
     run.limits = &limits;
-    pid_t pid = pids.start(run, mounts_, ruleset_);
+    pid_t pid = pids.start(run, mounts_, ruleset_, started.memory_before);
     if (pid > 0 && pids.listener() >= 0) {
-        listener = fcntl(pids.listener(), F_DUPFD_CLOEXEC, 0);
+        started.listener = fcntl(pids.listener(), F_DUPFD_CLOEXEC, 0);
     }
     return pid;
 }

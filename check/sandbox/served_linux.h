@@ -48,10 +48,12 @@ struct RunRequest {
     } limits[most_run_limits];
 };
 
-// Its answer: 0 or the errno, and the program's pid (as the thread sees it).
+// Its answer: 0 or the errno, the program's pid (as the thread sees it), and the most memory the
+// server had held when the program's process, in its memory until then, made its exec.
 struct RunStarted {
     std::int32_t error;
     std::int32_t pid;
+    std::uint64_t memory_before;
 };
 
 // The most a run request may be, its texts included.

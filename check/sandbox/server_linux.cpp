@@ -254,7 +254,12 @@ RunStarted start_job(Job &job)
 {
     int pid = clone(run_job, job_stack + stack_size,
                     CLONE_VM | CLONE_VFORK | CLONE_PARENT | SIGCHLD, &job);
-    return pid > 0 ? RunStarted{0, pid} : RunStarted{errno, -1};
+    if (pid < 0) {
+        return {errno, -1, 0};
+    }
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    return {0, pid, static_cast<std::uint64_t>(own.ru_maxrss) * 1024}; // NOLINT: glibc's union
 }
 
 [[noreturn]] void serve(ServedStart start)
@@ -272,8 +277,9 @@ RunStarted start_job(Job &job)
         }
         Job job;
         job.start = start;
-        RunStarted started =
-            got > 0 && read_request(got, fds, count, job) ? start_job(job) : RunStarted{EPROTO, -1};
+        RunStarted started = got > 0 && read_request(got, fds, count, job)
+                                 ? start_job(job)
+                                 : RunStarted{EPROTO, -1, 0};
         for (std::size_t i = 0; i < count; ++i) {
             close(fds[i]);
         }
