@@ -41,6 +41,16 @@ for signal in INT TERM HUP; do
         fail "SIG$signal: still running: $(described "${left[@]}")"
         kill -KILL "${left[@]}"
     fi
+    # Its run servers end with the threads they serve.
+    for ((i = 0; i < 100; ++i)); do
+        [[ -z $(running_like "serve-thread-runs $checker\$") ]] && break
+        sleep 0.02
+    done
+    mapfile -t left < <(running_like "serve-thread-runs $checker\$")
+    if ((${#left[@]} > 0)); then
+        fail "SIG$signal: run servers still running: $(described "${left[@]}")"
+        kill -KILL "${left[@]}"
+    fi
     [[ -z $(ls -A "$tmp") ]] || fail "SIG$signal: left in TMPDIR: $(ls -A "$tmp")"
     rm -rf "$tmp" "$tmp.out"
 done

@@ -6,9 +6,10 @@
 // PROFILE is what the kernel lacks, parts joined by '+': landlock-N (its ABI, 0 for none),
 // no-userns (user namespaces refused), userns-nocap (one made gets no capabilities, as AppArmor
 // leaves it: none of the other namespaces, no mount, no setns), no-close-range, no-pidfd,
-// no-notify (no seccomp user notification), calls-from-N (no system call from number N on, those
-// of later kernels), release-X.Y (the version uname gives); or a distribution's kernel, by name:
-// debian-12, ubuntu-22.04, ubuntu-24.04, rhel-8.
+// no-notify (no seccomp user notification), no-execveat (no exec of an open file, as under
+// qemu-user before 8.0), calls-from-N (no system call from number N on, those of later kernels),
+// release-X.Y (the version uname gives); or a distribution's kernel, by name: debian-12,
+// ubuntu-22.04, ubuntu-24.04, rhel-8.
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -48,6 +49,7 @@ struct Profile {
     bool close_range = true;
     bool pidfd = true;
     bool notify = true;
+    bool execveat = true;
     unsigned calls_from = 0; // the first call number it lacks, 0 for none
     std::string release;     // empty for this kernel's
 };
@@ -96,6 +98,8 @@ bool parse_part(const std::string &part, Profile &profile)
         profile.pidfd = false;
     } else if (part == "no-notify") {
         profile.notify = false;
+    } else if (part == "no-execveat") {
+        profile.execveat = false;
     } else if (part.compare(0, 8, "release-") == 0 && part.size() > 8) {
         profile.release = part.substr(8);
     } else if (!number("landlock-", profile.landlock) &&
@@ -218,6 +222,9 @@ Filter filter_for(const Profile &profile)
         }
         constexpr unsigned by_pidfd = 3; // waitid's P_PIDFD
         filter.refuse_value(SYS_waitid, 0, by_pidfd, EINVAL);
+    }
+    if (!profile.execveat) {
+        filter.refuse(SYS_execveat, ENOSYS);
     }
     if (!profile.notify) { // a flag, and a request, that such a kernel does not know
         filter.refuse_bits(SYS_seccomp, 1, SECCOMP_FILTER_FLAG_NEW_LISTENER, EINVAL);

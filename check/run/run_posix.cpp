@@ -719,6 +719,9 @@ Run run_once(const Launch &launch)
     Watched watched = watch_run(child, streams, launch.limits, result, meter, writes);
     child.reap();
     classify(result, child, launch.limits, checker, meter.memory());
+    if (result.end == End::signalled && result.code == SIGKILL && pid_namespace_gone()) {
+        return failed_run(Fault::process, ECHILD); // ended with its namespace: made again
+    }
     result.left_processes = child.left_behind();
     result.refused_write = writes.refused();
     if (!ended_by_watch(result, watched.over, watched.late, launch.limits) && watched.bounded) {
@@ -735,6 +738,16 @@ Run run_once(const Launch &launch)
     return result;
 }
 
+// Whether the run failed at a moment of the checker's own, never the program's, and is made again:
+// a program the checker wrote a moment before may still be open for writing in a helper that
+// copied the checker's descriptors then, and closes them at once (its exec then says "text file
+// busy"); the thread's run server went while it started the program.
+bool checkers_moment(const Run &result)
+{
+    return (result.end == End::not_started && result.code == ETXTBSY) ||
+           (result.end == End::fault && result.fault == Fault::process && result.code == ECHILD);
+}
+
 } // namespace
 
 bool serve_if_asked(int argc, char **argv)
@@ -742,16 +755,12 @@ bool serve_if_asked(int argc, char **argv)
     return serving_runs(argc, argv, start_served_child);
 }
 
-// A program the checker wrote a moment before may still be open for writing in a helper that
-// copied the checker's descriptors then, and closes them at once: its exec then says "text file
-// busy". That is the checker's own moment, never the program's: it is started again.
 Run execute(const Launch &launch)
 {
     static std::once_flag once;
     std::call_once(once, prepare_checker);
     Run result = run_once(launch);
-    for (int again = 0; again < 5 && result.end == End::not_started && result.code == ETXTBSY;
-         ++again) {
+    for (int again = 0; again < 5 && checkers_moment(result); ++again) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10 << again));
         result = run_once(launch);
     }

@@ -228,19 +228,37 @@ bool ThreadPids::clear()
     return !broken_;
 }
 
+namespace {
+
+// Whether a child of the thread's has ended, or is not its child.
+bool gone(pid_t pid)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+} // namespace
+
 bool ThreadPids::broken() const
 {
-    auto gone = [](pid_t pid) {
-        siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-               info.si_pid != 0;
-    };
     return broken_ || gone(init_) || (server_ > 0 && gone(server_));
+}
+
+bool ThreadPids::init_gone() const
+{
+    return gone(init_);
 }
 
 std::unique_ptr<ThreadPids> &thread_pids()
 {
     return pids_of_thread;
+}
+
+bool pid_namespace_gone()
+{
+    // An init that is going has closed its pipes' ends before it ends what is left.
+    return pids_of_thread && (pids_of_thread->init_gone() || !pids_of_thread->clear());
 }
 
 void end_left_in_pid_namespace()

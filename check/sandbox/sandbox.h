@@ -140,6 +140,11 @@ void renew_own_run_folder();
 // every process its run left in the thread's pid namespace, and waits until none is left.
 void end_left_in_pid_namespace();
 
+// Whether the thread's pid namespace's init has gone, or is going, and with it every process
+// there: a run ended so was ended from outside, and is made again. Once a run has ended: it ends
+// whatever is left in the namespace.
+bool pid_namespace_gone();
+
 // The thread's run server, which its runs' processes are not (the thread's other children
 // are what its runs left): its pid, or -1 for none.
 int thread_server();
@@ -187,7 +192,8 @@ class Confined {
     // Whether the thread's run server starts the program, in place of a child of vfork.
     bool served() const { return served_; }
     // Starts it so, on `run`, which this completes with the walls: its pid, or -1 with errno
-    // set, and what else the thread must know of it in `started`.
+    // set (ECHILD where the server or the init went meanwhile: the run is to be made again),
+    // and what else the thread must know of it in `started`.
     int start_served(ServedRun run, Started &started) const;
 
 #ifdef _WIN32

@@ -129,7 +129,9 @@ int Confined::take_namespaces(const std::string &folder)
         int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;
         mounts_ = kept_mounts().get(namespaces_[0].get(), pids, confinement_, folder, command_);
         if (mounts_ < 0) {
-            return errno;
+            // A pid namespace whose init went meanwhile shows no /proc: the run is made again.
+            int error = errno;
+            return own_pids_ && pid_namespace_gone() ? ECHILD : error;
         }
     }
     return 0;

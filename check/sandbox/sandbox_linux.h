@@ -89,6 +89,8 @@ class ThreadPids {
     // Whether its init has gone, or is going, without reaping it (a namespace whose init has
     // gone takes no process), or its server has: the thread's next run needs another.
     bool broken() const;
+    // Whether its init has gone, or is going.
+    bool init_gone() const;
 
     // Its run server's pid, or -1 for none.
     pid_t server() const { return server_; }

@@ -27,6 +27,11 @@ void protect_checker(int /*argc*/, char ** /*argv*/) {}
 
 void end_left_in_pid_namespace() {}
 
+bool pid_namespace_gone()
+{
+    return false;
+}
+
 bool own_proc()
 {
     return false;

@@ -218,6 +218,7 @@ pid_t ThreadPids::start(const ServedRun &run, int mounts, int ruleset, std::uint
                       MSG_NOSIGNAL) ||
         !answer_of(server_socket_.get(), &started, sizeof started, nullptr, none)) {
         broken_ = true; // a server that does not answer in time may yet: none is asked again
+        errno = ECHILD;
         return -1;
     }
     memory_before = started.memory_before;
@@ -236,6 +237,13 @@ int Confined::start_served(ServedRun run, Started &started) const
     }
     run.limits = &limits;
     pid_t pid = pids.start(run, mounts_, ruleset_, started.memory_before);
+    // Its server went while the program was started, or its init (a namespace whose init is
+    // going makes no process: ENOMEM): whatever was started ends, and the run is made again, in
+    // the thread's next namespace.
+    if (int error = errno; pid < 0 && (error == ECHILD || error == ENOMEM)) {
+        errno = !pids.clear() || error == ECHILD ? ECHILD : error;
+        return -1;
+    }
     if (pid > 0 && pids.listener() >= 0) {
         started.listener = fcntl(pids.listener(), F_DUPFD_CLOEXEC, 0);
     }
