@@ -190,10 +190,14 @@ const std::vector<int> &signals_to_reset()
 pid_t spawn(const Setup &setup, Started &started)
 {
     if (setup.confined->served()) {
-        return setup.confined->start_served({setup.path, setup.argv, setup.envp, setup.folder,
-                                             setup.in, setup.out, setup.err, setup.report,
-                                             setup.limits, setup.most_descriptors, -1},
-                                            started);
+        pid_t pid = setup.confined->start_served({setup.path, setup.argv, setup.envp, setup.folder,
+                                                  setup.in, setup.out, setup.err, setup.report,
+                                                  setup.limits, setup.most_descriptors, -1},
+                                                 started);
+        if (pid > 0 || errno != E2BIG) {
+            return pid;
+        }
+        started = {}; // more words than a request holds: started here, as without a server
     }
     pid_t pid = -1;
     int error = 0;

@@ -106,6 +106,9 @@ class ThreadPids {
     int make(const Namespaces &made, bool bound, bool served);
     // The namespace and its init made by a run server: 0, or the errno, with nothing kept.
     int make_served(const Namespaces &made, bool bound);
+    // Its first words to a server just started, and the server's answer: 0, or the errno, with
+    // nothing kept.
+    int greet_server(bool bound);
     // The pipes to its init, the thread's ends kept here: 0, or the errno.
     int open_init_pipes(Fd &init_requests, Fd &init_answers);
     // The init's first answer: whether it bounded its namespace's pids.

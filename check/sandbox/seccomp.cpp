@@ -187,28 +187,36 @@ bool add_signal_rules(scmp_filter_ctx filter, bool watched)
             seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(pidfd_send_signal), 0) == 0);
 }
 
+// A run's own rules, over the thread's filter.
+bool add_run_rules(scmp_filter_ctx filter, Filter kind)
+{
+    bool made = true;
+    for (int call : namespace_calls) {
+        made = made && (call == SCMP_SYS(setns) ||
+                        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
+    }
+    // A program's process enters its run's mount namespace after the filter, where a thread's
+    // run server starts it; no other kind of namespace. Entering one takes CAP_SYS_ADMIN over
+    // it, which a program, that may make no user namespace of its own, never has after its exec.
+    made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 1,
+                                    scmp_arg_cmp{1, SCMP_CMP_NE, CLONE_NEWNS, 0}) == 0;
+    // The thread's filter lets its threads make socket pairs, for their run servers.
+    made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(socketpair), 0) == 0;
+    return made && add_program_rules(filter) &&
+           add_signal_rules(filter, kind == Filter::watched_run) &&
+           (kind == Filter::run || add_watched(filter));
+}
+
 // The rules, each refused with its errno; false when one could not be added.
 bool add_rules(scmp_filter_ctx filter, Filter kind)
 {
-    bool made = true;
-    bool program = kind == Filter::run || kind == Filter::watched_run;
-    for (int call : namespace_calls) {
-        made = made && (kind == Filter::thread || (program && call == SCMP_SYS(setns)) ||
-                        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
+    if (kind == Filter::run || kind == Filter::watched_run) {
+        return add_run_rules(filter, kind);
     }
-    if (program) {
-        // A program's process enters its run's mount namespace after the filter, where a
-        // thread's run server starts it; no other kind of namespace. Entering one takes
-        // CAP_SYS_ADMIN over it, which a program, that may make no user namespace of its own,
-        // never has after its exec.
-        made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(setns), 1,
-                                        scmp_arg_cmp{1, SCMP_CMP_NE, CLONE_NEWNS, 0}) == 0;
-        // The thread's filter lets its threads make socket pairs, for their run servers.
-        made =
-            made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(socketpair), 0) == 0;
-        return made && add_program_rules(filter) &&
-               add_signal_rules(filter, kind == Filter::watched_run) &&
-               (kind == Filter::run || add_watched(filter));
+    bool made = true;
+    for (int call : namespace_calls) {
+        made = made && (kind == Filter::thread ||
+                        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0);
     }
     for (int call : refused) {
         made = made && ((kind == Filter::thread && call == SCMP_SYS(socketpair)) ||

@@ -104,6 +104,18 @@ bool answer_of(int socket, void *answer, std::size_t size, int *fds, std::size_t
     return true;
 }
 
+// The server's process, started with every signal blocked, which it keeps so: its pid, or -1
+// with errno set.
+pid_t start_server(const ServerLaunch &launch)
+{
+    SignalsBlocked blocked;
+    pid_t pid = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): system calls only
+    if (pid == 0) {
+        exec_server(launch); // NOLINT: system calls only
+    }
+    return pid;
+}
+
 } // namespace
 
 int ThreadPids::make_served(const Namespaces &made, bool bound)
@@ -129,13 +141,7 @@ int ThreadPids::make_served(const Namespaces &made, bool bound)
     ServerLaunch launch{{theirs.get(), init_requests.get(), init_answers.get(), made.fds()[0].get(),
                          made.fds()[1].get(), made.fds()[2].get()},
                         argv};
-    {
-        SignalsBlocked blocked; // the server starts with them blocked, and keeps them so
-        server_ = vfork(); // NOLINT(clang-analyzer-security.insecureAPI.vfork): system calls only
-        if (server_ == 0) {
-            exec_server(launch);
-        }
-    }
+    server_ = start_server(launch);
     if (server_ < 0) {
         return errno;
     }
@@ -143,6 +149,11 @@ int ThreadPids::make_served(const Namespaces &made, bool bound)
     theirs.reset();
     init_requests.reset();
     init_answers.reset();
+    return greet_server(bound);
+}
+
+int ThreadPids::greet_server(bool bound)
+{
     std::string start = start_message(bound);
     if (!send_message(server_socket_.get(), start.data(), start.size(), nullptr, 0, MSG_NOSIGNAL)) {
         int error = errno;
