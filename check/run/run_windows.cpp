@@ -315,8 +315,14 @@ std::optional<Run> start_program(const Launch &launch, const Confined &confined,
     streams.out.reset();
     streams.err.reset();
     if (!started) {
+        // A program that is not there, may not be run, or is none is the learner's; any other
+        // failure is the system's, at a moment of its own.
+        int code = errno_for(error);
+        if (code != ENOENT && code != EACCES && code != ENOEXEC) {
+            return failed_run(Fault::process, code);
+        }
         Run result;
-        result.code = errno_for(error);
+        result.code = code;
         return result;
     }
     return std::nullopt;
@@ -428,19 +434,8 @@ void classify(Run &result, DWORD code, const Limits &limits, const UserTimes &us
     result.stopped_for_memory = job.news().memory && job.news().started > 1 && !ended_well;
 }
 
-} // namespace
-
-bool serve_if_asked(int /*argc*/, char ** /*argv*/)
+Run run_once(const Launch &launch)
 {
-    return false; // a thread's runs need no server there
-}
-
-Run execute(const Launch &launch)
-{
-    // A crash ends the program at once, with no dialog or debugger to wait on; the children
-    // inherit the mode.
-    static const UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    (void)error_mode;
     if (interruption() != 0) {
         return stopped_run();
     }
@@ -482,6 +477,30 @@ Run execute(const Launch &launch)
     result.left_processes = watched.outlived;
     if (!ended_by_watch(result, watched.over, watched.late, launch.limits)) {
         classify(result, code, launch.limits, user_times(child, job), job);
+    }
+    return result;
+}
+
+} // namespace
+
+bool serve_if_asked(int /*argc*/, char ** /*argv*/)
+{
+    return false; // a thread's runs need no server there
+}
+
+// A process the system would not make, at a loaded moment (seen under Wine), is made again
+// before it is called the checker's fault.
+Run execute(const Launch &launch)
+{
+    // A crash ends the program at once, with no dialog or debugger to wait on; the children
+    // inherit the mode.
+    static const UINT error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    (void)error_mode;
+    Run result = run_once(launch);
+    for (int again = 0; again < 3 && result.end == End::fault && result.fault == Fault::process;
+         ++again) {
+        Sleep(10U << again);
+        result = run_once(launch);
     }
     return result;
 }
