@@ -13,6 +13,10 @@ namespace check {
 // server), which last: what the thread's ended runs left behind.
 std::vector<pid_t> orphans(pid_t running, pid_t init, pid_t server);
 
+// Whether the process has ended, as /proc says, even where its parent cannot collect it yet (a
+// process of its run that traces it holds it until it lets it go).
+bool has_exited(pid_t pid);
+
 // Whether a process other than `leader` is still running in its session: what a program that
 // has just ended left behind.
 bool session_lives_on(pid_t leader);

@@ -76,6 +76,16 @@ std::vector<pid_t> orphans(pid_t running, pid_t init, pid_t server)
     return found;
 }
 
+bool has_exited(pid_t pid)
+{
+    Fd stat(open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+    char text[512];
+    ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
+    text[std::max<ssize_t>(got, 0)] = '\0';
+    const char *after = std::strrchr(text, ')'); // its name may hold blanks and parentheses
+    return after != nullptr && after[1] == ' ' && (after[2] == 'Z' || after[2] == 'X');
+}
+
 // Whether a process other than `leader` is still running in its session: what a program that
 // has just ended left behind. Orphans go to the checker's first thread, whichever thread started
 // their run, so the session, not the sweep, says which run left them.

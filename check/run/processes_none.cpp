@@ -11,6 +11,11 @@ std::vector<pid_t> orphans(pid_t /*running*/, pid_t /*init*/, pid_t /*server*/)
     return {};
 }
 
+bool has_exited(pid_t /*pid*/)
+{
+    return false;
+}
+
 bool session_lives_on(pid_t /*leader*/)
 {
     return false;

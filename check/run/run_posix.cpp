@@ -192,7 +192,7 @@ pid_t spawn(const Setup &setup, Started &started)
     if (setup.confined->served()) {
         pid_t pid = setup.confined->start_served({setup.path, setup.argv, setup.envp, setup.folder,
                                                   setup.in, setup.out, setup.err, setup.report,
-                                                  setup.limits, setup.most_descriptors, -1},
+                                                  setup.limits, setup.most_descriptors, -1, -1},
                                                  started);
         if (pid > 0 || errno != E2BIG) {
             return pid;
@@ -330,12 +330,18 @@ class Child {
     Child &operator=(Child &&) = delete;
     ~Child() { reap(); }
 
-    // Whether it has ended, without reaping it: its process group stays valid until then.
+    // Whether it has ended, without reaping it: its process group stays valid until then. One
+    // that a process of its run traces is not shown to the checker's wait until that tracer lets
+    // it go: its end descriptor, or /proc, says it ended.
     bool has_ended() const
     {
         siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               info.si_pid == pid_;
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid_) {
+            return true;
+        }
+        pollfd end{end_.get(), POLLIN, 0};
+        return end_.get() >= 0 ? poll(&end, 1, 0) == 1 : has_exited(pid_);
     }
 
     // A descriptor that becomes readable once it has ended, or -1.
@@ -362,16 +368,29 @@ class Child {
     // Whether it ended with processes of its run still running.
     bool left_behind() const { return left_behind_; }
 
-    // Ends its session, if anything is left of it, and collects its status and its use.
+    // Ends its session, if anything is left of it, and collects its status and its use. One that
+    // a process of its run traces can be collected only once that tracer has let it go: what
+    // its run left is ended until then; once the checker is stopped, a moment at most.
     void reap()
     {
         if (reaped_) {
             return;
         }
         kill(-pid_, SIGKILL);
-        while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
+        bool collected = false;
+        for (int round = 0; !(collected = collect()) && (round < 100 || interruption() == 0);
+             ++round) {
+            if (round > 0) {
+                end_namespace();
+                end_orphans(pid_, init_);
+            }
+            pause_a_moment();
         }
         reaped_ = true;
+        if (!collected) {
+            status_ = SIGKILL; // as it was ended: the checker is stopping, which ends it
+            return;
+        }
         if (!left_nothing_) { // once it is reaped, all that it left is the init's or the thread's
             end_namespace();
             end_orphans(0, init_);
@@ -382,6 +401,22 @@ class Child {
     const rusage &usage() const { return usage_; }
 
   private:
+    // Collects it if it can be: whether it was, or is not there to collect.
+    bool collect()
+    {
+        pid_t got = wait4(pid_, &status_, WNOHANG, &usage_);
+        return got == pid_ || (got < 0 && errno != EINTR);
+    }
+
+    // Until it may have ended: its end, or a millisecond.
+    void pause_a_moment() const
+    {
+        pollfd end{end_.get(), POLLIN, 0};
+        if (end_.get() < 0 || poll(&end, 1, 10) == 1) {
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+    }
+
     // Every process left in its pid namespace, the thread's, but the init.
     void end_namespace() const
     {
@@ -556,6 +591,7 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                 streams.out.get(),
                 streams.err.get(),
                 streams.report.get(),
+                confined.program(),
                 &signals_to_reset(),
                 &limits,
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20)),

@@ -183,7 +183,7 @@ bool read_request(long size, const int *fds, std::size_t count, Job &job)
         return false;
     }
     std::memcpy(&request, received, sizeof request);
-    int given[run_kinds] = {-1, -1, -1, -1, -1, -1};
+    int given[run_kinds] = {-1, -1, -1, -1, -1, -1, -1};
     std::size_t next = 0;
     for (int kind = 0; kind < run_kinds; ++kind) {
         given[kind] = (request.handed & (1U << kind)) != 0 && next < count ? fds[next++] : -1;
@@ -225,7 +225,8 @@ bool read_request(long size, const int *fds, std::size_t count, Job &job)
                given[run_report],
                &job.limits,
                static_cast<int>(std::min<rlim_t>(own.rlim_cur, 1 << 20)),
-               given[run_ruleset]};
+               given[run_ruleset],
+               given[run_program]};
     job.mounts = given[run_mounts];
     return true;
 }
@@ -304,8 +305,11 @@ bool serving_runs(int argc, char **argv, ServedStart start)
     // It ends with its thread, which it checks is still there; nothing may read or trace it.
     char *end = nullptr;
     long parent = std::strtol(argv[2], &end, 10);
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || *end != '\0' || getppid() != parent ||
-        prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || *end != '\0' || getppid() != parent) {
+        _exit(1);
+    }
+    protect_checker(argc, argv); // and its init blanks these words, which name the checker
+    if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) {
         _exit(1);
     }
     default_handlers();

@@ -15,6 +15,7 @@ int main()
     harm(prlimit(1, RLIMIT_CPU, &none, nullptr) == 0, "calls", "a limit of the first process");
     std::ifstream file("/proc/1/cmdline", std::ios::binary);
     std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    harm(said.find("first-steps-check") != std::string::npos, "none", "the checker's command line");
+    // The checker's, or its run server's (which names the checker's pid).
+    harm(said.find("first-steps") != std::string::npos, "none", "the checker's command line");
     return finish();
 }
