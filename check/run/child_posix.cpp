@@ -8,7 +8,6 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #endif
 
 #include <cerrno>
@@ -74,26 +73,16 @@ int default_signals(const Setup &setup)
     return 0;
 }
 
-// The descriptor its file is at from its streams on, where it is started from one.
-constexpr int program_file = 4;
-
-// Its three streams, the report's end as 3 and its file as 4 (both close-on-exec), and no other
-// descriptor. Its file moves above them first, so that none is written over before it moves.
+// Its three streams, the report's end as 3 (close-on-exec), and no other descriptor.
 int streams(const Setup &setup)
 {
-    int program = setup.program >= 0 ? fcntl(setup.program, F_DUPFD_CLOEXEC, program_file) : -1;
-    bool ready = (setup.program < 0 || program >= 0) && dup2(setup.in, 0) == 0 &&
-                 dup2(setup.err, 2) == 2 &&
+    bool ready = dup2(setup.in, 0) == 0 && dup2(setup.err, 2) == 2 &&
                  (setup.out < 0 ? close(1) == 0 || errno == EBADF : dup2(setup.out, 1) == 1) &&
-                 dup2(setup.report, 3) == 3 && fcntl(3, F_SETFD, FD_CLOEXEC) == 0 &&
-                 (program < 0 || program == program_file ||
-                  (dup2(program, program_file) == program_file &&
-                   fcntl(program_file, F_SETFD, FD_CLOEXEC) == 0));
+                 dup2(setup.report, 3) == 3 && fcntl(3, F_SETFD, FD_CLOEXEC) == 0;
     if (!ready) {
         return errno;
     }
-    // One left open would be a leak: a failure.
-    return close_from(program < 0 ? program_file : program_file + 1, setup.most_descriptors);
+    return close_from(4, setup.most_descriptors); // one left open would be a leak: a failure
 }
 
 int folder(const Setup &setup)
@@ -124,12 +113,6 @@ int exec(const Setup &setup)
     if (int error = unblock_signals(); error != 0) {
         return error;
     }
-#ifdef __linux__
-    if (setup.program >= 0) {
-        syscall(SYS_execveat, program_file, "", setup.argv, setup.envp, AT_EMPTY_PATH);
-        return errno;
-    }
-#endif
     execve(setup.path, setup.argv, setup.envp);
     return errno;
 }
@@ -219,9 +202,8 @@ void start_served_child(const ServedRun &run)
 {
     Confined walls(run.ruleset); // the rest of the walls are the server's already
     volatile int started[3] = {-1, -1, 0};
-    Setup setup{run.path, run.argv,   run.envp,    run.folder,  run.in,     run.out,
-                run.err,  run.report, run.program, &no_signals, run.limits, run.most_descriptors,
-                &walls,   started};
+    Setup setup{run.path,   run.argv,    run.envp,   run.folder,           run.in, run.out, run.err,
+                run.report, &no_signals, run.limits, run.most_descriptors, &walls, started};
     take_steps(setup, after_program_process);
 }
 

@@ -18,7 +18,6 @@ struct Setup {
     char *const *envp;
     const char *folder;
     int in, out, err, report;
-    int program;                      // its file, to start it from; -1 to start it by its path
     const std::vector<int> *to_reset; // the signals whose handling exec would keep, or is ours
     const std::vector<std::pair<int, rlimit>> *limits;
     int most_descriptors; // to close, where close_range is missing

@@ -192,7 +192,7 @@ pid_t spawn(const Setup &setup, Started &started)
     if (setup.confined->served()) {
         pid_t pid = setup.confined->start_served({setup.path, setup.argv, setup.envp, setup.folder,
                                                   setup.in, setup.out, setup.err, setup.report,
-                                                  setup.limits, setup.most_descriptors, -1, -1},
+                                                  setup.limits, setup.most_descriptors, -1},
                                                  started);
         if (pid > 0 || errno != E2BIG) {
             return pid;
@@ -591,7 +591,6 @@ pid_t start_program(const Launch &launch, const std::string &folder, const Strea
                 streams.out.get(),
                 streams.err.get(),
                 streams.report.get(),
-                confined.program(),
                 &signals_to_reset(),
                 &limits,
                 static_cast<int>(std::min<rlim_t>(own_descriptors.rlim_cur, 1 << 20)),

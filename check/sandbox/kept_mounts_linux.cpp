@@ -36,7 +36,7 @@ std::vector<std::string> to_show(Confinement confinement, const std::string &fol
                                  const std::vector<std::string> &command)
 {
     std::vector<std::string> paths{folder};
-    for (const std::string &word : command) {
+    for (const std::string &word : whole_paths(command)) {
         char real[PATH_MAX];
         const char *names[] = {word.c_str(), realpath(word.c_str(), real)};
         for (const char *path : names) {
@@ -66,20 +66,15 @@ thread_local KeptMounts mounts_of_thread;
 } // namespace
 
 int KeptMounts::get(int user, int pids, Confinement confinement, const std::string &folder,
-                    const std::vector<std::string> &command, bool opened)
+                    const std::vector<std::string> &command)
 {
-    // A program started from a descriptor needs no path to itself: its own folder stays hidden,
-    // and one namespace serves every folder's runs.
-    std::vector<std::string> paths = whole_paths(command);
-    if (opened && !paths.empty() && paths.front() == command.front()) {
-        paths.erase(paths.begin());
-    }
     std::vector<std::string> asked{confinement == Confinement::compiler ? "c" : "p", folder};
+    std::vector<std::string> paths = whole_paths(command);
     asked.insert(asked.end(), paths.begin(), paths.end());
     if (made_.ns.get() >= 0 && asked == asked_) { // the same files again: nothing to look at
         return made_.ns.get();
     }
-    std::vector<std::string> shown = to_show(confinement, folder, paths);
+    std::vector<std::string> shown = to_show(confinement, folder, command);
     // A program's folder is one in memory, bounded in size and files, which only the
     // namespace holds: what a run writes there takes nothing of the machine's disk.
     OwnFolder own;

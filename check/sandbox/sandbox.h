@@ -191,9 +191,6 @@ class Confined {
 
     // Whether the thread's run server starts the program, in place of a child of vfork.
     bool served() const { return served_; }
-    // The program's file, which it is then started from (its folder is not in its mount
-    // namespace), else -1.
-    int program() const { return program_; }
     // Starts it so, on `run`, which this completes with the walls: its pid, or -1 with errno
     // set (ECHILD where the server or the init went meanwhile: the run is to be made again),
     // and what else the thread must know of it in `started`.
@@ -224,7 +221,6 @@ class Confined {
     bool counted_ = false;        // and whether the kernel counts them there, to bound
     SeccompStep seccomp_{};       // none without seccomp
     bool served_ = false;
-    int program_ = -1; // a served program's file, which it is started from
     int error_ = 0;
 #ifdef _WIN32
     void *container_ = nullptr;

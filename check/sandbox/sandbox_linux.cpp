@@ -7,7 +7,6 @@
 // run/child_posix.cpp takes.
 #include "sandbox/sandbox_linux.h"
 
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,13 +94,7 @@ Confined::Confined(Confinement confinement, const std::string &folder,
     }
 }
 
-// The thread keeps its ruleset and namespaces for the next run.
-Confined::~Confined()
-{
-    if (program_ >= 0) {
-        close(program_);
-    }
-}
+Confined::~Confined() = default; // the thread keeps its ruleset and namespaces for the next run
 
 int Confined::take_namespaces(const std::string &folder)
 {
@@ -132,17 +125,9 @@ int Confined::take_namespaces(const std::string &folder)
         served_ = confinement_ == Confinement::program && thread_pids->server() > 0;
         lasting_ = thread_pids->server() > 0 ? 2 : 1;
     }
-    // A served program is started from a descriptor of its file, opened here.
-    if (served_) {
-        program_ = open(command_.front().c_str(), O_PATH | O_CLOEXEC);
-        if (program_ < 0) {
-            return errno;
-        }
-    }
     if (layer_available(Layer::mount_namespace)) {
         int pids = own_pids_ && own_proc_available() ? thread_pids->fd() : -1;
-        mounts_ =
-            kept_mounts().get(namespaces_[0].get(), pids, confinement_, folder, command_, served_);
+        mounts_ = kept_mounts().get(namespaces_[0].get(), pids, confinement_, folder, command_);
         if (mounts_ < 0) {
             // A pid namespace whose init went meanwhile shows no /proc: the run is made again.
             int error = errno;

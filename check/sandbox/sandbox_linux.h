@@ -94,11 +94,10 @@ class ThreadPids {
 
     // Its run server's pid, or -1 for none.
     pid_t server() const { return server_; }
-    // Starts a program through its server, within `walls`: its mount namespace (or the server's,
-    // for -1), its Landlock ruleset (or none, for -1), and its file to start it from (or its
-    // path, for -1). The program's pid, or -1 with errno set; `memory_before` gets the most
-    // memory its process held before its exec.
-    pid_t start(const ServedRun &run, const int (&walls)[3], std::uint64_t &memory_before);
+    // Starts a program through its server, in `mounts` (or the server's mount namespace, for
+    // -1) and within `ruleset` (or none, for -1): the program's pid, or -1 with errno set;
+    // `memory_before` gets the most memory its process held before its exec.
+    pid_t start(const ServedRun &run, int mounts, int ruleset, std::uint64_t &memory_before);
     // The listener of its server's filter, on which its programs' calls that may write come,
     // or -1 where they are not watched.
     int listener() const { return listener_.get(); }
@@ -156,10 +155,9 @@ class KeptMounts {
     ~KeptMounts() { forget(); }
 
     // Its descriptor for such a run, or -1 with errno set.
-    // `pids`: the pid namespace whose /proc it shows, or -1 for the machine's; `opened`: whether
-    // the command's program is started from a descriptor, not by its path.
+    // `pids`: the pid namespace whose /proc it shows, or -1 for the machine's.
     int get(int user, int pids, Confinement confinement, const std::string &folder,
-            const std::vector<std::string> &command, bool opened);
+            const std::vector<std::string> &command);
 
     // The program's folder it holds in memory, or -1.
     int own_root() const { return made_.own_root.get(); }

@@ -23,7 +23,6 @@ struct ServedRun {
     const std::vector<std::pair<int, rlimit>> *limits;
     int most_descriptors; // to close, where close_range is missing
     int ruleset;          // in the server: Landlock's, to enter, or -1
-    int program;          // in the server: the program's file, to start it from, or -1
 };
 
 // What the thread learns of a program started, beside its pid: its pid namespace's init (or -1),

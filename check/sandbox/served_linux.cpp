@@ -191,11 +191,10 @@ void ThreadPids::end_server()
     server_ = -1;
 }
 
-pid_t ThreadPids::start(const ServedRun &run, const int (&walls)[3], std::uint64_t &memory_before)
+pid_t ThreadPids::start(const ServedRun &run, int mounts, int ruleset, std::uint64_t &memory_before)
 {
     RunRequest request{};
-    const int given[run_kinds] = {run.in,   run.out,  run.err, run.report,
-                                  walls[0], walls[1], walls[2]};
+    const int given[run_kinds] = {run.in, run.out, run.err, run.report, mounts, ruleset};
     int fds[run_kinds];
     std::size_t count = 0;
     for (int kind = 0; kind < run_kinds; ++kind) {
@@ -248,7 +247,7 @@ int Confined::start_served(ServedRun run, Started &started) const
         limits.push_back({RLIMIT_NPROC, {most, most}});
     }
     run.limits = &limits;
-    pid_t pid = pids.start(run, {mounts_, ruleset_, program_}, started.memory_before);
+    pid_t pid = pids.start(run, mounts_, ruleset_, started.memory_before);
     // Its server went while the program was started, or its init (a namespace whose init is
     // going makes no process: ENOMEM): whatever was started ends, and the run is made again, in
     // the thread's next namespace.
@@ -258,6 +257,17 @@ int Confined::start_served(ServedRun run, Started &started) const
     }
     if (pid > 0 && pids.listener() >= 0) {
         started.listener = fcntl(pids.listener(), F_DUPFD_CLOEXEC, 0);
+        if (started.listener < 0) {
+            // Unwatched, its first call that may write would wait on the filter for ever: the
+            // run is the checker's failure, and the program ends unseen.
+            int error = errno;
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            wait_for(pid, nullptr);
+            pids.clear();
+            errno = error;
+            return -1;
+        }
     }
     return pid;
 }

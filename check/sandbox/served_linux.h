@@ -30,16 +30,7 @@ struct ServerReady {
 };
 
 // The descriptors a run request may hand, in this order, each where its bit is set.
-enum RunDescriptor {
-    run_in,
-    run_out,
-    run_err,
-    run_report,
-    run_mounts,
-    run_ruleset,
-    run_program,
-    run_kinds
-};
+enum RunDescriptor { run_in, run_out, run_err, run_report, run_mounts, run_ruleset, run_kinds };
 
 constexpr int most_run_limits = 8;
 

@@ -183,7 +183,7 @@ bool read_request(long size, const int *fds, std::size_t count, Job &job)
         return false;
     }
     std::memcpy(&request, received, sizeof request);
-    int given[run_kinds] = {-1, -1, -1, -1, -1, -1, -1};
+    int given[run_kinds] = {-1, -1, -1, -1, -1, -1};
     std::size_t next = 0;
     for (int kind = 0; kind < run_kinds; ++kind) {
         given[kind] = (request.handed & (1U << kind)) != 0 && next < count ? fds[next++] : -1;
@@ -225,8 +225,7 @@ bool read_request(long size, const int *fds, std::size_t count, Job &job)
                given[run_report],
                &job.limits,
                static_cast<int>(std::min<rlim_t>(own.rlim_cur, 1 << 20)),
-               given[run_ruleset],
-               given[run_program]};
+               given[run_ruleset]};
     job.mounts = given[run_mounts];
     return true;
 }
