@@ -43,6 +43,24 @@ std::vector<pid_t> children_in(const std::string &list)
     return found;
 }
 
+// What /proc/PID/stat says after the process's name (its state, its parent, its group, its
+// session...), or empty where the process has gone: the name may hold blanks and parentheses.
+std::string after_name(const std::string &pid)
+{
+    Fd stat(open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+    char text[512];
+    ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
+    text[std::max<ssize_t>(got, 0)] = '\0';
+    const char *after = std::strrchr(text, ')');
+    return after != nullptr && after[1] == ' ' ? std::string(after + 2) : std::string();
+}
+
+// Whether that text's state is that of a process that has ended.
+bool ended(const std::string &after)
+{
+    return !after.empty() && (after[0] == 'Z' || after[0] == 'X');
+}
+
 // Whether the process is in the session of another run whose program is not reaped yet: that
 // run first says whether its session lives on, and then ends it.
 bool in_another_run(pid_t pid, pid_t running)
@@ -78,12 +96,7 @@ std::vector<pid_t> orphans(pid_t running, pid_t init, pid_t server)
 
 bool has_exited(pid_t pid)
 {
-    Fd stat(open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
-    char text[512];
-    ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
-    text[std::max<ssize_t>(got, 0)] = '\0';
-    const char *after = std::strrchr(text, ')'); // its name may hold blanks and parentheses
-    return after != nullptr && after[1] == ' ' && (after[2] == 'Z' || after[2] == 'X');
+    return ended(after_name(std::to_string(pid)));
 }
 
 // Whether a process other than `leader` is still running in its session: what a program that
@@ -100,21 +113,14 @@ bool session_lives_on(pid_t leader)
         if (*end != '\0' || pid <= 0 || pid == leader) {
             continue;
         }
-        Fd stat(
-            open(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
-        char text[512];
-        ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
-        text[std::max<ssize_t>(got, 0)] = '\0';
-        // pid (name) state ppid pgrp session: the name may hold blanks and parentheses.
-        const char *after = std::strrchr(text, ')');
-        if (after == nullptr || after[1] != ' ' || after[2] == '\0') {
+        std::string after = after_name(entry->d_name); // state ppid pgrp session
+        if (after.empty()) {
             continue;
         }
-        char state = after[2];
         char *field = nullptr;
-        std::strtol(after + 3, &field, 10); // the parent
-        std::strtol(field, &field, 10);     // the group
-        found = std::strtol(field, nullptr, 10) == leader && state != 'Z' && state != 'X';
+        std::strtol(after.c_str() + 1, &field, 10); // the parent
+        std::strtol(field, &field, 10);             // the group
+        found = std::strtol(field, nullptr, 10) == leader && !ended(after);
     }
     return found;
 }
@@ -150,17 +156,11 @@ bool holds_a_living_process(pid_t init)
     std::string self = std::to_string(init);
     std::string list = "/proc/" + self;
     list += "/task/" + self + "/children";
-    for (pid_t pid : children_in(list)) {
-        Fd stat(open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
-        char text[512];
-        ssize_t got = stat.get() >= 0 ? read(stat.get(), text, sizeof text - 1) : -1;
-        text[std::max<ssize_t>(got, 0)] = '\0';
-        const char *after = std::strrchr(text, ')'); // its name may hold blanks and parentheses
-        if (after != nullptr && after[1] == ' ' && after[2] != 'Z' && after[2] != 'X') {
-            return true;
-        }
-    }
-    return false;
+    std::vector<pid_t> children = children_in(list);
+    return std::any_of(children.begin(), children.end(), [](pid_t pid) {
+        std::string after = after_name(std::to_string(pid));
+        return !after.empty() && !ended(after);
+    });
 }
 
 std::uint64_t checker_high_water()

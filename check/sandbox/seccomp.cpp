@@ -391,6 +391,16 @@ int enter_watched(const SeccompStep &step)
     return close(own) == 0 && sent ? 0 : sent ? errno : error;
 }
 
+// A program's filter without a listener, for where none may be had after all: none where the
+// watch holds signals, which must not go unwatched (a pid namespace or Landlock's scope holds
+// them elsewhere, and the watch only looks at writes).
+const sock_fprog *unwatched_filter()
+{
+    bool holds_signals =
+        !layer_available(Layer::landlock_scope) && !layer_available(Layer::pid_namespace);
+    return holds_signals ? nullptr : program_for(Filter::run);
+}
+
 } // namespace
 
 bool seccomp_available()
@@ -424,11 +434,8 @@ ServedFilters seccomp_served()
     if (!signals_watched()) {
         return {program_for(Filter::thread), program_for(Filter::run), nullptr, false};
     }
-    // Where a pid namespace or Landlock's scope holds signals, the watch only looks at writes.
-    bool holds_signals =
-        !layer_available(Layer::landlock_scope) && !layer_available(Layer::pid_namespace);
-    return {program_for(Filter::thread), program_for(Filter::watched_run),
-            holds_signals ? nullptr : program_for(Filter::run), true};
+    return {program_for(Filter::thread), program_for(Filter::watched_run), unwatched_filter(),
+            true};
 }
 
 long seccomp_load(const void *filter, bool listened)
@@ -444,11 +451,7 @@ SeccompStep seccomp_step(Confinement confinement)
     if (channel.child() < 0) {
         return {program_for(Filter::run), nullptr, -1};
     }
-    // Where a pid namespace or Landlock's scope holds signals, the watch only looks at writes.
-    bool holds_signals =
-        !layer_available(Layer::landlock_scope) && !layer_available(Layer::pid_namespace);
-    return {program_for(Filter::watched_run), holds_signals ? nullptr : program_for(Filter::run),
-            channel.child()};
+    return {program_for(Filter::watched_run), unwatched_filter(), channel.child()};
 }
 
 bool signals_watched()
