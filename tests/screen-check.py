@@ -86,6 +86,8 @@ class Terminal:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
+                # Its first size before it starts, which it may read before the parent sets it.
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
                 if cwd:
                     os.chdir(cwd)
                 os.execve(checker[0], checker + args, env)
